@@ -1,0 +1,83 @@
+#include "engine/core/Clock.h"
+
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct ClockState {
+    bool fixed = false;
+    Clock::TimePoint base{};
+    int64_t nanosAtSet = 0;
+    std::chrono::system_clock::duration offset{};
+    const date::time_zone* zone = nullptr;
+};
+
+ClockState& S() {
+    static ClockState s;
+    return s;
+}
+
+}  // namespace
+
+Clock::TimePoint Clock::UtcNow() {
+    auto& s = S();
+    if (!s.fixed) return std::chrono::system_clock::now() + s.offset;
+    auto elapsed = std::chrono::nanoseconds(Time::unscaledNanos - s.nanosAtSet);
+    return s.base + s.offset + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
+}
+
+const date::time_zone* Clock::Zone() {
+    auto& s = S();
+    if (!s.zone) {
+        try {
+            s.zone = date::current_zone();
+        } catch (const std::exception&) {
+            s.zone = date::locate_zone("UTC");
+        }
+    }
+    return s.zone;
+}
+
+std::string Clock::ZoneName() { return std::string(Zone()->name()); }
+
+Clock::LocalTime Clock::ToLocal(TimePoint utc) { return Zone()->to_local(utc); }
+Clock::TimePoint Clock::FromLocal(LocalTime local) { return Zone()->to_sys(local, date::choose::earliest); }
+
+Clock::LocalTime Clock::LocalNow() { return ToLocal(UtcNow()); }
+
+date::year_month_day Clock::TodayLocal() { return date::year_month_day{date::floor<date::days>(LocalNow())}; }
+
+date::weekday Clock::WeekdayLocal() { return date::weekday{date::floor<date::days>(LocalNow())}; }
+
+int64_t Clock::UnixMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(UtcNow().time_since_epoch()).count();
+}
+
+void Clock::Set(TimePoint utc) {
+    auto& s = S();
+    s.fixed = true;
+    s.base = utc;
+    s.offset = {};
+    s.nanosAtSet = Time::unscaledNanos;
+}
+
+void Clock::SetLocal(const std::string& text) {
+    std::istringstream in(text);
+    LocalTime local;
+    in >> date::parse("%Y-%m-%d %H:%M:%S", local);
+    if (in.fail()) throw std::invalid_argument("not a local date and time: " + text);
+    Set(FromLocal(local));
+}
+
+void Clock::Advance(std::chrono::system_clock::duration d) { S().offset += d; }
+
+void Clock::SetZone(const std::string& name) { S().zone = date::locate_zone(name); }
+
+void Clock::UseSystem() { S() = ClockState{}; }
+
+}  // namespace engine

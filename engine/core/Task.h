@@ -1,0 +1,342 @@
+#pragma once
+// Tasks: the app's asynchronous methods. A Task<T> is an eager coroutine: it runs synchronously
+// up to its first co_await, and every continuation resumes on the UI thread. A task may be
+// awaited by another task or dropped; a dropped task still runs to its end.
+//
+// A member task binds itself to its object first thing:
+//     auto self = co_await engine::Bind(this);
+// which keeps the object's memory alive while the task runs and ends the task quietly at its next
+// co_await once the object has been destroyed.
+//
+// An exception escaping a task is logged as an error and ends that task only; a task awaiting it
+// ends with it, without a second log line.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/MainThread.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// Thrown into a bound task whose object was destroyed, and into whoever awaits it; ends quietly.
+struct TaskEnded : std::exception {
+    const char* what() const noexcept override { return "task ended: its object was destroyed"; }
+};
+
+// Carries a failure that has already been logged by the task it escaped from.
+struct TaskFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+template <class T = void>
+class Task;
+
+namespace detail {
+
+struct BindMarker {
+    Object* object;
+};
+
+// Logs an escaped exception once and returns what an awaiter should see.
+std::exception_ptr ContainTaskException(std::exception_ptr e);
+
+struct TaskPromiseBase {
+    std::weak_ptr<Object> bound;
+    Object* boundRaw = nullptr;
+
+    void CheckAlive() const {
+        if (boundRaw && (bound.expired() || boundRaw->IsDestroyed())) throw TaskEnded();
+    }
+
+    template <class A>
+    struct Checked {
+        A inner;
+        const TaskPromiseBase* promise;
+        bool await_ready() { return inner.await_ready(); }
+        template <class H>
+        auto await_suspend(H h) {
+            return inner.await_suspend(h);
+        }
+        decltype(auto) await_resume() {
+            promise->CheckAlive();
+            return inner.await_resume();
+        }
+    };
+
+    struct BindAwaiter {
+        TaskPromiseBase* promise;
+        Object* object;
+        bool await_ready() const noexcept { return true; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        std::shared_ptr<Object> await_resume() {
+            if (!object || object->IsDestroyed()) throw TaskEnded();
+            auto strong = object->shared_from_this();
+            promise->bound = strong;
+            promise->boundRaw = object;
+            return strong;
+        }
+    };
+
+    BindAwaiter await_transform(BindMarker m) { return BindAwaiter{this, m.object}; }
+
+    template <class A>
+    Checked<A> await_transform(A&& a) {
+        return Checked<A>{std::forward<A>(a), this};
+    }
+};
+
+template <class T>
+struct TaskState {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    std::exception_ptr error;
+    bool done = false;
+    std::vector<std::coroutine_handle<>> continuations;
+};
+
+template <class T>
+struct FinalAwaiter {
+    std::shared_ptr<TaskState<T>> state;
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        auto s = std::move(h.promise().state);
+        h.destroy();  // the frame goes now; the state lives on for whoever holds the Task
+        s->done = true;
+        auto conts = std::move(s->continuations);
+        s->continuations.clear();
+        if (conts.empty()) return std::noop_coroutine();
+        for (size_t i = 1; i < conts.size(); ++i) {
+            auto c = conts[i];
+            MainThread::Post([c] { c.resume(); });
+        }
+        return conts[0];
+    }
+    void await_resume() const noexcept {}
+};
+
+template <class T>
+struct TaskPromiseCommon : TaskPromiseBase {
+    std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    FinalAwaiter<T> final_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept { state->error = ContainTaskException(std::current_exception()); }
+};
+
+}  // namespace detail
+
+// Marks the awaiting task as belonging to `object` (see the top of this file).
+inline detail::BindMarker Bind(Object* object) { return {object}; }
+
+template <class T>
+class Task {
+public:
+    using State = detail::TaskState<T>;
+
+    struct promise_type : detail::TaskPromiseCommon<T> {
+        Task get_return_object() { return Task(this->state); }
+        template <class V>
+        void return_value(V&& v) {
+            this->state->value.emplace(std::forward<V>(v));
+        }
+    };
+
+    Task() = default;
+    explicit Task(std::shared_ptr<State> s) : state_(std::move(s)) {}
+
+    bool IsValid() const { return state_ != nullptr; }
+    bool IsDone() const { return !state_ || state_->done; }
+    bool Failed() const { return state_ && state_->error; }
+    // The value of a finished task (tests read it after running frames).
+    const T& Result() const {
+        if (!state_ || !state_->value) throw std::logic_error("task has no result");
+        return *state_->value;
+    }
+
+    bool await_ready() const noexcept { return IsDone(); }
+    void await_suspend(std::coroutine_handle<> h) { state_->continuations.push_back(h); }
+    T await_resume() {
+        if (!state_) throw std::logic_error("awaiting an empty task");
+        if (state_->error) std::rethrow_exception(state_->error);
+        if constexpr (std::is_copy_constructible_v<T>) {
+            return *state_->value;
+        } else {
+            return std::move(*state_->value);
+        }
+    }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+template <>
+class Task<void> {
+public:
+    using State = detail::TaskState<void>;
+
+    struct promise_type : detail::TaskPromiseCommon<void> {
+        Task get_return_object() { return Task(this->state); }
+        void return_void() { this->state->value.emplace(true); }
+    };
+
+    Task() = default;
+    explicit Task(std::shared_ptr<State> s) : state_(std::move(s)) {}
+
+    bool IsValid() const { return state_ != nullptr; }
+    bool IsDone() const { return !state_ || state_->done; }
+    bool Failed() const { return state_ && state_->error; }
+
+    bool await_ready() const noexcept { return IsDone(); }
+    void await_suspend(std::coroutine_handle<> h) { state_->continuations.push_back(h); }
+    void await_resume() {
+        if (state_ && state_->error) std::rethrow_exception(state_->error);
+    }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+// The producer side of a task: whoever holds it completes the task, from any thread. The
+// awaiting coroutine resumes on the UI thread. A source dropped without a result ends its task
+// as TaskEnded, so nothing waits forever on work that was abandoned.
+template <class T = void>
+class TaskSource {
+    using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
+    struct Shared {
+        std::mutex mutex;
+        std::optional<Value> value;
+        bool abandoned = false;
+        std::coroutine_handle<> waiter;
+    };
+    struct Producer {
+        std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+        ~Producer() { Finish(std::nullopt); }
+        bool Finish(std::optional<Value> v) {
+            std::coroutine_handle<> w;
+            {
+                std::lock_guard lock(shared->mutex);
+                if (shared->value || shared->abandoned) return false;
+                if (v) {
+                    shared->value = std::move(v);
+                } else {
+                    shared->abandoned = true;
+                }
+                w = std::exchange(shared->waiter, nullptr);
+            }
+            if (w) MainThread::Post([w] { w.resume(); });
+            return true;
+        }
+    };
+    struct Awaiter {
+        std::shared_ptr<Shared> shared;
+        bool await_ready() {
+            std::lock_guard lock(shared->mutex);
+            return shared->value || shared->abandoned;
+        }
+        bool await_suspend(std::coroutine_handle<> h) {
+            std::lock_guard lock(shared->mutex);
+            if (shared->value || shared->abandoned) return false;
+            shared->waiter = h;
+            return true;
+        }
+        Value await_resume() {
+            std::lock_guard lock(shared->mutex);
+            if (!shared->value) throw TaskEnded();
+            return std::move(*shared->value);
+        }
+    };
+    static Task<T> Wait(std::shared_ptr<Shared> shared) {
+        if constexpr (std::is_void_v<T>) {
+            co_await Awaiter{shared};
+        } else {
+            auto v = co_await Awaiter{shared};
+            co_return v;
+        }
+    }
+
+public:
+    TaskSource() : producer_(std::make_shared<Producer>()) { task_ = Wait(producer_->shared); }
+
+    Task<T> GetTask() const { return task_; }
+
+    // First result wins; returns false when the task already had one.
+    template <class V = Value>
+    bool SetResult(V&& v)
+        requires(!std::is_void_v<T>)
+    {
+        return producer_->Finish(Value(std::forward<V>(v)));
+    }
+    bool SetResult()
+        requires std::is_void_v<T>
+    {
+        return producer_->Finish(true);
+    }
+    // Ends the task as TaskEnded now instead of when the last copy of the source goes.
+    void Abandon() { producer_->Finish(std::nullopt); }
+
+private:
+    std::shared_ptr<Producer> producer_;
+    Task<T> task_;
+};
+
+// A cancellation request shared between whoever cancels and the work that honours it.
+class CancellationToken;
+
+class CancellationSource {
+public:
+    CancellationSource();
+    void Cancel();
+    bool IsCancellationRequested() const;
+    CancellationToken Token() const;
+
+private:
+    friend class CancellationToken;
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+class CancellationToken {
+public:
+    CancellationToken() = default;  // never cancelled
+    bool IsCancellationRequested() const;
+    bool CanBeCancelled() const { return state_ != nullptr; }
+    // Calls `fn` once when cancellation is requested (at once, when it already was), on the
+    // thread that cancels. Returns an id for Unregister.
+    int Register(std::function<void()> fn) const;
+    void Unregister(int id) const;
+
+private:
+    friend class CancellationSource;
+    explicit CancellationToken(std::shared_ptr<CancellationSource::State> s) : state_(std::move(s)) {}
+    std::shared_ptr<CancellationSource::State> state_;
+};
+
+// Completes after `ms` milliseconds of the frame clock's unscaled time.
+Task<void> Delay(int ms);
+// Completes with true after `ms`, or with false as soon as the token is cancelled.
+Task<bool> Delay(int ms, CancellationToken token);
+// Completes during the next frame.
+Task<void> Yield();
+
+Task<void> WhenAll(std::vector<Task<void>> tasks);
+
+template <class T>
+Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+    std::vector<T> results;
+    results.reserve(tasks.size());
+    for (auto& t : tasks) {
+        auto v = co_await t;
+        results.push_back(std::move(v));
+    }
+    co_return results;
+}
+
+}  // namespace engine

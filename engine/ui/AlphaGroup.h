@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A canvas group: its alpha multiplies down the tree, and it can make everything below it
+// non-interactable or transparent to touches.
+class AlphaGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    // When set, groups above this one do not affect it.
+    bool ignoreParentGroups = false;
+};
+
+}  // namespace engine
