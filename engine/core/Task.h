@@ -57,9 +57,12 @@ struct TaskPromiseBase {
         if (boundRaw && (bound.expired() || boundRaw->IsDestroyed())) throw TaskEnded();
     }
 
+    // Holds the awaited operand by reference: it is a temporary of the co_await expression (or a
+    // named awaitable) and outlives the suspension, and a trivially destructible wrapper avoids
+    // g++ 12's double destruction of awaiters with owning members.
     template <class A>
     struct Checked {
-        A inner;
+        A& inner;
         const TaskPromiseBase* promise;
         bool await_ready() { return inner.await_ready(); }
         template <class H>
@@ -89,8 +92,8 @@ struct TaskPromiseBase {
     BindAwaiter await_transform(BindMarker m) { return BindAwaiter{this, m.object}; }
 
     template <class A>
-    Checked<A> await_transform(A&& a) {
-        return Checked<A>{std::forward<A>(a), this};
+    Checked<std::remove_reference_t<A>> await_transform(A&& a) {
+        return Checked<std::remove_reference_t<A>>{a, this};
     }
 };
 
@@ -236,7 +239,7 @@ class TaskSource {
         }
     };
     struct Awaiter {
-        std::shared_ptr<Shared> shared;
+        Shared* shared;  // kept alive by the waiting coroutine's parameter
         bool await_ready() {
             std::lock_guard lock(shared->mutex);
             return shared->value || shared->abandoned;
@@ -255,9 +258,9 @@ class TaskSource {
     };
     static Task<T> Wait(std::shared_ptr<Shared> shared) {
         if constexpr (std::is_void_v<T>) {
-            co_await Awaiter{shared};
+            co_await Awaiter{shared.get()};
         } else {
-            auto v = co_await Awaiter{shared};
+            auto v = co_await Awaiter{shared.get()};
             co_return v;
         }
     }
