@@ -7,8 +7,8 @@
 
 namespace engine {
 
-ShakeStepper::ShakeStepper(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 strength, int vibrato,
-                           float randomness, bool fadeOut)
+ShakeStepper::ShakeStepper(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 strength,
+                           int vibrato, float randomness, bool fadeOut)
     : get_(std::move(get)),
       set_(std::move(set)),
       strength_(strength),

@@ -216,7 +216,8 @@ void Tween::ApplyBody(double bodyTime) {
 
 void Tween::MoveSteps(double from, double to) {
     if (!stepsSorted_) {
-        std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+        std::stable_sort(steps_.begin(), steps_.end(),
+                         [](const Step& a, const Step& b) { return a.at < b.at; });
         stepsSorted_ = true;
     }
     if (to >= from) {
@@ -238,7 +239,8 @@ void Tween::MoveSteps(double from, double to) {
     } else {
         for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
             if (it->tween) {
-                if (it->tween->started_ && !it->tween->TargetGone()) it->tween->SeekTo(std::max(0.0, to - it->at));
+                if (it->tween->started_ && !it->tween->TargetGone())
+                    it->tween->SeekTo(std::max(0.0, to - it->at));
             } else if (it->at > to + kSnap) {
                 it->fired = false;
             }

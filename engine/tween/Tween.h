@@ -33,7 +33,7 @@ class TweenRunner;
 class Tween : public Object {
     struct Token {};
 
-public:
+  public:
     enum class LoopType { Restart, Yoyo };
     using Callback = std::function<void()>;
 
@@ -59,7 +59,8 @@ public:
     // Any value through a getter and a setter. Bind it with SetTarget to end it with an object.
     static Tween& To(std::function<float()> getter, std::function<void(float)> setter, float end,
                      double duration);
-    static Tween& To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end, double duration);
+    static Tween& To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end,
+                     double duration);
     static Tween& To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
                      double duration);
     // An empty sequence; fill it with Append, Join, Insert, AppendInterval and AppendCallback.
@@ -132,7 +133,7 @@ public:
     explicit Tween(Token) {}
     ~Tween() override;
 
-private:
+  private:
     friend class TweenRunner;
 
     struct Step {

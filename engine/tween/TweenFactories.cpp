@@ -57,7 +57,9 @@ Tween& Tween::MoveY(RectTransform& rect, float y, double duration) {
                 duration, &rect);
 }
 
-Tween& Tween::Scale(RectTransform& rect, float to, double duration) { return Scale(rect, Vec3{to, to, to}, duration); }
+Tween& Tween::Scale(RectTransform& rect, float to, double duration) {
+    return Scale(rect, Vec3{to, to, to}, duration);
+}
 
 Tween& Tween::Scale(RectTransform& rect, Vec3 to, double duration) {
     return Make(FieldStepper(
@@ -81,25 +83,28 @@ Tween& Tween::Size(RectTransform& rect, Vec2 to, double duration) {
 }
 
 Tween& Tween::Fade(AlphaGroup& group, float to, double duration) {
-    return Make(FieldStepper(
-                    group, to, [](AlphaGroup& g) { return g.alpha; }, [](AlphaGroup& g, float v) { g.alpha = v; }),
-                duration, &group);
+    return Make(
+        FieldStepper(
+            group, to, [](AlphaGroup& g) { return g.alpha; }, [](AlphaGroup& g, float v) { g.alpha = v; }),
+        duration, &group);
 }
 
 Tween& Tween::Fade(Graphic& graphic, float to, double duration) {
-    return Make(FieldStepper(
-                    graphic, to, [](Graphic& g) { return g.color.a; }, [](Graphic& g, float v) { g.color.a = v; }),
-                duration, &graphic);
+    return Make(
+        FieldStepper(
+            graphic, to, [](Graphic& g) { return g.color.a; }, [](Graphic& g, float v) { g.color.a = v; }),
+        duration, &graphic);
 }
 
 Tween& Tween::ColorTo(Graphic& graphic, Color to, double duration) {
-    return Make(FieldStepper(
-                    graphic, to, [](Graphic& g) { return g.color; }, [](Graphic& g, Color v) { g.color = v; }),
-                duration, &graphic);
+    return Make(
+        FieldStepper(
+            graphic, to, [](Graphic& g) { return g.color; }, [](Graphic& g, Color v) { g.color = v; }),
+        duration, &graphic);
 }
 
-Tween& Tween::ShakePosition(RectTransform& rect, double duration, Vec2 strength, int vibrato, float randomness,
-                            bool fadeOut) {
+Tween& Tween::ShakePosition(RectTransform& rect, double duration, Vec2 strength, int vibrato,
+                            float randomness, bool fadeOut) {
     Handle<RectTransform> h(&rect);
     auto stepper = std::make_unique<ShakeStepper>(
         [h] {
@@ -113,8 +118,8 @@ Tween& Tween::ShakePosition(RectTransform& rect, double duration, Vec2 strength,
     return Make(std::move(stepper), duration, &rect);
 }
 
-Tween& Tween::ShakeRotation(RectTransform& rect, double duration, float strength, int vibrato, float randomness,
-                            bool fadeOut) {
+Tween& Tween::ShakeRotation(RectTransform& rect, double duration, float strength, int vibrato,
+                            float randomness, bool fadeOut) {
     Handle<RectTransform> h(&rect);
     auto stepper = std::make_unique<ShakeStepper>(
         [h] {
@@ -128,16 +133,21 @@ Tween& Tween::ShakeRotation(RectTransform& rect, double duration, float strength
     return Make(std::move(stepper), duration, &rect);
 }
 
-Tween& Tween::To(std::function<float()> getter, std::function<void(float)> setter, float end, double duration) {
-    return Make(std::make_unique<ValueStepper<float>>(std::move(getter), std::move(setter), end), duration, nullptr);
+Tween& Tween::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                 double duration) {
+    return Make(std::make_unique<ValueStepper<float>>(std::move(getter), std::move(setter), end), duration,
+                nullptr);
 }
 
 Tween& Tween::To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end, double duration) {
-    return Make(std::make_unique<ValueStepper<Vec2>>(std::move(getter), std::move(setter), end), duration, nullptr);
+    return Make(std::make_unique<ValueStepper<Vec2>>(std::move(getter), std::move(setter), end), duration,
+                nullptr);
 }
 
-Tween& Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, double duration) {
-    return Make(std::make_unique<ValueStepper<Color>>(std::move(getter), std::move(setter), end), duration, nullptr);
+Tween& Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                 double duration) {
+    return Make(std::make_unique<ValueStepper<Color>>(std::move(getter), std::move(setter), end), duration,
+                nullptr);
 }
 
 Tween& Tween::Sequence() {

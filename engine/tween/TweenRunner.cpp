@@ -92,7 +92,8 @@ int TweenRunner::KillAll(bool complete) {
 }
 
 int TweenRunner::ActiveCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [this](auto& t) { return Running(*t); }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [this](auto& t) { return Running(*t); }));
 }
 
 int TweenRunner::CountFor(const Object& target) const {

@@ -12,7 +12,7 @@ class Object;
 class Tween;
 
 class TweenRunner {
-public:
+  public:
     // The runner of the current runtime, created and hooked into its frame loop on first use.
     static TweenRunner& Current();
     // The seed for a shake that has none of its own.
@@ -29,7 +29,7 @@ public:
     int ActiveCount() const;
     int CountFor(const Object& target) const;
 
-private:
+  private:
     void Shutdown();
     bool Running(const Tween& t) const;
 

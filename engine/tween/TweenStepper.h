@@ -17,7 +17,7 @@ struct StepperStart {
 };
 
 class TweenStepper {
-public:
+  public:
     virtual ~TweenStepper() = default;
     virtual void Capture(const StepperStart& start) = 0;
     // `eased` is the eased progress (0 at the start, 1 at the end, outside for overshooting curves).
@@ -27,7 +27,9 @@ public:
 namespace tween_math {
 inline float Lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
+}
 inline Color Lerp(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
@@ -40,7 +42,7 @@ inline Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.
 // Moves a value from where it is when the tween starts to `end` (or by `end`, when relative).
 template <class V>
 class ValueStepper : public TweenStepper {
-public:
+  public:
     ValueStepper(std::function<V()> get, std::function<void(V)> set, V end)
         : get_(std::move(get)), set_(std::move(set)), end_(end) {}
 
@@ -50,7 +52,7 @@ public:
     }
     void Apply(float eased) override { set_(tween_math::Lerp(from_, to_, eased)); }
 
-private:
+  private:
     std::function<V()> get_;
     std::function<void(V)> set_;
     V end_, from_{}, to_{};
@@ -61,7 +63,7 @@ private:
 // 180 degrees give or take `randomness`, and with fade-out the points close in on the start.
 // A 1D shake (rotation) uses the x axis only.
 class ShakeStepper : public TweenStepper {
-public:
+  public:
     ShakeStepper(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 strength, int vibrato,
                  float randomness, bool fadeOut);
     void Capture(const StepperStart& start) override;
@@ -69,7 +71,7 @@ public:
 
     const std::vector<Vec2>& points() const { return points_; }
 
-private:
+  private:
     std::function<Vec2()> get_;
     std::function<void(Vec2)> set_;
     Vec2 strength_;

@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class TweenTest : public testing_support::EngineTest {
-protected:
+  protected:
     SceneObject& Make(const char* name = "Box") { return SceneObject::Create(name); }
 };
 
@@ -66,11 +66,12 @@ TEST_F(TweenTest, CurvesStartAtZeroEndAtOneAndMatchTheirFormulaHalfway) {
         Ease ease;
         float half;
     };
-    for (auto [ease, half] : {Case{Ease::Linear, 0.5f}, Case{Ease::InQuad, 0.25f}, Case{Ease::OutQuad, 0.75f},
-                              Case{Ease::InOutQuad, 0.5f}, Case{Ease::OutCubic, 0.875f},
-                              Case{Ease::InSine, 1 - std::cos(0.785398f)}, Case{Ease::OutSine, std::sin(0.785398f)},
-                              Case{Ease::InOutSine, 0.5f}, Case{Ease::InBack, -0.0876975f},
-                              Case{Ease::OutBack, 1.0876975f}, Case{Ease::InOutBack, 0.5f}}) {
+    for (auto [ease, half] :
+         {Case{Ease::Linear, 0.5f}, Case{Ease::InQuad, 0.25f}, Case{Ease::OutQuad, 0.75f},
+          Case{Ease::InOutQuad, 0.5f}, Case{Ease::OutCubic, 0.875f},
+          Case{Ease::InSine, 1 - std::cos(0.785398f)}, Case{Ease::OutSine, std::sin(0.785398f)},
+          Case{Ease::InOutSine, 0.5f}, Case{Ease::InBack, -0.0876975f}, Case{Ease::OutBack, 1.0876975f},
+          Case{Ease::InOutBack, 0.5f}}) {
         SCOPED_TRACE(static_cast<int>(ease));
         EXPECT_NEAR(Evaluate(ease, 0), 0, 1e-6);
         EXPECT_NEAR(Evaluate(ease, 1), 1, 1e-6);
