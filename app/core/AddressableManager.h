@@ -1,0 +1,62 @@
+#pragma once
+// Brings the app from a fetched configuration to the loading of the account: loads the start-up
+// screens from the asset catalogue, creates one instance of each, then (with an account stored)
+// connects the chat user, retrying every 6 s, and hands over to the account restore.
+//
+// The account is restored at most once per connection run: with the real id after the first
+// success, or with "0000" (no chat this run) after the last failure or at once when the chat
+// service is declared down. A new run (sign-in, account switch) supersedes the running one,
+// whose late callbacks are then ignored.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
+
+class AddressableManager : public engine::Behaviour {
+  public:
+    // One loaded start-up asset: creates its screen object under `parent`.
+    struct Loaded {
+        bool ok = false;
+        std::string error;
+        std::function<engine::SceneObject*(engine::SceneObject& parent)> instantiate;
+    };
+    // The asset catalogue's loader; attached at start-up, scripted by tests.
+    static inline std::function<engine::Task<Loaded>(std::string key)> loadAsset;
+    static inline std::vector<int> retryDelaysMs{2000, 4000, 8000};
+    static constexpr int kAttemptIntervalMs = 6000;
+
+    static inline engine::Handle<AddressableManager> Instance;
+
+    std::vector<std::string> assetReference;
+    bool isLoaded = false;
+    bool GetUser = false;
+    int attempt = 0;
+    int attemptNumber = 0;
+    // Account restores started by the running connection run (never above one).
+    int restoresThisRun = 0;
+
+    void Awake() override { Instance = this; }
+
+    // Called when a non-empty configuration arrives: reads the chat switches, loads the assets.
+    void InstantIt();
+    void LoadAddressable();
+    // Connects the chat user `myUserId` and restores the account once per run.
+    void GetSendBirdUser(std::string myUserId, bool fromSettings, bool fromLogin);
+    void SetUISprites();
+
+  private:
+    engine::Task<void> LoadTask();
+    engine::Task<void> ConnectionRun(int run, std::string myUserId, bool fromSettings, bool fromLogin);
+    void ReadChatSwitches();
+    void Connect(int run, int attemptNo, std::string myUserId, bool fromSettings, bool fromLogin);
+    void Restore(int run, std::string chatUser, bool fromSettings, bool fromLogin, bool reUploadPic);
+
+    int run_ = 0;
+    bool loading_ = false;
+    std::vector<std::function<engine::SceneObject*(engine::SceneObject&)>> loaded_;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The remote-configuration client: at start-up it connects to the online services, fetches the
+// app's configuration once, applies what start-up needs and then answers typed look-ups by key.
+// Start-up waits for a non-empty configuration: a failed or empty fetch is retried after 2, 4 and
+// 8 s; after that the no-connection screen, with its reload button, is the way out.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Task.h"
+#include "engine/json/Json.h"
+
+class EconomyServices : public engine::Behaviour {
+  public:
+    // The outcome of one configuration fetch.
+    struct Fetch {
+        bool ok = false;
+        std::string error;
+        std::string json;  // the application configuration as JSON text
+    };
+    // The online services' client. The engine's client is attached at start-up; tests script it.
+    struct Client {
+        // Initialises the services for an environment name; gives an error text or nothing.
+        std::function<engine::Task<std::optional<std::string>>(std::string environment)> initialize;
+        std::function<void()> signInAnonymously;
+        std::function<void()> startDataCollection;
+        // Fetches the configuration of an environment id.
+        std::function<engine::Task<Fetch>(std::string environmentId)> fetchConfig;
+    };
+    static inline Client client;
+
+    static inline engine::Handle<EconomyServices> Instance;
+    static inline std::string targetEnviroment = "production";
+    // Waits before the retries of a failed or empty fetch, in milliseconds.
+    static inline std::vector<int> retryDelaysMs{2000, 4000, 8000};
+
+    bool loaded = false;
+    int buildNumber = 0;
+    int fetchAttempts = 0;
+
+    void Awake() override { Instance = this; }
+    void Start() override;
+
+    // Handles one completed fetch. Returns whether a non-empty configuration was applied.
+    bool ApplyRemoteSettings(const Fetch& response);
+
+    bool GetRemoteBool(const std::string& key) const;
+    int GetRemoteInt(const std::string& key) const;
+    float GetRemoteFloat(const std::string& key) const;
+    std::string GetRemoteString(const std::string& key) const;
+    // The value's JSON text; "{}" when missing.
+    std::string GetRemoteJson(const std::string& key) const;
+    // Entry `weekday` (Monday = 0) of a weekly list key ("poleIds", "targetGame"): nothing, with a
+    // warning, when the value is not a list of seven or more numbers.
+    std::optional<int> GetRemoteWeekdayEntry(const std::string& key, int weekday) const;
+
+    // The same look-ups through the instance, with the defaults when there is none yet.
+    static bool RemoteBool(const std::string& key) { return Instance ? Instance->GetRemoteBool(key) : false; }
+    static int RemoteInt(const std::string& key) { return Instance ? Instance->GetRemoteInt(key) : 0; }
+    static std::string RemoteJson(const std::string& key) {
+        return Instance ? Instance->GetRemoteJson(key) : "{}";
+    }
+
+  private:
+    engine::Task<void> Connect();
+    const engine::json::Value* Find(const std::string& key) const;
+
+    engine::json::Value config_ = engine::json::Value::object();
+};

@@ -1,0 +1,135 @@
+#pragma once
+// The app-wide store: picks the app language at start, holds the small state screens hand to each
+// other (names and photos of both partners, today's poll answers, the avatars to redraw) and the
+// look-ups every screen uses (localised texts, the user's slot in the relation, today's weekday,
+// the kind of a game). It also opens games by id, queues replay reminders and runs the review
+// prompt rule.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/VelmorClass.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
+
+class ProfileUI;
+
+class GlobalDataStore : public engine::Behaviour {
+  public:
+    // The kinds of game; the value is the position. The name travels as text.
+    enum class GameType {
+        Game,
+        Quiz,
+        DailyCheckIn,
+        OpenQuestion,
+        CoupleMission,
+        RelationshipTip,
+        Practice,
+        WouldYouRather,
+        ItsAMatch,
+        YouKnowMe
+    };
+    static const char* GameTypeName(GameType type);
+
+    // The app's languages in the order of QuestionContent's fields.
+    static constexpr std::array<const char*, 8> kLanguages{"Dutch",   "Danish",  "French",  "German",
+                                                           "English", "Finnish", "Spanish", "Swedish"};
+
+    static inline engine::Handle<GlobalDataStore> Instance;
+    static inline std::string AppLanguage = "English";
+    static inline bool logedIn = false;
+    // The device's language as its English name ("Swedish", "Italian"...); the device layer sets it.
+    static inline std::string systemLanguage = "English";
+
+    std::vector<std::string> allLanguages;
+    VelmorClass::Picture clientProfilePhoto;
+    VelmorClass::Picture partnerProfilePhoto;
+    std::string clientName;
+    std::string partnerName;
+    engine::Handle<engine::SceneObject> pollProfileIMG;
+    std::string myAnswer;
+    int myAnswerIndex = 0;
+    std::string myBoniusAnswer;
+    std::string myPartnerAnswer;
+    int myPartnerAnswerIndex = 0;
+    std::string myPartnerBoniusAnswer;
+    bool iAnswerQuiz = false;
+    bool partnerAnswerQuiz = false;
+    engine::Handle<engine::Behaviour> curretVoicePlayer;
+    engine::Handle<ProfileUI> mainProfilePic;
+    std::vector<engine::Handle<ProfileUI>> userProfilesUI;
+    std::vector<engine::Handle<ProfileUI>> partnerProfilesUI;
+
+    void Start() override;
+
+    // Texts and calendar
+    static std::string GetLoc(const std::optional<VelmorClass::LocMap>& dic, const std::string& language);
+    static VelmorClass::LocMap TranslationsToDictionary(
+        const std::optional<std::vector<VelmorClass::QuestionContent>>& content);
+    static VelmorClass::LocMap ConvertToDictionary(const VelmorClass::QuestionContent& questionContent);
+    static int WhichUserInRelation();
+    static int ToDayDate();
+    static GameType GetGameTypeFromNumber(int number);
+    // The English name of an app language, or "English" for any other.
+    static std::string AppLanguageFor(const std::string& systemLanguageName);
+
+    // Whether the plain reader turns `json` into a present T.
+    template <class T>
+    static bool IsValidJson(const std::string& json) {
+        auto read = engine::json::FromPlainJson<T>(json);
+        return read.Ok() && read.value.has_value();
+    }
+
+    // Names, photos and answers
+    void SetClientName(std::string v) { clientName = std::move(v); }
+    const std::string& GetClientName() const { return clientName; }
+    void SetPartnerName(std::string v) { partnerName = std::move(v); }
+    const std::string& GetPartnerName() const { return partnerName; }
+    const VelmorClass::Picture& GetClientProfilePhoto() const { return clientProfilePhoto; }
+    void SetPartnerProfilePhoto(VelmorClass::Picture p) { partnerProfilePhoto = std::move(p); }
+    const VelmorClass::Picture& GetPartnerProfilePhoto() const { return partnerProfilePhoto; }
+    void SetMyAnswer(std::string v) { myAnswer = std::move(v); }
+    const std::string& GetMyAnswer() const { return myAnswer; }
+    void SetMyAnswerIndex(int v) { myAnswerIndex = v; }
+    int GetMyAnswerIndex() const { return myAnswerIndex; }
+    void SetMyBoniusAnswer(std::string v) { myBoniusAnswer = std::move(v); }
+    const std::string& GetMyBoniusAnswer() const { return myBoniusAnswer; }
+    void SetPartnerAnswer(std::string v) { myPartnerAnswer = std::move(v); }
+    const std::string& GetPartnerAnswer() const { return myPartnerAnswer; }
+    void SetPartnerAnswerIndex(int v) { myPartnerAnswerIndex = v; }
+    int GetPartnerAnswerIndex() const { return myPartnerAnswerIndex; }
+    void SetPartnerBoniusAnswer(std::string v) { myPartnerBoniusAnswer = std::move(v); }
+    const std::string& GetPartnerBoniusAnswer() const { return myPartnerBoniusAnswer; }
+    void SetIAnswerQuiz(bool v) { iAnswerQuiz = v; }
+    bool GetIAnswerQuiz() const { return iAnswerQuiz; }
+    void SetPartnerAnswerQuiz(bool v) { partnerAnswerQuiz = v; }
+    bool GetPartnerAnswerQuiz() const { return partnerAnswerQuiz; }
+
+    void SetClientProfilePhoto(VelmorClass::Picture picture);
+    void RemoveClientProfilePhoto();
+    void ClearPartnerNameAndPicture();
+    void ResignAllUserProfilePic();
+    void ResignAllPartnerProfilePic();
+    void ResetAllData();
+
+    // Games (GlobalDataStoreGames.cpp)
+    void GoToGame(int gameId, bool forceReplay);
+    void GameReminderNotification(VelmorClass::LocalizedGame_main targetTopic, int daysToAdd);
+    engine::Task<bool> UserAnsweredGame(int topicId, int relation);
+    engine::Task<bool> IsGameCompletedByBoth(int gameId);
+    // The dark colour of a game's main category, "" when the game or its topic is unknown.
+    static std::string GameColor(int gameId);
+
+    // Rate-us (GlobalDataStoreRateUs.cpp)
+    // The review prompt of one occasion: at most once a day per date key, only while the remote
+    // "RateUsTSettings" is on. Returns whether it asked for the review.
+    static bool AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel);
+
+  private:
+    engine::Task<void> GoToGameTask(int gameId, bool forceReplay);
+    engine::Task<void> GameReminderTask(VelmorClass::LocalizedGame_main targetTopic, int daysToAdd);
+};

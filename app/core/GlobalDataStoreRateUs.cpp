@@ -1,0 +1,34 @@
+// The review prompt rule shared by every happy moment of the app.
+#include "app/core/DateText.h"
+#include "app/core/EconomyServices.h"
+#include "app/core/GlobalDataStore.h"
+#include "app/core/GooglePlayReviewManager.h"
+#include "app/core/LudraAnalyticsManager.h"
+#include "app/core/PrefKeys.h"
+#include "app/core/iOSReviewRequest.h"
+#include "app/startup/LandingManager.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+
+bool GlobalDataStore::AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel) {
+    auto stored = engine::Prefs::GetString(dateKey, "");
+    auto day = DateText::ParseDay(stored);
+    if (day && *day == engine::Clock::TodayLocal()) {
+        engine::Log::Info("Already show the popupToday");
+        return false;
+    }
+    if (!EconomyServices::RemoteBool("RateUsTSettings")) return false;
+    engine::Log::Info(day ? "we didn't show the popup today show it" : "Failed to parse date.");
+    engine::Log::Info("show rating native popup!");
+    iOSReviewRequest::Request();
+    GooglePlayReviewManager::Instance().RequestInAppReview(
+        [] { engine::Log::Info("Review flow completed successfully."); },
+        [](std::string message) { engine::Log::Info("Review flow failed: {}", message); });
+    if (engine::Prefs::GetInt(PrefKeys::IOSRequest, 0) <= 3) {
+        auto params = LandingManager::GetEventNormalParameters();
+        params["Screen"] = screenLabel;
+        LudraAnalyticsManager::Send("RateUsNative", "Shown", params);
+    }
+    engine::Prefs::SetString(dateKey, DateText::TodayAtMidnight());
+    return true;
+}

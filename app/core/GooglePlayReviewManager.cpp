@@ -1,0 +1,40 @@
+#include "app/core/GooglePlayReviewManager.h"
+
+#include "engine/core/SceneObject.h"
+
+GooglePlayReviewManager& GooglePlayReviewManager::Instance() {
+    if (auto* existing = instance_.Get()) return *existing;
+    auto& obj = engine::SceneObject::Create("GooglePlayReviewManager");
+    engine::DontDestroyOnLoad(&obj);
+    auto& manager = obj.AddComponent<GooglePlayReviewManager>();
+    instance_ = &manager;
+    return manager;
+}
+
+void GooglePlayReviewManager::Awake() {
+    if (!instance_) instance_ = this;
+}
+
+void GooglePlayReviewManager::RequestInAppReview(std::function<void()> onSuccess,
+                                                 std::function<void(std::string)> onError) {
+    ++requests;
+    ReviewFlow(std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<void> GooglePlayReviewManager::ReviewFlow(std::function<void()> onSuccess,
+                                                       std::function<void(std::string)> onError) {
+    auto self = co_await engine::Bind(this);
+    std::optional<std::string> failure = std::string("NoStoreClient");
+    if (store.requestReviewFlow) failure = co_await store.requestReviewFlow();
+    if (failure) {
+        if (onError) onError("Error requesting review flow: " + *failure);
+        co_return;
+    }
+    failure = std::string("NoStoreClient");
+    if (store.launchReviewFlow) failure = co_await store.launchReviewFlow();
+    if (failure) {
+        if (onError) onError("Error launching review flow: " + *failure);
+        co_return;
+    }
+    if (onSuccess) onSuccess();
+}

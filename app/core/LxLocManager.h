@@ -1,0 +1,31 @@
+#pragma once
+// The app's own user-interface texts: a table of term keys ("DailyPoll/dpChat") with a text per
+// app language, and the current language. A term the table lacks reads as its key.
+#include <map>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+class LxLocManager : public engine::Behaviour {
+  public:
+    using Table = std::map<std::string, std::map<std::string, std::string>>;  // term -> language -> text
+
+    static inline engine::Handle<LxLocManager> Instance;
+
+    void Awake() override { Instance = this; }
+
+    // The term's text in the current language, else in English, else the key itself.
+    static std::string text(const std::string& key);
+
+    static void SetLanguage(const std::string& language) { CurrentLanguage() = language; }
+    static const std::string& Language() { return CurrentLanguage(); }
+    static void SetTable(Table table) { TheTable() = std::move(table); }
+    static void SetTerm(const std::string& key, const std::string& language, const std::string& value) {
+        TheTable()[key][language] = value;
+    }
+
+  private:
+    static std::string& CurrentLanguage();
+    static Table& TheTable();
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The game screen's controller. This file carries what the backend services use of it.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+
+class MakingGameManager : public engine::Behaviour {
+  public:
+    static inline engine::Handle<MakingGameManager> Instance;
+    engine::Handle<engine::SceneObject> backGround;
+
+    void Awake() override { Instance = this; }
+};

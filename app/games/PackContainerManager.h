@@ -1,0 +1,13 @@
+#pragma once
+// The packs page's container of main categories.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+class PackContainerManager : public engine::Behaviour {
+  public:
+    static inline engine::Handle<PackContainerManager> Instance;
+
+    void Start() override { MakeSingleton(); }
+    // Registers this container when none is, else removes this object.
+    void MakeSingleton();
+};

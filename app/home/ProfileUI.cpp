@@ -1,0 +1,42 @@
+#include "app/home/ProfileUI.h"
+
+#include "app/core/GameData.h"
+#include "app/core/GlobalDataStore.h"
+#include "app/core/PrefKeys.h"
+#include "engine/storage/Prefs.h"
+
+namespace {
+
+std::string FirstLetter(const std::string& s) { if (s.empty()) return {};
+    return std::string(1, s.front()); }
+
+}  // namespace
+
+void ProfileUI::Resign() {
+    auto* store = GlobalDataStore::Instance.Get();
+    if (store && !registered_) {
+        registered_ = true;
+        (isPartner ? store->partnerProfilesUI : store->userProfilesUI).push_back(this);
+    }
+    shownPicture.reset();
+    shownLetter.clear();
+    if (isPartner) {
+        if (store && store->partnerProfilePhoto) {
+            shownPicture = store->partnerProfilePhoto;
+        } else if (GameData::myPartner && GameData::myPartner->profileImg) {
+            shownPicture = GameData::myPartner->profileImg;
+        } else if (GameData::myPartner && GameData::myPartner->name) {
+            shownLetter = FirstLetter(*GameData::myPartner->name);
+        }
+        return;
+    }
+    if (store && store->clientProfilePhoto) {
+        shownPicture = store->clientProfilePhoto;
+    } else if (store && !store->clientName.empty()) {
+        shownLetter = FirstLetter(store->clientName);
+    } else if (auto name = engine::Prefs::GetString(PrefKeys::HasUserName, ""); !name.empty()) {
+        shownLetter = FirstLetter(name);
+    } else {
+        shownLetter.assign(1, 'U');
+    }
+}

@@ -1,0 +1,54 @@
+#include "app/home/UIManager.h"
+
+#include "app/chat/ChatManager.h"
+#include "app/core/EconomyServices.h"
+#include "app/core/GameData.h"
+#include "app/startup/LandingManager.h"
+#include "engine/core/Routine.h"
+
+void UIManager::CreateChatPanel(float openSpeed, std::string openFrom) {
+    if (currentPage == 2) {
+        if (auto* chat = ChatManager::Instance.Get()) {
+            chat->OpenChat(openSpeed, openFrom);
+            return;
+        }
+    }
+    LandingManager::currentScreen = "Chat";
+    if (!GameData::HasPartner()) {
+        OpenPairingLanding();
+        return;
+    }
+    auto* page = chatPage_.Get();
+    if (!page) {
+        page = &object().CreateChild("ChatPage");
+        page->AddComponent<ChatManager>();
+        chatPage_ = page;
+    }
+    page->SetActive(true);
+    currentPage = 2;
+    if (auto* chat = ChatManager::Instance.Get()) chat->OpenChat(openSpeed, openFrom);
+}
+
+void UIManager::OpenPairingLanding() {
+    auto* landing = LandingManager::Instance.Get();
+    if (!landing) return;
+    landing->object().SetActive(true);
+    landing->GoToPairingPage();
+    landing->OpenPairingSplash(true);
+}
+
+void UIManager::OpenSplashForPairing() {
+    if (auto* landing = LandingManager::Instance.Get()) landing->OpenPairingSplash(true);
+}
+
+namespace {
+
+engine::Routine ForceUpdateAfterDelay(engine::Handle<UIManager> ui) {
+    co_await engine::WaitRealSeconds(3.5);
+    if (auto* config = EconomyServices::Instance.Get()) config->loaded = false;
+    if (auto* self = ui.Get()) self->forceUpdateShown = true;
+}
+
+}  // namespace
+
+void UIManager::OpenForceUpdate() { StartRoutine(ForceUpdateAfterDelay(this)); }

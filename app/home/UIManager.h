@@ -1,0 +1,32 @@
+#pragma once
+// The four-page shell (home, packs, chat, settings). This file carries what the backend services
+// call of it; the pages themselves are built with their subsystems.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+
+class UIManager : public engine::Behaviour {
+  public:
+    static inline engine::Handle<UIManager> Instance;
+    // -1 none, 0 home, 1 packs, 2 chat, 3 settings.
+    int currentPage = -1;
+    bool forceUpdateShown = false;
+
+    void Awake() override { Instance = this; }
+
+    // Opens the chat page, creating it (and its controller) at once; without a partner it opens
+    // the pairing page instead.
+    void CreateChatPanel(float openSpeed, std::string openFrom);
+    void OpenPairingLanding();
+    void OpenSplashForPairing();
+    // After 3500 ms marks the configuration as not loaded and shows the forced-update page.
+    void OpenForceUpdate();
+    void CloseForceUpdate() { forceUpdateShown = false; }
+
+    engine::SceneObject* ChatPage() const { return chatPage_.Get(); }
+
+  private:
+    engine::Handle<engine::SceneObject> chatPage_;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// The landing controller: starts the app, restores a stored account or signs a user in, and
+// holds the small operations every screen shares. This file carries what the backend services
+// call of it; its own flows are built with the start-up subsystem.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/core/LudraAnalyticsManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/json/Field.h"
+
+class LandingManager : public engine::Behaviour {
+  public:
+    // Request bodies of the account look-ups (object mapper; sent only).
+    struct UserID {
+        int id = 0;
+        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(UserID, id)}; }
+    };
+    struct RelationID {
+        int id = 0;
+        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(RelationID, id)}; }
+    };
+    struct AppleId {
+        std::optional<std::string> apple;
+        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(AppleId, apple)}; }
+    };
+    struct FacebookId {
+        std::optional<std::string> facebook;
+        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(FacebookId, facebook)}; }
+    };
+    struct Email {
+        std::optional<std::string> email;
+        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(Email, email)}; }
+    };
+    struct RelationForGetOpenPoll {
+        int relation = 0;
+        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(RelationForGetOpenPoll, relation)}; }
+    };
+
+    // The hosted chat service's user as a connection reports it.
+    struct ChatUser {
+        std::string userId;
+        std::string nickname;
+        std::optional<std::string> profileUrl;
+    };
+    using ChatUserCallback = std::function<void(std::optional<ChatUser>)>;
+    // Connects the chat service's client as a user; the chat layer installs it. Without one, every
+    // connection fails in the next frame.
+    static inline std::function<void(std::string, ChatUserCallback)> chatConnector;
+
+    static inline engine::Handle<LandingManager> Instance;
+    static inline std::string currentScreen = "Main";
+    static inline bool sendBirdDown = false;
+    static inline bool forceChat = false;
+    static inline bool gamesLoaded = false;
+
+    int appBuild = 0;
+    bool checkedAppVersion = false;
+    bool pairingPageOpen = false;
+    bool navShown = false;
+    int restoresStarted = 0;
+
+    engine::Handle<engine::SceneObject> debuggerCanvas;
+    engine::Handle<engine::SceneObject> noConnectionCanvas;
+    engine::Handle<engine::SceneObject> LandingCanvasGroup;
+    engine::Handle<engine::SceneObject> reOpenAppButton;
+
+    void Awake() override;
+
+    // Connects the chat client as `id`; `user` gets the chat user, or nothing on failure.
+    void ConnectToSendbird(std::string id, ChatUserCallback user);
+    // Restores the account once the chat connection settled ("0000": no chat this run).
+    void LoadUserAfterConnectedToSendBird(std::string myUserId, bool fromSettings, bool fromLogin,
+                                          bool reUploadPic);
+
+    // The common analytics parameters: "first", "userCountry", "playingLanguage", "paired",
+    // "sessionCount".
+    static LudraAnalyticsManager::Params GetEventNormalParameters();
+
+    void EnableNav();
+    void DisableNav();
+    void GoToPairingPage();
+    void OpenPairingSplash(bool open);
+    // The no-connection screen with its reload button: the app's one way out of a start-up that
+    // cannot reach its services.
+    void ShowNoConnection();
+    bool noConnectionShown = false;
+    void ReOpenApp();
+};
