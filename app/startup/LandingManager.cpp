@@ -20,6 +20,7 @@ void LandingManager::ConnectToSendbird(std::string id, ChatUserCallback user) {
 void LandingManager::LoadUserAfterConnectedToSendBird(std::string myUserId, bool fromSettings, bool fromLogin,
                                                       bool reUploadPic) {
     ++restoresStarted;
+    lastRestoredChatUser = myUserId;
     engine::Log::Info(
         "[App Steps] restoring the account of chat user {} (settings {}, login {}, re-upload {})", myUserId,
         fromSettings, fromLogin, reUploadPic);

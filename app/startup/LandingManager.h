@@ -62,6 +62,7 @@ class LandingManager : public engine::Behaviour {
     bool pairingPageOpen = false;
     bool navShown = false;
     int restoresStarted = 0;
+    std::string lastRestoredChatUser;
 
     engine::Handle<engine::SceneObject> debuggerCanvas;
     engine::Handle<engine::SceneObject> noConnectionCanvas;

@@ -1,0 +1,157 @@
+// The chat connection loop at start-up, on the virtual clock.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AppCoreTest.h"
+#include "app/core/AddressableManager.h"
+#include "app/core/PrefKeys.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+struct Attempt {
+    double at;
+    std::string id;
+    LandingManager::ChatUserCallback answer;
+};
+
+class ConnectionLoop : public AppCoreTest {
+  protected:
+    void Start(const std::string& config) {
+        attempts.clear();
+        EconomyServices::client.fetchConfig = [config](std::string) -> engine::Task<EconomyServices::Fetch> {
+            co_return EconomyServices::Fetch{true, "", config};
+        };
+        LandingManager::chatConnector = [this](std::string id, LandingManager::ChatUserCallback cb) {
+            attempts.push_back({engine::Time::unscaledTime, id, std::move(cb)});
+            if (autoFail) Fail(attempts.size() - 1);
+        };
+        engine::Prefs::SetString(PrefKeys::HasBeenCreatedProfile, "42");
+        auto& root = engine::SceneObject::Create("App");
+        landing = &root.AddComponent<LandingManager>();
+        assets = &root.AddComponent<AddressableManager>();
+        root.AddComponent<EconomyServices>();
+    }
+    void Fail(size_t i) {
+        auto cb = attempts[i].answer;
+        engine::MainThread::Post([cb] { cb(std::nullopt); });
+    }
+    void Succeed(size_t i) {
+        auto cb = attempts[i].answer;
+        engine::MainThread::Post([cb] {
+            cb(LandingManager::ChatUser{"42", "Ana", std::string("http://pic")});
+        });
+    }
+    std::vector<double> Times() const {
+        std::vector<double> out;
+        for (auto& a : attempts) out.push_back(std::round(a.at * 10) / 10);
+        return out;
+    }
+
+    std::vector<Attempt> attempts;
+    bool autoFail = true;
+    LandingManager* landing = nullptr;
+    AddressableManager* assets = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ConnectionLoop, AttemptsEverySixSecondsThenRestoresWithoutChatOnce) {
+    struct Case {
+        const char* config;
+        std::vector<double> times;
+    };
+    for (const auto& c :
+         {Case{R"({"Build":1})", {0, 6}}, Case{R"({"sendBirdAttempts":1})", {0, 6}},
+          Case{R"({"sendBirdAttempts":2})", {0, 6}}, Case{R"({"sendBirdAttempts":3})", {0, 6, 12}},
+          Case{R"({"sendBirdAttempts":4})", {0, 6, 12, 18}}}) {
+        SCOPED_TRACE(c.config);
+        TearDown();
+        SetUp();
+        Start(c.config);
+        RunFor(40);
+        ASSERT_FALSE(attempts.empty());
+        double first = attempts[0].at;
+        std::vector<double> relative;
+        for (double t : Times()) relative.push_back(std::round((t - first) * 10) / 10 + 0.0);
+        EXPECT_EQ(relative, c.times);
+        EXPECT_EQ(landing->restoresStarted, 1);
+        EXPECT_EQ(landing->lastRestoredChatUser, "0000");
+        EXPECT_EQ(log().Count("SendBird Failed to connect and we using fake user"), 1);
+    }
+}
+
+TEST_F(ConnectionLoop, DownSwitchRestoresWithoutChatAtOnceAndMakesNoAttempt) {
+    Start(R"({"sendBirdDown":true,"sendBirdAttempts":3})");
+    RunFor(30);
+    EXPECT_TRUE(attempts.empty());
+    EXPECT_EQ(landing->restoresStarted, 1);
+    EXPECT_EQ(landing->lastRestoredChatUser, "0000");
+    EXPECT_EQ(log().Count("SendBird Down from RC and we using fake user"), 1);
+}
+
+TEST_F(ConnectionLoop, SuccessOnThirdAttemptRestoresTheRealIdAndStops) {
+    autoFail = false;
+    Start(R"({"sendBirdAttempts":4})");
+    ASSERT_TRUE(RunUntil([&] { return attempts.size() == 1; }));
+    Fail(0);
+    ASSERT_TRUE(RunUntil([&] { return attempts.size() == 2; }, 7));
+    Fail(1);
+    ASSERT_TRUE(RunUntil([&] { return attempts.size() == 3; }, 7));
+    Succeed(2);
+    RunFor(30);
+    EXPECT_EQ(attempts.size(), 3u);
+    EXPECT_EQ(landing->restoresStarted, 1);
+    EXPECT_EQ(landing->lastRestoredChatUser, "42");
+}
+
+TEST_F(ConnectionLoop, LateSuccessOfAnEarlierAttemptRestoresOnceAndLaterFailureIsIgnored) {
+    autoFail = false;
+    Start(R"({"sendBirdAttempts":2})");
+    ASSERT_TRUE(RunUntil([&] { return attempts.size() == 2; }, 10));
+    Succeed(0);  // arrives after the second attempt has started
+    RunFor(1);
+    Fail(1);  // the last attempt fails: no fallback, the account is already restoring
+    RunFor(20);
+    EXPECT_EQ(landing->restoresStarted, 1);
+    EXPECT_EQ(landing->lastRestoredChatUser, "42");
+}
+
+TEST_F(ConnectionLoop, SuccessAfterTheFallbackStartsNoSecondRestore) {
+    autoFail = false;
+    Start(R"({"sendBirdAttempts":2})");
+    ASSERT_TRUE(RunUntil([&] { return attempts.size() == 2; }, 10));
+    Fail(1);
+    RunFor(1);
+    EXPECT_EQ(landing->lastRestoredChatUser, "0000");
+    Succeed(0);
+    RunFor(20);
+    EXPECT_EQ(landing->restoresStarted, 1);
+    EXPECT_EQ(landing->lastRestoredChatUser, "0000");
+}
+
+TEST_F(ConnectionLoop, NewRunSupersedesTheOldOne) {
+    autoFail = false;
+    Start(R"({"sendBirdAttempts":2})");
+    ASSERT_TRUE(RunUntil([&] { return attempts.size() == 1; }));
+    assets->GetSendBirdUser("77", false, true);
+    ASSERT_EQ(attempts.size(), 2u);
+    Succeed(0);  // the superseded run's answer
+    RunFor(1);
+    EXPECT_EQ(landing->restoresStarted, 0);
+    Succeed(1);
+    RunFor(20);
+    EXPECT_EQ(landing->restoresStarted, 1);
+    EXPECT_EQ(landing->lastRestoredChatUser, "77");
+    EXPECT_EQ(attempts.size(), 2u);
+}
+
+TEST_F(ConnectionLoop, NoStoredAccountLoadsWithoutConnecting) {
+    Start(R"({"sendBirdAttempts":2})");
+    engine::Prefs::DeleteKey(PrefKeys::HasBeenCreatedProfile);
+    RunFor(15);
+    EXPECT_TRUE(assets->isLoaded);
+    EXPECT_TRUE(attempts.empty());
+}
