@@ -1,0 +1,151 @@
+// The app-wide store's look-ups, the language chosen at start and the list of app starts.
+#include "AppCoreTest.h"
+#include "app/core/GlobalDataStore.h"
+#include "app/core/LxLocManager.h"
+#include "app/core/PrefKeys.h"
+#include "engine/core/Clock.h"
+
+namespace {
+
+class Store : public AppCoreTest {
+  protected:
+    GlobalDataStore& Build() {
+        auto& root = engine::SceneObject::Create("Store");
+        auto& store = root.AddComponent<GlobalDataStore>();
+        RunFor(0.05);
+        return store;
+    }
+};
+
+}  // namespace
+
+TEST_F(Store, LanguageComesFromTheStoredNameOrTheDevice) {
+    struct Case {
+        const char* stored;  // nullptr: absent
+        const char* device;
+        const char* expected;
+    };
+    for (const auto& c : {Case{nullptr, "Swedish", "Swedish"}, Case{nullptr, "Italian", "English"},
+                          Case{"German", "French", "German"}, Case{"fr", "French", "French"}}) {
+        SCOPED_TRACE(c.expected);
+        TearDown();
+        SetUp();
+        if (c.stored) engine::Prefs::SetString(PrefKeys::AppLang, c.stored);
+        engine::Prefs::SetString(PrefKeys::ToldPartner, "x");
+        GlobalDataStore::systemLanguage = c.device;
+        Build();
+        EXPECT_EQ(GlobalDataStore::AppLanguage, c.expected);
+        EXPECT_EQ(LxLocManager::Language(), c.expected);
+        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::AppLang), c.expected);
+        EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::ToldPartner));
+    }
+    GlobalDataStore::systemLanguage = "English";
+}
+
+TEST(StoreLookups, GetLocFallsBackToEnglishThenAFixedText) {
+    VelmorClass::LocMap both{{"English", "Hi"}, {"French", "Salut"}};
+    VelmorClass::LocMap frenchOnly{{"French", "Salut"}};
+    EXPECT_EQ(GlobalDataStore::GetLoc(both, "French"), "Salut");
+    EXPECT_EQ(GlobalDataStore::GetLoc(both, "German"), "Hi");
+    EXPECT_EQ(GlobalDataStore::GetLoc(frenchOnly, "German"), "Loc not found");
+    EXPECT_EQ(GlobalDataStore::GetLoc(std::nullopt, "German"), "Dictionary is null!");
+    // A null text in the service's map reads as "", never as an absent text on screen.
+    auto read = engine::json::FromJson<VelmorClass::Vl_SubCategoryDetail>(R"({"title_loc":{"German":null}})");
+    ASSERT_TRUE(read.value);
+    EXPECT_EQ(GlobalDataStore::GetLoc(read.value->title_loc, "German"), "");
+}
+
+TEST(StoreLookups, TranslationsOfTheFirstQuestionWin) {
+    VelmorClass::QuestionContent first, second;
+    first.English = "one";
+    second.English = "two";
+    second.French = "deux";
+    auto dict = GlobalDataStore::TranslationsToDictionary(std::vector{first, second});
+    EXPECT_EQ(dict.size(), 8u);
+    EXPECT_EQ(dict["English"], "one");
+    EXPECT_EQ(dict["French"], "");
+    EXPECT_TRUE(
+        GlobalDataStore::TranslationsToDictionary(std::vector<VelmorClass::QuestionContent>{}).empty());
+    engine::LogCapture log;
+    EXPECT_TRUE(GlobalDataStore::TranslationsToDictionary(std::nullopt).empty());
+    EXPECT_EQ(log.Count("Content is null!! can't get the translation", engine::LogLevel::Error), 1);
+}
+
+TEST(StoreLookups, GameTypesFromServiceNumbers) {
+    using T = GlobalDataStore::GameType;
+    const T expected[] = {T::Game,
+                          T::Quiz,
+                          T::Game,
+                          T::Quiz,
+                          T::DailyCheckIn,
+                          T::CoupleMission,
+                          T::RelationshipTip,
+                          T::Practice,
+                          T::WouldYouRather,
+                          T::ItsAMatch,
+                          T::YouKnowMe,
+                          T::Game};
+    for (int n = 0; n <= 11; ++n) EXPECT_EQ(GlobalDataStore::GetGameTypeFromNumber(n), expected[n]) << n;
+    EXPECT_STREQ(GlobalDataStore::GameTypeName(T::WouldYouRather), "WouldYouRather");
+    EXPECT_EQ(static_cast<int>(T::YouKnowMe), 9);
+}
+
+TEST_F(Store, WeekdayIndexStartsOnMonday) {
+    engine::Clock::SetLocal("2026-03-02 08:00:00");  // Monday
+    EXPECT_EQ(GlobalDataStore::ToDayDate(), 0);
+    engine::Clock::SetLocal("2026-03-08 23:00:00");  // Sunday
+    EXPECT_EQ(GlobalDataStore::ToDayDate(), 6);
+}
+
+TEST_F(Store, SlotInTheRelation) {
+    EXPECT_EQ(GlobalDataStore::WhichUserInRelation(), 0);
+    GameData::myUser = VelmorClass::User{};
+    GameData::myUser->id = 8;
+    GameData::myRelation = VelmorClass::Relation{};
+    GameData::myRelation->user1 = 8;
+    EXPECT_EQ(GlobalDataStore::WhichUserInRelation(), 0);
+    GameData::myRelation->user1 = 3;
+    EXPECT_EQ(GlobalDataStore::WhichUserInRelation(), -1);
+    GameData::myRelation->user2 = 8;
+    EXPECT_EQ(GlobalDataStore::WhichUserInRelation(), 1);
+}
+
+TEST_F(Store, AppStartsAreAppendedToTheStoredList) {
+    EXPECT_EQ(GameData::SessionCount(), 0);
+    GameData::NewSessionStarting();
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::SessionListDate), R"({"array":["2026-03-02 10:00:00"]})");
+    EXPECT_EQ(GameData::SessionCount(), 1);
+
+    const std::string three =
+        R"({"array":["2026-01-01 08:00:00","2026-01-02 09:30:00","2026-02-01 23:59:59"]})";
+    engine::Prefs::SetString(PrefKeys::SessionListDate, three);
+    GameData::NewSessionStarting();
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::SessionListDate),
+              three.substr(0, three.size() - 2) + R"(,"2026-03-02 10:00:00"]})");
+    EXPECT_EQ(GameData::SessionCount(), 4);
+    EXPECT_EQ(GameData::GetSessionCountAsString(), "004");
+}
+
+TEST_F(Store, MalformedStartListStartsAFreshOne) {
+    for (const char* stored : {"garbage", R"({"array":[1,2)", R"({"array":{"a":1}})", ""}) {
+        SCOPED_TRACE(stored);
+        engine::Prefs::SetString(PrefKeys::SessionListDate, stored);
+        GameData::NewSessionStarting();
+        EXPECT_EQ(GameData::SessionCount(), 1);
+        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::SessionListDate),
+                  R"({"array":["2026-03-02 10:00:00"]})");
+    }
+}
+
+TEST_F(Store, ResetKeepsOwnPhotoAndAnswerIndexes) {
+    auto& store = Build();
+    store.clientName = "A";
+    store.myAnswerIndex = 2;
+    store.myBoniusAnswer = "b";
+    store.iAnswerQuiz = true;
+    store.ResetAllData();
+    EXPECT_EQ(store.clientName, "");
+    EXPECT_EQ(store.myBoniusAnswer, "");
+    EXPECT_EQ(store.myAnswerIndex, 2);
+    EXPECT_FALSE(store.iAnswerQuiz);
+}
