@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/media/Gif.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine::media {
 
@@ -52,6 +53,12 @@ Result<Texture> DecodeImage(std::span<const std::uint8_t> bytes) {
 Result<Texture> DecodeImage(std::string_view bytes) {
     return DecodeImage(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+Result<Texture> LoadImageFile(const std::filesystem::path& path) {
+    auto bytes = AtomicFile::Read(path);
+    if (!bytes) return Result<Texture>::Fail("cannot read " + path.string());
+    return DecodeImage(*bytes);
 }
 
 bool detail::SizeAllowed(std::int64_t width, std::int64_t height) {

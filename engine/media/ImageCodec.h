@@ -4,6 +4,7 @@
 // (unknown, truncated, corrupt, or larger than kMaxPixels) is a failure with its reason, never a
 // placeholder picture.
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ const char* ImageFormatName(ImageFormat format);
 
 Result<Texture> DecodeImage(std::span<const std::uint8_t> bytes);
 Result<Texture> DecodeImage(std::string_view bytes);
+// Reads and decodes a picture file anywhere on the device (a camera or gallery pick).
+Result<Texture> LoadImageFile(const std::filesystem::path& path);
 
 Result<std::vector<std::uint8_t>> EncodePng(const Texture& texture);
 // quality 1..100 (clamped); JPEG has no alpha: the colour is kept and alpha dropped.

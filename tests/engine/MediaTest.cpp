@@ -47,6 +47,10 @@ TEST(Media, APngStoredUnderAJpegNameDecodesByItsContent) {
     EXPECT_EQ(decoded.value->Width(), 40);
     EXPECT_EQ(decoded.value->Height(), 30);
     EXPECT_EQ(decoded.value->Pixels(), original.Pixels());  // PNG is lossless, alpha included
+    auto loaded = LoadImageFile(engine::DataFolder::Root() + "/partnerPic.jpeg");
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    EXPECT_EQ(loaded.value->Pixels(), original.Pixels());
+    EXPECT_FALSE(LoadImageFile(engine::DataFolder::Root() + "/profilePic.jpeg").Ok());
     fs::remove_all(pattern);
 }
 
