@@ -215,14 +215,16 @@ void Runtime::FinishDestroys() {
 void Runtime::SetApplicationPause(bool paused) {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->isActiveAndEnabled()) Guard("OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+        if (b->isActiveAndEnabled())
+            Guard("OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
     }
 }
 
 void Runtime::SetApplicationFocus(bool focused) {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->isActiveAndEnabled()) Guard("OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); });
+        if (b->isActiveAndEnabled())
+            Guard("OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); });
     }
 }
 

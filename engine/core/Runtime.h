@@ -18,7 +18,7 @@ namespace engine {
 class Behaviour;
 
 class Runtime {
-public:
+  public:
     enum class Phase { Animate, Layout, Draw };
 
     Runtime();
@@ -53,7 +53,7 @@ public:
     // Calls fn, logging and containing anything it throws.
     static void Guard(const char* what, const std::function<void()>& fn);
 
-private:
+  private:
     friend class SceneObject;
     friend class Behaviour;
     friend void Destroy(SceneObject*);
