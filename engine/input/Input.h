@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
-#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Key.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
 
-class SceneObject;
 class TextInput;
 
 // What a tap reached.

@@ -2,11 +2,10 @@
 // Pointer handlers a behaviour can implement. Input delivers each event to the first behaviour
 // that handles it, from the touched object up through its parents.
 #include "engine/core/Geometry.h"
-#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
-class SceneObject;
 
 struct PointerEventData {
     int pointerId = 0;

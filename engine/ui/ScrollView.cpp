@@ -10,10 +10,9 @@
 namespace engine {
 namespace {
 
-float Axis(Vec2 v, int a) { return a == 0 ? v.x : v.y; }
+float Get(Vec2 v, int a) { return a == 0 ? v.x : v.y; }
 float& Axis(Vec2& v, int a) { return a == 0 ? v.x : v.y; }
 float Min(const Rect& r, int a) { return a == 0 ? r.x : r.y; }
-float Max(const Rect& r, int a) { return a == 0 ? r.xMax() : r.yMax(); }
 float Size(const Rect& r, int a) { return a == 0 ? r.width : r.height; }
 
 float RubberDelta(float overStretching, float viewSize) {
@@ -69,7 +68,7 @@ void ScrollView::UpdateBounds() {
     for (int a = 0; a < 2; ++a) {
         float excess = Size(viewBounds_, a) - Size(cb, a);
         if (excess > 0) {
-            float pivot = Axis(c->pivot, a);
+            float pivot = Get(c->pivot, a);
             if (a == 0) {
                 cb.x -= excess * pivot;
                 cb.width = viewBounds_.width;
@@ -157,14 +156,14 @@ void ScrollView::LateUpdate() {
     if (dt > 0 && !dragging_ && (!(offset == Vec2{0, 0}) || !(velocity == Vec2{0, 0}))) {
         Vec2 pos = c->anchoredPosition;
         for (int a = 0; a < 2; ++a) {
-            if (movementType == MovementType::Elastic && Axis(offset, a) != 0) {
-                float speed = Axis(velocity, a);
-                float p = Axis(c->anchoredPosition, a);
-                Axis(pos, a) = SmoothDamp(p, p + Axis(offset, a), speed, elasticity, dt);
+            if (movementType == MovementType::Elastic && Get(offset, a) != 0) {
+                float speed = Get(velocity, a);
+                float p = Get(c->anchoredPosition, a);
+                Axis(pos, a) = SmoothDamp(p, p + Get(offset, a), speed, elasticity, dt);
                 if (std::abs(speed) < 1) speed = 0;
                 Axis(velocity, a) = speed;
             } else if (inertia) {
-                float v = Axis(velocity, a) * std::pow(decelerationRate, dt);
+                float v = Get(velocity, a) * std::pow(decelerationRate, dt);
                 if (std::abs(v) < 1) v = 0;
                 Axis(velocity, a) = v;
                 Axis(pos, a) += v * dt;
@@ -217,10 +216,10 @@ void ScrollView::SetNormalized(float v, int a) {
     float hidden = Size(contentBounds_, a) - Size(viewBounds_, a);
     float targetMin = Min(viewBounds_, a) - v * hidden;
     Vec2 scale = c->object().parent() ? c->object().parent()->Rect().WorldScale() : Vec2{1, 1};
-    float s = Axis(scale, a) != 0 ? Axis(scale, a) : 1;
+    float s = Get(scale, a) != 0 ? Get(scale, a) : 1;
     Vec2 pos = c->anchoredPosition;
     Axis(pos, a) += (targetMin - Min(contentBounds_, a)) / s;
-    if (std::abs(Axis(pos, a) - Axis(c->anchoredPosition, a)) > 0.01f) {
+    if (std::abs(Get(pos, a) - Get(c->anchoredPosition, a)) > 0.01f) {
         c->anchoredPosition = pos;
         UpdateBounds();
     }
