@@ -49,7 +49,8 @@ bool Fresh(int64_t frame) { return Time::frameCount <= frame + 1; }
 
 void AgeTouches() {
     std::erase_if(state.touches, [](const TouchRecord& t) {
-        return !Fresh(t.frame) && (t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled);
+        return !Fresh(t.frame) &&
+               (t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled);
     });
     for (auto& t : state.touches) {
         if (!Fresh(t.frame) && t.touch.phase != TouchPhase::Stationary) {
@@ -61,8 +62,9 @@ void AgeTouches() {
 
 void SetTouch(int id, Vec2 p, TouchPhase phase) {
     AgeTouches();
-    auto it = std::find_if(state.touches.begin(), state.touches.end(),
-                           [id](const TouchRecord& t) { return t.touch.fingerId == id && t.touch.phase != TouchPhase::Ended; });
+    auto it = std::find_if(state.touches.begin(), state.touches.end(), [id](const TouchRecord& t) {
+        return t.touch.fingerId == id && t.touch.phase != TouchPhase::Ended;
+    });
     if (phase == TouchPhase::Began || it == state.touches.end()) {
         Touch t;
         t.fingerId = id;
@@ -206,8 +208,9 @@ void Input::PointerDown(Vec2 p, int id) {
     e.pointerDrag = ptr.drag.Get() ? &ptr.drag->object() : nullptr;
     Send<IPointerDownHandler>(ptr.down.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     if (auto* d = ptr.drag.Get()) {
-        Send<IInitializePotentialDragHandler>(HandlerOn<IInitializePotentialDragHandler>(&d->object()),
-                                              [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+        Send<IInitializePotentialDragHandler>(
+            HandlerOn<IInitializePotentialDragHandler>(&d->object()),
+            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
     }
 }
 
@@ -257,7 +260,8 @@ TapResult Input::PointerUp(Vec2 p, int id) {
     SetTouch(id, p, TouchPhase::Ended);
 
     if (auto* d = ptr.down.Get()) {
-        Send<IPointerUpHandler>(HandlerOn<IPointerUpHandler>(&d->object()), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        Send<IPointerUpHandler>(HandlerOn<IPointerUpHandler>(&d->object()),
+                                [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     }
     Behaviour* clickHere = FindHandler<IPointerClickHandler>(hit);
     if (e.eligibleForClick && clickHere && clickHere == ptr.click.Get()) {
@@ -268,7 +272,8 @@ TapResult Input::PointerUp(Vec2 p, int id) {
     }
     if (e.dragging) {
         if (auto* d = ptr.drag.Get()) {
-            Send<IEndDragHandler>(HandlerOn<IEndDragHandler>(&d->object()), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+            Send<IEndDragHandler>(HandlerOn<IEndDragHandler>(&d->object()),
+                                  [&](IEndDragHandler& h) { h.OnEndDrag(e); });
         }
     }
     return result;
@@ -282,11 +287,13 @@ void Input::PointerCancel(int id) {
     PointerEventData& e = ptr.data;
     SetTouch(id, e.position, TouchPhase::Canceled);
     if (auto* d = ptr.down.Get()) {
-        Send<IPointerUpHandler>(HandlerOn<IPointerUpHandler>(&d->object()), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        Send<IPointerUpHandler>(HandlerOn<IPointerUpHandler>(&d->object()),
+                                [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     }
     if (e.dragging) {
         if (auto* d = ptr.drag.Get()) {
-            Send<IEndDragHandler>(HandlerOn<IEndDragHandler>(&d->object()), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+            Send<IEndDragHandler>(HandlerOn<IEndDragHandler>(&d->object()),
+                                  [&](IEndDragHandler& h) { h.OnEndDrag(e); });
         }
     }
 }

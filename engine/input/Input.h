@@ -31,7 +31,7 @@ struct TapResult {
 };
 
 class Input {
-public:
+  public:
     // Movement (canvas units) after which a press becomes a drag.
     static inline float dragThreshold = 10;
 
@@ -85,7 +85,7 @@ public:
     // Forgets every pointer, touch, key and focus (a new runtime starts clean).
     static void Reset();
 
-private:
+  private:
     friend class TextInput;
     static void SetFocused(TextInput* input);
 };

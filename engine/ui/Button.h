@@ -7,8 +7,11 @@ namespace engine {
 
 // A tappable control: a tap released over it runs onClick's listeners in the order they were
 // added, when the button is interactable.
-class Button : public Selectable, public IPointerClickHandler, public IPointerDownHandler, public IPointerUpHandler {
-public:
+class Button : public Selectable,
+               public IPointerClickHandler,
+               public IPointerDownHandler,
+               public IPointerUpHandler {
+  public:
     Event<> onClick;
 
     bool isPressed() const { return pressed_; }
@@ -20,7 +23,7 @@ public:
     void OnPointerUp(PointerEventData& e) override;
     void OnDisable() override { pressed_ = false; }
 
-private:
+  private:
     bool pressed_ = false;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 // Canvases with a higher sort order are on top; a nested canvas keeps its parent's order unless it
 // overrides sorting.
 class Canvas : public Component {
-public:
+  public:
     bool enabled = true;
     int sortOrder = 0;
     bool overrideSorting = false;

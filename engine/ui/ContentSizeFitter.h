@@ -6,7 +6,7 @@ namespace engine {
 // Sizes its own object to its content's minimum or preferred size (a label's text, a group's
 // children), per axis.
 class ContentSizeFitter : public LayoutController {
-public:
+  public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

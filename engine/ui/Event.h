@@ -13,7 +13,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = int;
 
@@ -50,7 +50,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Listener fn;

@@ -30,9 +30,12 @@ FontCache::~FontCache() {
 std::string FontCache::PathOf(Font font) {
     const char* dir = "/usr/share/fonts/opentype/inter/";
     switch (font) {
-        case Font::Bold: return std::string(dir) + "Inter-Bold.otf";
-        case Font::Light: return std::string(dir) + "Inter-Light.otf";
-        case Font::Regular: break;
+        case Font::Bold:
+            return std::string(dir) + "Inter-Bold.otf";
+        case Font::Light:
+            return std::string(dir) + "Inter-Light.otf";
+        case Font::Regular:
+            break;
     }
     return std::string(dir) + "Inter-Regular.otf";
 }

@@ -27,7 +27,7 @@ struct FontMetrics {
 };
 
 class FontCache {
-public:
+  public:
     static FontCache& Get();
     ~FontCache();
 
@@ -42,7 +42,7 @@ public:
     FT_Face Face(Font font);
     bool HasFont(Font font) { return Face(font) != nullptr; }
 
-private:
+  private:
     FontCache();
     struct Loaded {
         FT_Face face = nullptr;

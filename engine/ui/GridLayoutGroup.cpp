@@ -32,8 +32,9 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
         rows = count;
     } else {
         float width = Self().rect().width;
-        int perRow = std::max(
-            1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+        int perRow =
+            std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
+                                                    (cellSize.x + spacing.x))));
         rows = static_cast<int>(std::ceil(n / static_cast<float>(perRow)));
     }
     float mn = padding.vertical() + (cellSize.y + spacing.y) * rows - spacing.y;

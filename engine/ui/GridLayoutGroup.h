@@ -7,7 +7,7 @@ namespace engine {
 // Places its children in cells of one size, row by row (or column by column), as many per row
 // as fit, or a fixed number of columns or rows.
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };

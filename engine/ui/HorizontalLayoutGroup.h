@@ -5,7 +5,7 @@ namespace engine {
 
 // Lines its children up from left to right.
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 

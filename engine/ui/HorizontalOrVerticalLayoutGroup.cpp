@@ -74,7 +74,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     float surplus = size - totalPreferred(axis);
     if (surplus > 0) {
         if (totalFlexible(axis) == 0) {
-            pos = StartOffset(axis, totalPreferred(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()));
+            pos = StartOffset(axis,
+                              totalPreferred(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()));
         } else {
             flexMultiplier = surplus / totalFlexible(axis);
         }

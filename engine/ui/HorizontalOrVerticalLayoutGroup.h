@@ -7,7 +7,7 @@ namespace engine {
 // children's sizes from their min/preferred/flexible sizes; without, it only places them. Force
 // expand gives every child a share of the spare room.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     bool childControlWidth = false;
     bool childControlHeight = false;
@@ -17,10 +17,10 @@ public:
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
-private:
+  private:
     void ChildSizes(RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
     bool vertical_;
 };

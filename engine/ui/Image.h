@@ -14,7 +14,7 @@ class Sprite;
 namespace engine {
 
 class Image : public Graphic, public ILayoutElement {
-public:
+  public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Where the fill starts: for Horizontal 0 = left, 1 = right; for Vertical 0 = bottom, 1 = top;
@@ -40,7 +40,9 @@ public:
     void ClearSprite() { SetSprite(nullptr, {}); }
     bool hasSprite() const { return sprite != nullptr; }
     void SetFillAmount(float f) { fillAmount = f < 0 ? 0 : f > 1 ? 1 : f; }
-    void SetCornerRadius(float r) { cornerRadius[0] = cornerRadius[1] = cornerRadius[2] = cornerRadius[3] = r; }
+    void SetCornerRadius(float r) {
+        cornerRadius[0] = cornerRadius[1] = cornerRadius[2] = cornerRadius[3] = r;
+    }
     // Sizes the rectangle to the sprite's native size.
     void SetNativeSize();
     // The rectangle the picture is drawn in, inside the object's rect (preserveAspect letterboxes).

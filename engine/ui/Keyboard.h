@@ -7,7 +7,7 @@ namespace engine {
 // that move out of its way listen to onHeightChanged. When a test gives it a simulatedHeight, it
 // shows at that height while a text input has focus, as a phone's would.
 class Keyboard {
-public:
+  public:
     static inline Event<int> onHeightChanged;
     static inline int simulatedHeight = 0;
 
@@ -19,7 +19,7 @@ public:
     static void Hide() { SetHeight(0); }
     static void Reset();
 
-private:
+  private:
     static inline int height_ = 0;
 };
 

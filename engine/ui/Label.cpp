@@ -6,7 +6,8 @@
 namespace engine {
 
 Label::Key Label::MakeKey(float width, float height) const {
-    return {text, font, fontSize, richText, wordWrap, alignment, verticalAlignment, overflow, lineSpacing, width, height, color};
+    return {text,     font,        fontSize, richText, wordWrap, alignment, verticalAlignment,
+            overflow, lineSpacing, width,    height,   color};
 }
 
 const TextLayout& Label::Cached(const Key& key, TextLayout& store, Key& storeKey, bool& valid) const {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Label : public Graphic, public ILayoutElement {
-public:
+  public:
     Label() { color = Color::Black(); }
 
     std::string text;
@@ -37,7 +37,7 @@ public:
     float preferredWidth() const override { return preferredWidthOfText(); }
     float preferredHeight() const override { return preferredHeightOfText(); }
 
-private:
+  private:
     struct Key {
         std::string text;
         Font font;

@@ -6,7 +6,7 @@ namespace engine {
 // A behaviour that takes part in layout: groups (which place children) and size fitters (which
 // size their own object). Calculate runs children first; Set runs parents first.
 class LayoutController : public Behaviour {
-public:
+  public:
     virtual bool isGroup() const { return false; }
     virtual void CalculateLayoutInput(int /*axis*/) {}
     virtual void SetLayout(int axis) = 0;

@@ -9,7 +9,7 @@ namespace engine {
 class RectTransform;
 
 class ILayoutElement {
-public:
+  public:
     virtual ~ILayoutElement() = default;
     virtual float minWidth() const { return -1; }
     virtual float preferredWidth() const { return -1; }
@@ -22,7 +22,7 @@ public:
 };
 
 class LayoutElement : public Component, public ILayoutElement {
-public:
+  public:
     bool ignoreLayout = false;  // the parent's group leaves this child alone
     float minWidthValue = -1, minHeightValue = -1;
     float preferredWidthValue = -1, preferredHeightValue = -1;
@@ -30,8 +30,12 @@ public:
     int priority = 1;
 
     LayoutElement& MinSize(float w, float h) { return minWidthValue = w, minHeightValue = h, *this; }
-    LayoutElement& PreferredSize(float w, float h) { return preferredWidthValue = w, preferredHeightValue = h, *this; }
-    LayoutElement& Flexible(float w, float h) { return flexibleWidthValue = w, flexibleHeightValue = h, *this; }
+    LayoutElement& PreferredSize(float w, float h) {
+        return preferredWidthValue = w, preferredHeightValue = h, *this;
+    }
+    LayoutElement& Flexible(float w, float h) {
+        return flexibleWidthValue = w, flexibleHeightValue = h, *this;
+    }
 
     float minWidth() const override { return minWidthValue; }
     float preferredWidth() const override { return preferredWidthValue; }

@@ -35,7 +35,8 @@ float MinSize(const RectTransform& rt, int axis) {
     return Property(rt, axis == 0 ? &ILayoutElement::minWidth : &ILayoutElement::minHeight, 0);
 }
 float PreferredSize(const RectTransform& rt, int axis) {
-    float pref = Property(rt, axis == 0 ? &ILayoutElement::preferredWidth : &ILayoutElement::preferredHeight, 0);
+    float pref =
+        Property(rt, axis == 0 ? &ILayoutElement::preferredWidth : &ILayoutElement::preferredHeight, 0);
     return std::max(MinSize(rt, axis), pref);
 }
 float FlexibleSize(const RectTransform& rt, int axis) {

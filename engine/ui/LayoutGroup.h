@@ -17,13 +17,19 @@ struct RectOffset {
 };
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class LayoutGroup : public LayoutController, public ILayoutElement {
-public:
+  public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -36,7 +42,7 @@ public:
     float preferredHeight() const override { return totalPreferred_[1]; }
     float flexibleHeight() const override { return totalFlexible_[1]; }
 
-protected:
+  protected:
     // Active children that take part in layout, in sibling order.
     std::vector<RectTransform*> Children() const;
     RectTransform& Self() const;
@@ -53,7 +59,7 @@ protected:
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos);
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
 
-private:
+  private:
     float totalMin_[2] = {0, 0};
     float totalPreferred_[2] = {0, 0};
     float totalFlexible_[2] = {0, 0};

@@ -15,7 +15,7 @@ class SceneObject;
 class LayoutController;
 
 class LayoutRebuilder {
-public:
+  public:
     static void ForceRebuildLayoutImmediate(RectTransform& rt);
     // Layout already runs every frame; this states the intent where code changed a layout input.
     static void MarkLayoutForRebuild(RectTransform&) {}
@@ -26,7 +26,7 @@ public:
     static void Unregister(LayoutController* c);
     static void Reset();
 
-private:
+  private:
     static void Rebuild(SceneObject& root);
     static inline std::vector<Handle<LayoutController>> controllers_;
 };

@@ -5,7 +5,7 @@ namespace engine {
 
 // Clips its children to its own rectangle, for drawing and for touches (a scroll view's viewport).
 class Mask : public Component {
-public:
+  public:
     bool enabled = true;
 };
 

@@ -1,8 +1,8 @@
 #include "engine/ui/RichText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 #include "engine/ui/Utf8.h"
 
@@ -52,7 +52,8 @@ struct Parser {
         if (hex.empty() || hex[0] != '#') return false;
         size_t n = hex.size() - 1;
         if (n != 6 && n != 8) return false;
-        if (!std::all_of(hex.begin() + 1, hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        if (!std::all_of(hex.begin() + 1, hex.end(),
+                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
             return false;
         out = Color::Hex(hex.c_str());
         return true;

@@ -14,7 +14,7 @@ class ScrollView : public Behaviour,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     Handle<RectTransform> content;
@@ -45,7 +45,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     RectTransform* View();
     void UpdateBounds();
     Vec2 CalculateOffset(Vec2 delta) const;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Selectable : public Behaviour {
-public:
+  public:
     bool interactable = true;
     Handle<Graphic> targetGraphic;
 

@@ -54,7 +54,8 @@ void Slider::SetFromPointer(Vec2 p) {
     Rect r = area->WorldRect();
     bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
     bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
-    float n = vertical ? (r.height > 0 ? (p.y - r.y) / r.height : 0) : (r.width > 0 ? (p.x - r.x) / r.width : 0);
+    float n =
+        vertical ? (r.height > 0 ? (p.y - r.y) / r.height : 0) : (r.width > 0 ? (p.x - r.x) / r.width : 0);
     n = std::clamp(n, 0.f, 1.f);
     SetNormalizedValue(reverse ? 1 - n : n);
 }

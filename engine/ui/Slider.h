@@ -8,8 +8,11 @@ namespace engine {
 
 // A value between min and max set by pressing or dragging along the slider (left to right, or
 // bottom to top). The fill's right (or top) edge and the handle follow the value.
-class Slider : public Selectable, public IPointerDownHandler, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+class Slider : public Selectable,
+               public IPointerDownHandler,
+               public IDragHandler,
+               public IInitializePotentialDragHandler {
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Handle<RectTransform> fillRect;
@@ -35,7 +38,7 @@ public:
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnEnable() override { UpdateVisuals(); }
 
-private:
+  private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void SetFromPointer(Vec2 p);

@@ -51,14 +51,18 @@ bool TextInput::Accepts(char32_t c, const std::u32string& cur, int at) const {
             if (c == U'-') return at == 0 && cur.find(U'-') == std::u32string::npos;
             if (c == U'.' || c == U',') return cur.find_first_of(U".,") == std::u32string::npos;
             return false;
-        case ContentType::Pin: return IsDigit(c);
-        case ContentType::Alphanumeric: return IsDigit(c) || IsAsciiLetter(c);
-        case ContentType::Name: return IsLetter(c) || c == U' ' || c == U'-' || c == U'\'';
+        case ContentType::Pin:
+            return IsDigit(c);
+        case ContentType::Alphanumeric:
+            return IsDigit(c) || IsAsciiLetter(c);
+        case ContentType::Name:
+            return IsLetter(c) || c == U' ' || c == U'-' || c == U'\'';
         case ContentType::EmailAddress:
             if (IsDigit(c) || IsAsciiLetter(c)) return true;
             if (c == U'@') return cur.find(U'@') == std::u32string::npos;
             return std::u32string_view(U"!#$%&'*+-/=?^_`{|}~.").find(c) != std::u32string_view::npos;
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -90,7 +94,9 @@ void TextInput::ProcessKey(Key key) {
                 Submit();
             }
             return;
-        case Key::Escape: DeactivateInputField(); return;
+        case Key::Escape:
+            DeactivateInputField();
+            return;
         case Key::Backspace:
             if (readOnly || caret_ == 0) return;
             cur.erase(cur.begin() + caret_ - 1);
@@ -102,12 +108,23 @@ void TextInput::ProcessKey(Key key) {
             cur.erase(cur.begin() + caret_);
             Apply(std::move(cur), true);
             return;
-        case Key::LeftArrow: caret_ = std::max(0, caret_ - 1); return;
-        case Key::RightArrow: caret_ = std::min(static_cast<int>(cur.size()), caret_ + 1); return;
-        case Key::Home: caret_ = 0; return;
-        case Key::End: caret_ = static_cast<int>(cur.size()); return;
-        case Key::Space: Type(" "); return;
-        default: return;
+        case Key::LeftArrow:
+            caret_ = std::max(0, caret_ - 1);
+            return;
+        case Key::RightArrow:
+            caret_ = std::min(static_cast<int>(cur.size()), caret_ + 1);
+            return;
+        case Key::Home:
+            caret_ = 0;
+            return;
+        case Key::End:
+            caret_ = static_cast<int>(cur.size());
+            return;
+        case Key::Space:
+            Type(" ");
+            return;
+        default:
+            return;
     }
 }
 

@@ -14,8 +14,18 @@
 namespace engine {
 
 class TextInput : public Selectable, public IPointerClickHandler {
-public:
-    enum class ContentType { Standard, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
+  public:
+    enum class ContentType {
+        Standard,
+        Autocorrected,
+        IntegerNumber,
+        DecimalNumber,
+        Alphanumeric,
+        Name,
+        EmailAddress,
+        Password,
+        Pin
+    };
     enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
 
     Handle<Label> textComponent;  // shows the text (masked for passwords)
@@ -52,7 +62,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     bool Accepts(char32_t c, const std::u32string& current, int at) const;
     void Apply(std::u32string value, bool notify);
     void Refresh();

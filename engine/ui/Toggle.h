@@ -9,7 +9,7 @@ class ToggleGroup;
 
 // An on/off switch. A tap flips it; in a group, turning one on turns the others off.
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Handle<Graphic> graphic;  // the check mark, shown while on
     Event<bool> onValueChanged;
 
@@ -23,7 +23,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Set(bool value, bool notify);
     bool isOn_ = false;
     Handle<ToggleGroup> group_;

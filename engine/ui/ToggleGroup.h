@@ -9,7 +9,7 @@ class Toggle;
 
 // At most one of its toggles is on; with allowSwitchOff false, tapping the one that is on keeps it on.
 class ToggleGroup : public Behaviour {
-public:
+  public:
     bool allowSwitchOff = false;
 
     void Register(Toggle* t);
@@ -20,7 +20,7 @@ public:
     Toggle* ActiveToggle() const;
     void SetAllTogglesOff();
 
-private:
+  private:
     std::vector<Handle<Toggle>> toggles_;
 };
 

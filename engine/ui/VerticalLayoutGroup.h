@@ -5,7 +5,7 @@ namespace engine {
 
 // Stacks its children from the top down.
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
