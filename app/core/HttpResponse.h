@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "engine/json/Field.h"
-
-namespace engine::media {
-struct Texture;
-}
+#include "engine/media/Texture.h"
 
 // A server error description; no operation fills one.
 struct ErrorPhrase {

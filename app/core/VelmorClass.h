@@ -15,10 +15,7 @@
 
 #include "app/core/SerializableDictionary.h"
 #include "engine/json/Json.h"
-
-namespace engine::media {
-struct Sprite;
-}
+#include "engine/media/Sprite.h"
 
 namespace VelmorClass {
 

@@ -1,0 +1,189 @@
+// The transport's result table against a loopback server.
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "AppCoreTest.h"
+#include "app/core/HttpUtility.h"
+#include "app/core/VelmorClass.h"
+#include "engine/media/ImageCodec.h"
+
+namespace {
+
+std::string Png(int w, int h) {
+    auto bytes = engine::media::EncodePng(engine::media::Texture(w, h, 0xff0000ffu));
+    return std::string(bytes.value->begin(), bytes.value->end());
+}
+
+class Transport : public AppCoreTest {
+  protected:
+    void SetUp() override {
+        AppCoreTest::SetUp();
+        server_.Get("/json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"id":4,"user1":2,"user2":null,"extra":[1]})", "application/json");
+        });
+        server_.Get("/null", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("null", "application/json");
+        });
+        server_.Post("/html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body>oops</body></html>", "text/html");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("no such thing", "text/plain");
+        });
+        server_.Get("/missing-empty",
+                    [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("server broke", "text/plain");
+        });
+        server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            res.set_content("{}", "application/json");
+        });
+        server_.Get(R"(/pic/(.*))", [](const httplib::Request& req, httplib::Response& res) {
+            std::string name = req.matches[1];
+            if (name.rfind("tiny", 0) == 0) {
+                res.set_content(Png(8, 8), "image/png");
+            } else if (name.rfind("text", 0) == 0) {
+                res.set_content("this is not a picture", "text/plain");
+            } else {
+                res.set_content(Png(16, 12), "image/png");
+            }
+        });
+        server_.Delete("/thing", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        server_.stop();
+        thread_.join();
+        AppCoreTest::TearDown();
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    template <class T>
+    T Await(engine::Task<T> task) {
+        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }, 30));
+        return task.Result();
+    }
+
+  private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Transport, JsonAnswersAndErrorStatuses) {
+    auto ok = Await(HttpUtility::GetAsync<VelmorClass::Relation>(Url("/json")));
+    EXPECT_TRUE(ok.Success);
+    EXPECT_EQ(ok.ResponseCode, 200);
+    ASSERT_TRUE(ok.Payload);
+    EXPECT_EQ(ok.Payload->id, 4);
+    EXPECT_FALSE(ok.Payload->user2);
+    EXPECT_TRUE(ok.Text.empty());
+
+    auto null = Await(HttpUtility::GetAsync<VelmorClass::Relation>(Url("/null")));
+    EXPECT_TRUE(null.Success);
+    EXPECT_EQ(null.ResponseCode, 200);
+    EXPECT_FALSE(null.Payload);
+
+    auto html = Await(HttpUtility::PostAsync<VelmorClass::Relation>(
+        Url("/html"), engine::net::ToBytes("{}"), HttpUtility::GetHeadersContentTypeJson()));
+    EXPECT_TRUE(html.Success);
+    EXPECT_EQ(html.ResponseCode, 600);
+    EXPECT_FALSE(html.DetailedMessage.empty());
+    EXPECT_FALSE(html.Payload);
+
+    auto missing = Await(HttpUtility::GetAsync<VelmorClass::Relation>(Url("/missing")));
+    EXPECT_FALSE(missing.Success);
+    EXPECT_EQ(missing.ResponseCode, 404);
+    EXPECT_EQ(missing.DetailedMessage, "no such thing");
+    EXPECT_FALSE(missing.Message.empty());
+    EXPECT_EQ(log().Count("phrase problem!"), 1);
+
+    auto empty404 = Await(HttpUtility::GetAsync<VelmorClass::Relation>(Url("/missing-empty")));
+    EXPECT_EQ(empty404.ResponseCode, 404);
+    auto broken = Await(HttpUtility::GetAsync<VelmorClass::Relation>(Url("/broken")));
+    EXPECT_FALSE(broken.Success);
+    EXPECT_EQ(broken.ResponseCode, 500);
+    EXPECT_EQ(broken.DetailedMessage, "server broke");
+    EXPECT_EQ(log().Count("phrase problem!"), 1);
+
+    auto deleted = Await(HttpUtility::DeleteAsync(Url("/thing")));
+    EXPECT_TRUE(deleted.Success);
+    EXPECT_EQ(deleted.ResponseCode, 204);
+    EXPECT_TRUE(deleted.DetailedMessage.empty());
+}
+
+TEST_F(Transport, NetworkFailureTimeOutAndCancellation) {
+    auto refused = Await(HttpUtility::GetAsync<VelmorClass::Relation>("http://127.0.0.1:1/nothing"));
+    EXPECT_FALSE(refused.Success);
+    EXPECT_EQ(refused.ResponseCode, 599);
+    EXPECT_FALSE(refused.Message.empty());
+
+    // The request as GetAsync builds it, with a short time-out.
+    auto request = HttpUtility::GenerateGetRequest(Url("/slow"), std::nullopt,
+                                                   HttpUtility::DownloadResultType::BusinessObject);
+    EXPECT_EQ(request.timeoutSeconds, 60);
+    request.timeoutSeconds = 1;
+    auto timedOut = Await(engine::net::HttpClient::Default()->Send(std::move(request)));
+    HttpResponse<VelmorClass::Relation> out;
+    EXPECT_FALSE(
+        HttpUtility::FillResponse(timedOut, out, HttpUtility::DownloadResultType::BusinessObject, "", false));
+    EXPECT_FALSE(out.Success);
+    EXPECT_EQ(out.ResponseCode, 599);
+
+    engine::CancellationSource cancel;
+    auto task = HttpUtility::GetAsync<VelmorClass::Relation>(Url("/slow"), std::nullopt, cancel.Token(),
+                                                             false, false);
+    cancel.Cancel();
+    auto cancelled = Await(task);
+    EXPECT_FALSE(cancelled.Success);
+    EXPECT_EQ(cancelled.ResponseCode, 0);
+    EXPECT_TRUE(cancelled.Message.empty());
+    EXPECT_FALSE(cancelled.Payload);
+}
+
+TEST_F(Transport, PictureDownloadsAndThePlaceholderRule) {
+    struct Case {
+        const char* path;
+        bool success;
+        int64_t code;
+        bool texture;
+    };
+    for (const auto& c : {Case{"/pic/photo.png", true, 200, true}, Case{"/pic/tiny.png", false, 598, true},
+                          Case{"/pic/tiny.gif", true, 200, true}, Case{"/pic/text.png", false, 598, false},
+                          Case{"/pic/text.gif", true, 200, false}}) {
+        SCOPED_TRACE(c.path);
+        auto got = Await(HttpUtility::GetTextureAsync(Url(c.path)));
+        EXPECT_EQ(got.Success, c.success);
+        EXPECT_EQ(got.ResponseCode, c.code);
+        EXPECT_EQ(got.Texture != nullptr, c.texture);
+        EXPECT_FALSE(got.Bytes.empty());
+        EXPECT_EQ(got.Message, c.code == 598 ? "Invalid texture" : "");
+    }
+}
+
+TEST(TransportBuilders, HeadersTimeOutsAndQueries) {
+    HttpUtility::Headers headers = std::map<std::string, std::string>{{"A", "1"}, {"B", " "}};
+    EXPECT_EQ(
+        HttpUtility::GenerateGetRequest("u", headers, HttpUtility::DownloadResultType::Text).headers.size(),
+        1u);
+    EXPECT_EQ(HttpUtility::GeneratePostRequest("u", {}, headers).headers.size(), 2u);
+    EXPECT_EQ(HttpUtility::GeneratePostRequest("u", std::vector<uint8_t>(102399), {}).timeoutSeconds, 60);
+    EXPECT_EQ(HttpUtility::GeneratePostRequest("u", std::vector<uint8_t>(102400), {}).timeoutSeconds, 80);
+    EXPECT_EQ(HttpUtility::GenerateDeleteRequest("u", {}).timeoutSeconds, 0);
+    auto query = HttpUtility::ExtractQueryStringParams("http://h/p?x=1&y");
+    ASSERT_TRUE(query);
+    EXPECT_EQ(*query, (std::vector<std::pair<std::string, std::string>>{{"x", "1"}, {"y", ""}}));
+    EXPECT_FALSE(HttpUtility::ExtractQueryStringParams("http://h/p"));
+}
