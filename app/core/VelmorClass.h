@@ -8,6 +8,7 @@
 // Fields() lists each record's JSON fields once for both serialisers of engine::json. Fields
 // marked NeverSerialised are neither sent nor read.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,7 @@
 namespace VelmorClass {
 
 // A text-to-text dictionary keyed by an app language's English name ("English", "French", ...).
-// It keeps the order its entries were added in.
-using LocMap = engine::json::OrderedMap<std::string>;
+using LocMap = std::map<std::string, std::string>;
 using Picture = std::shared_ptr<const engine::media::Sprite>;
 
 using engine::json::NeverSerialised;

@@ -1,0 +1,132 @@
+#pragma once
+// The REST client of the maker's service: one asynchronous operation per service call, each
+// completing with the transport's HttpResponse<T> unchanged. No login state, no cache, no retry.
+// It also carries the senders of result cards into the chat (ApiManagerChat.cpp).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/HttpResponse.h"
+#include "app/core/VelmorClass.h"
+#include "app/daily/DailyPollManager.h"
+#include "app/home/MainManager.h"
+#include "app/startup/LandingManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Task.h"
+
+class ApiManager : public engine::Behaviour {
+  public:
+    template <class T>
+    using Result = engine::Task<HttpResponse<T>>;
+    template <class T>
+    using List = std::vector<T>;
+
+    static inline engine::Handle<ApiManager> Instance;
+
+    // The service's base URL, ending in "/velmor" (a setting).
+    std::string endpoint;
+    int requestCounter = 0;
+    int createUserRequest = 0;
+    int createRelationRequest = 0;
+    int updateUserRequest = 0;
+    int getUserRequest = 0;
+    int getRelationRequest = 0;
+    int updateRelationRequest = 0;
+    int searchRelationByCodeRequset = 0;
+    int getPollRequest = 0;
+    int answerPollRequest = 0;
+    int answerOpenPollRequest = 0;
+    int getOpenPollAnswerRequest = 0;
+    int getSubCategoryRequest = 0;
+    int getGamesInSubCategoryRequest = 0;
+    int getGameRequest = 0;
+    int getDailyCheckInRequest = 0;
+    int getSubCategoryDetailRequest = 0;
+    int createQuizHistoryRequest = 0;
+    int createDailyCheckInHistoryRequest = 0;
+    int getDailyCheckInAnswerListRequest = 0;
+    int editDailyCheckInHistoryRequest = 0;
+    int getQuizAnswerListRequest = 0;
+    int editQuizHistoryRequest = 0;
+    std::vector<std::string> requestesInRow;
+
+    void Awake() override;
+    // The first instance stays for the whole run; a later one (a reloaded scene) removes itself.
+    void Start() override;
+
+    // Polls
+    Result<VelmorClass::LocalizedPoleClass> GetPoll();
+    Result<VelmorClass::LocalizedPoleClass> GetPoll(int index);
+    Result<VelmorClass::LocalizedPoleClass> AnswerThePoll(DailyPollManager::AnswerPole ans, int pollId);
+    // Both set ans.user to the signed-in user's id first; the caller's record keeps it.
+    Result<VelmorClass::LocalizedPoleClass> AnswerOpenPoll(DailyPollManager::AnswerOpenPoll& ans);
+    Result<VelmorClass::LocalizedPoleClass> UpdateOpenPoll(DailyPollManager::AnswerOpenPoll& ans);
+    Result<List<VelmorClass::OpenPole>> GetOpenPollAnswer(int relationId,
+                                                          const VelmorClass::LocalizedPoleClass& poll);
+
+    // Accounts
+    Result<VelmorClass::User> CreateUser(const VelmorClass::User& user);
+    Result<VelmorClass::User> GetUser(int id);
+    Result<VelmorClass::User> GetAppleId(std::string id);
+    Result<VelmorClass::User> GetFacebookId(std::string id);
+    Result<VelmorClass::User> GetEmailId(std::string id);
+    Result<VelmorClass::User> UpdateUser(const VelmorClass::User& user);
+
+    // Relations
+    Result<VelmorClass::Relation> CreateRelation(const VelmorClass::Relation& relation);
+    Result<VelmorClass::Relation> GetRelation(int id);
+    // The code goes into the path as one percent-encoded segment.
+    Result<VelmorClass::Relation> SearchRelationByCode(std::string code);
+    Result<VelmorClass::Relation> UpdateRelation(const VelmorClass::Relation& relation);
+
+    // Catalogue
+    Result<List<VelmorClass::Vl_Game>> GetPacks();
+    Result<List<VelmorClass::VL_SUB_category>> GetSubCategory();
+    Result<List<VelmorClass::Vl_Game>> GetGamesInSubCategory(int id);
+    Result<VelmorClass::Vl_Game> GetGame(int id);
+    Result<VelmorClass::Vl_DailyCheckIn> GetDailyCheckIn(int id);
+    Result<VelmorClass::Vl_SubCategoryDetail> SubCategoryDetail(int id);
+    Result<List<VelmorClass::LocalizedQuizz_main>> GetTopics(VelmorClass::GetGameFilter filter,
+                                                             int relationshipId);
+
+    // Histories
+    Result<List<int>> CompletedGames(int relationId);
+    Result<List<int>> UnCompletedGames(int relationId);
+    Result<List<VelmorClass::Quizz_history>> GetGamesHistoryDoneUser(int userRelation);
+    Result<List<VelmorClass::Quizz_history>> GetQuizAnswerList(int gameId, int partnerRelation);
+    Result<VelmorClass::Quizz_history> CreateQuizHistory(const VelmorClass::Quizz_history& quizzHistory);
+    Result<VelmorClass::Quizz_history> EditQuizHistory(const VelmorClass::Quizz_history& quizzHistory);
+    Result<List<VelmorClass::DailyCheckIn_history>> GetDailyCheckInAnswerList(int gameId,
+                                                                              int partnerRelation);
+    Result<VelmorClass::DailyCheckIn_history> CreateDailyCheckInHistory(
+        const VelmorClass::DailyCheckIn_history& h);
+    Result<VelmorClass::DailyCheckIn_history> EditDailyCheckInHistory(
+        const VelmorClass::DailyCheckIn_history& h);
+
+    // A picture download (no service call).
+    Result<engine::media::Texture> GetImage(std::string url);
+
+    // Result cards (ApiManagerChat.cpp): build the card and hand it to the chat at once.
+    void SendJsonToChat(int senderId, std::string type, std::string title, std::string bonus,
+                        std::string body, std::string myAnswer, std::string partnerAnswer, int myAnswerIndex,
+                        int partnerAnswerIndex, std::string myBonus, std::string partnerBonus,
+                        std::string currentPollDate, std::string toDayPoleJson,
+                        std::optional<MainManager::TopicData> currentTopic = std::nullopt);
+    void SendGameToChat(int senderId, std::string type, MainManager::TopicData currentTopic,
+                        std::string title, bool iDid, bool partnerDid, int topicId, int myAnswer,
+                        int partnerAnswer);
+    void SendDailyPollToChat(int senderId, std::string type, MainManager::TopicData currentTopic,
+                             std::string title, bool iDid, bool partnerDid, int topicId, int myAnswer,
+                             int partnerAnswer);
+
+    // RFC 3986 percent-encoding of one path segment.
+    static std::string EscapeSegment(const std::string& text);
+
+  private:
+    void Count(int* counter, const char* label);
+    std::string Url(const std::string& path) const { return endpoint + path; }
+    // Makes sure the chat page exists; false when there is still no chat controller.
+    bool EnsureChatPage();
+    void HandCardToChat(const MainManager::ChatShareData& card, bool logIt);
+};
