@@ -16,6 +16,16 @@
 
 void GlobalDataStore::GoToGame(int gameId, bool forceReplay) { GoToGameTask(gameId, forceReplay); }
 
+namespace {
+
+// A game that cannot be fetched leaves the screen as it was rather than under the overlay.
+void HideWaitingAfterFailure(int gameId) {
+    engine::Log::Warning("game {} could not be opened", gameId);
+    if (auto* waiting = WaitingManager::Instance.Get()) waiting->HideWaiting();
+}
+
+}  // namespace
+
 engine::Task<void> GlobalDataStore::GoToGameTask(int gameId, bool forceReplay) {
     auto self = co_await engine::Bind(this);
     if (!GameData::HasPartner()) {
@@ -38,9 +48,15 @@ engine::Task<void> GlobalDataStore::GoToGameTask(int gameId, bool forceReplay) {
     auto* api = ApiManager::Instance.Get();
     if (!api) co_return;
     auto game = co_await api->GetGame(gameId);
-    if (!game.Success || !game.Payload) co_return;
+    if (!game.Success || !game.Payload) {
+        HideWaitingAfterFailure(gameId);
+        co_return;
+    }
     auto topic = co_await api->SubCategoryDetail(game.Payload->subCategory);
-    if (!topic.Success || !topic.Payload) co_return;
+    if (!topic.Success || !topic.Payload) {
+        HideWaitingAfterFailure(gameId);
+        co_return;
+    }
 
     VelmorClass::LocalizedGame_main descriptor;
     descriptor.id = game.Payload->id;
