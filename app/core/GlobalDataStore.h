@@ -128,6 +128,9 @@ class GlobalDataStore : public engine::Behaviour {
     // The review prompt of one occasion: at most once a day per date key, only while the remote
     // "RateUsTSettings" is on. Returns whether it asked for the review.
     static bool AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel);
+    // Once per install: asks for the review, then turns the "chat about it" buttons of the game
+    // screen and the dashboard into "open the chat" buttons.
+    void AndroindRateUs(std::string& buttonText);
 
   private:
     engine::Task<void> GoToGameTask(int gameId, bool forceReplay);

@@ -10,6 +10,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/json/Field.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 class ProfileUI;
 
@@ -119,6 +121,8 @@ class MainManager : public engine::Behaviour {
     static inline ReplayGames replayGames{false, 0, 0};
 
     engine::Handle<engine::SceneObject> testingInfoText;
+    engine::Handle<engine::Label> chatAboutItText;
+    engine::Handle<engine::Button> chatAboutItButton;
     engine::Handle<ProfileUI> mainProfilePic;
     int myPartnerId = 0;
     int floatingOpen = 0;

@@ -7,8 +7,10 @@
 
 namespace {
 
-std::string FirstLetter(const std::string& s) { if (s.empty()) return {};
-    return std::string(1, s.front()); }
+std::string FirstLetter(const std::string& s) {
+    if (s.empty()) return {};
+    return std::string(1, s.front());
+}
 
 }  // namespace
 

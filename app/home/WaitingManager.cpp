@@ -5,23 +5,26 @@
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/AlphaGroup.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Builder.h"
 
+// The overlay is a full-screen image on its own top canvas; while it shows, its alpha group takes
+// every touch, so nothing under it can be tapped. Its cancel button hides it.
 void WaitingManager::Awake() {
     Instance = this;
-    auto& overlay = object().CreateChild("LoadingOverlay");
-    overlay.rectTransform().anchorMin = {0, 0};
-    overlay.rectTransform().anchorMax = {1, 1};
-    overlay.rectTransform().sizeDelta = {0, 0};
-    auto& group = overlay.AddComponent<engine::AlphaGroup>();
-    group.alpha = 0;
-    group.blocksRaycasts = false;
-    group.interactable = false;
-    auto& panel = overlay.AddComponent<engine::Graphic>();
-    panel.color = engine::Color(1, 1, 1, 1);
-    panel.raycastTarget = true;
-    overlay_ = &overlay;
-    group_ = &group;
+    auto overlay = engine::ui::Image(object(), "LoadingOverlay", engine::Color::Hex("#FFFFFF"))
+                       .Stretch()
+                       .Canvas(1000)
+                       .Alpha(0, false, false);
+    overlay_ = &overlay.object();
+    group_ = overlay.object().GetComponent<engine::AlphaGroup>();
+    engine::Handle<WaitingManager> self(this);
+    engine::ui::Button(overlay.object(), "CancelButton")
+        .Size(160, 160)
+        .Anchor(1, 1)
+        .At(-120, -160)
+        .OnClick([self] {
+            if (auto* me = self.Get()) me->HideWaiting();
+        });
 }
 
 void WaitingManager::ShowWaiting(bool sendEvent) {

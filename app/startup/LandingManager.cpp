@@ -55,6 +55,17 @@ void LandingManager::ShowNoConnection() {
     if (auto* waiting = WaitingManager::Instance.Get()) waiting->HideWaiting();
     if (auto* welcome = LandingCanvasGroup.Get()) welcome->SetActive(true);
     noConnectionShown = true;
+    if (auto* button = reOpenAppButton.Get(); button && !reopenWired_) {
+        reopenWired_ = true;
+        engine::Handle<LandingManager> self(this);
+        button->onClick.AddListener([self] {
+            if (auto* me = self.Get()) me->ReOpenApp();
+        });
+    }
 }
 
-void LandingManager::ReOpenApp() { engine::Runtime::Current().scene().Reload(); }
+void LandingManager::ReOpenApp() {
+    engine::MainThread::Post([] {
+        if (auto* runtime = engine::Runtime::TryCurrent()) runtime->scene().Reload();
+    });
+}

@@ -11,6 +11,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/json/Field.h"
+#include "engine/ui/Button.h"
 
 class LandingManager : public engine::Behaviour {
   public:
@@ -67,7 +68,7 @@ class LandingManager : public engine::Behaviour {
     engine::Handle<engine::SceneObject> debuggerCanvas;
     engine::Handle<engine::SceneObject> noConnectionCanvas;
     engine::Handle<engine::SceneObject> LandingCanvasGroup;
-    engine::Handle<engine::SceneObject> reOpenAppButton;
+    engine::Handle<engine::Button> reOpenAppButton;
 
     void Awake() override;
 
@@ -89,5 +90,9 @@ class LandingManager : public engine::Behaviour {
     // cannot reach its services.
     void ShowNoConnection();
     bool noConnectionShown = false;
+    // Reloads the scene, which starts the app over (in the next frame).
     void ReOpenApp();
+
+  private:
+    bool reopenWired_ = false;
 };

@@ -1,0 +1,104 @@
+// The loading overlay takes every touch while it shows; the no-connection screen's reload button
+// starts the app over once per tap.
+#include "AppCoreTest.h"
+#include "app/core/GlobalDataStore.h"
+#include "app/home/WaitingManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Builder.h"
+
+namespace {
+
+class Overlay : public AppCoreTest {};
+
+}  // namespace
+
+TEST_F(Overlay, ShowingBlocksTapsAndHidingFreesThem) {
+    engine::SceneObject& screen = engine::ui::Root("Main").Stretch();
+    int clicks = 0;
+    auto button = engine::ui::ButtonWithLabel(screen, "Pair", "Pair").OnClick([&] { ++clicks; });
+    auto& shell = engine::SceneObject::Create("Shell");
+    auto& waiting = shell.AddComponent<WaitingManager>();
+    shell.AddComponent<LudraAnalyticsManager>();
+
+    EXPECT_TRUE(engine::Input::Tap(button).Reached(button));
+    waiting.ShowWaiting(true);
+    EXPECT_TRUE(waiting.IsShowing());
+    EXPECT_FALSE(engine::Input::Tap(button).received());
+    EXPECT_EQ(EventCount("loading", "open"), 1);
+    waiting.HideWaiting();
+    EXPECT_TRUE(engine::Input::Tap(button).Reached(button));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(EventCount("loading", "end"), 1);
+    waiting.HideWaiting();
+    EXPECT_EQ(log().Count("hide loading request but there is no loading screen!", engine::LogLevel::Warning),
+              1);
+
+    // The overlay's own cancel button hides it.
+    waiting.ShowWaiting(false);
+    auto* cancel = waiting.Overlay()->Find("CancelButton");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(engine::Input::Tap(*cancel).Reached(*cancel));
+    EXPECT_FALSE(waiting.IsShowing());
+}
+
+TEST_F(Overlay, OutdatedBuildKeepsTheOverlayUp) {
+    EconomyServices::client.fetchConfig = [](std::string) -> engine::Task<EconomyServices::Fetch> {
+        co_return EconomyServices::Fetch{true, "", R"({"Build":9})"};
+    };
+    auto& shell = engine::SceneObject::Create("Shell");
+    auto& landing = shell.AddComponent<LandingManager>();
+    auto& waiting = shell.AddComponent<WaitingManager>();
+    shell.AddComponent<EconomyServices>();
+    landing.appBuild = 3;
+    RunFor(0.1);
+    waiting.ShowWaiting(false);
+    waiting.HideWaiting();
+    EXPECT_TRUE(waiting.IsShowing());
+}
+
+TEST_F(Overlay, ReloadButtonOfTheNoConnectionScreenIsWiredOnce) {
+    int builds = 0;
+    scene().SetBuilder([&](engine::Scene&) {
+        ++builds;
+        auto& shell = engine::SceneObject::Create("Shell");
+        auto& landing = shell.AddComponent<LandingManager>();
+        shell.AddComponent<WaitingManager>();
+        landing.noConnectionCanvas = &engine::ui::Panel(shell, "NoConnection").Stretch().object();
+        landing.noConnectionCanvas->SetActive(false);
+        landing.reOpenAppButton = engine::ui::ButtonWithLabel(*landing.noConnectionCanvas, "ReOpen", "Retry");
+    });
+    scene().Build();
+    auto* landing = LandingManager::Instance.Get();
+    landing->ShowNoConnection();
+    landing->ShowNoConnection();
+    EXPECT_TRUE(landing->noConnectionCanvas->activeSelf());
+    EXPECT_EQ(landing->reOpenAppButton->onClick.ListenerCount(), 1u);
+    auto tap = engine::Input::Tap(landing->reOpenAppButton->object());
+    ASSERT_TRUE(tap.received());
+    EXPECT_EQ(tap.receiver->Path(), "Shell/NoConnection/ReOpen");
+    RunFor(0.1);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(scene().reloadCount(), 1);
+}
+
+TEST_F(Overlay, RateUsOnceRewiresTheChatAboutItButtons) {
+    auto& shell = engine::SceneObject::Create("Shell");
+    auto& main = shell.AddComponent<MainManager>();
+    auto& store = shell.AddComponent<GlobalDataStore>();
+    int oldClicks = 0;
+    auto button = engine::ui::ButtonWithLabel(shell, "ChatAboutIt", "Nudge").OnClick([&] { ++oldClicks; });
+    main.chatAboutItButton = button;
+    main.chatAboutItText = button.label();
+    main.floatingOpen = 2;
+    std::string label;
+    store.AndroindRateUs(label);
+    EXPECT_EQ(label, "DailyPoll/dpChat");
+    EXPECT_EQ(main.chatAboutItText->text, "DailyPoll/dpChat");
+    EXPECT_EQ(main.chatAboutItButton->onClick.ListenerCount(), 3u);
+    main.chatAboutItButton->Press();
+    EXPECT_EQ(oldClicks, 0);
+    EXPECT_EQ(main.floatingOpen, 0);
+    std::string again = "kept";
+    store.AndroindRateUs(again);
+    EXPECT_EQ(again, "kept");
+}
