@@ -334,7 +334,10 @@ void Input::DragFor(Vec2 from, Vec2 to, double seconds) {
 
 void Input::Fling(Vec2 from, Vec2 to, int frames) { Drag(from, to, frames); }
 
-void Input::SetStepper(std::function<void()> stepOneFrame) { state.stepper = std::move(stepOneFrame); }
+void Input::SetStepper(std::function<void()> stepOneFrame) {
+    UiSystem::Ensure();
+    state.stepper = std::move(stepOneFrame);
+}
 
 int Input::touchCount() {
     AgeTouches();
@@ -361,12 +364,14 @@ bool Input::GetMouseButtonUp(int button) {
 Vec2 Input::mousePosition() { return touchCount() > 0 ? GetTouch(0).position : Vec2{}; }
 
 void Input::KeyDown(Key key) {
+    UiSystem::Ensure();
     auto& k = state.keys[key];
     if (!k.held) k.downFrame = Time::frameCount;
     k.held = true;
 }
 
 void Input::KeyUp(Key key) {
+    UiSystem::Ensure();
     auto& k = state.keys[key];
     if (k.held) k.upFrame = Time::frameCount;
     k.held = false;
@@ -414,7 +419,10 @@ bool Input::TypeText(std::string_view text) {
 
 TextInput* Input::focusedInput() { return state.focused.Get(); }
 
-void Input::SetFocused(TextInput* input) { state.focused = input; }
+void Input::SetFocused(TextInput* input) {
+    UiSystem::Ensure();
+    state.focused = input;
+}
 
 void Input::Reset() { state = State{}; }
 

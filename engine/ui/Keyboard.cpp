@@ -1,8 +1,11 @@
 #include "engine/ui/Keyboard.h"
 
+#include "engine/ui/UiSystem.h"
+
 namespace engine {
 
 void Keyboard::SetHeight(int pixels) {
+    UiSystem::Ensure();
     if (pixels < 0) pixels = 0;
     if (pixels == height_) return;
     height_ = pixels;

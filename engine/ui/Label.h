@@ -29,7 +29,8 @@ class Label : public Graphic, public ILayoutElement {
     float preferredWidthOfText() const;
     // The height of the text wrapped at the label's current width.
     float preferredHeightOfText() const;
-    // The layout at the label's current rectangle, as it is drawn.
+    // The layout at the label's current rectangle, as it is drawn: glyph positions are relative to
+    // the rectangle's top-left corner (x right, y up), colours and sizes per glyph.
     const TextLayout& Layout() const;
     int lineCount() const { return static_cast<int>(Layout().lineCount()); }
     bool isTruncated() const { return Layout().truncated; }
