@@ -1,3 +1,4 @@
+#include "engine/media/Sprite.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "support/EngineTest.h"
@@ -66,6 +67,20 @@ TEST_F(LayoutTest, SizeFitterSizesToLabelAndGroupContent) {
     label->text = "Hi there, how are you?";
     Step();
     EXPECT_GT(label.rect().rect().width, shortWidth * 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, ImageNativeSizeComesFromTheSpriteAndPreserveAspectLetterboxes) {
+    SceneObject& root = ui::Root("Main").Stretch();
+    auto sprite = std::make_shared<media::Sprite>();
+    sprite->rect = {0, 0, 200, 100};
+    auto image = ui::Image(root, "Photo").Sprite(sprite).NativeSize();
+    EXPECT_EQ(image.rect().rect().size(), (Vec2{200, 100}));
+    image.Size(300, 300).PreserveAspect();
+    EXPECT_EQ(image->DrawRect(), (Rect{-150, -75, 300, 150}));
 }
 
 }  // namespace
