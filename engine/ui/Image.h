@@ -53,6 +53,7 @@ class Image : public Graphic, public ILayoutElement {
 
     float preferredWidth() const override { return spriteSize.x; }
     float preferredHeight() const override { return spriteSize.y; }
+    void HashLayoutInputs(LayoutHash& h) const override { h.Add(spriteSize); }
 };
 
 }  // namespace engine

@@ -37,6 +37,10 @@ class Label : public Graphic, public ILayoutElement {
 
     float preferredWidth() const override { return preferredWidthOfText(); }
     float preferredHeight() const override { return preferredHeightOfText(); }
+    void HashLayoutInputs(LayoutHash& h) const override {
+        h.Add(std::string_view(text)), h.Add(static_cast<int>(font)), h.Add(fontSize), h.Add(richText);
+        h.Add(wordWrap), h.Add(lineSpacing);
+    }
 
   private:
     struct Key {
