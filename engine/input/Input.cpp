@@ -149,7 +149,9 @@ void Collect(SceneObject& o, Vec2 p, int sort, bool blocked, int64_t& order, std
 std::vector<Hit> HitsAt(Vec2 p) {
     std::vector<Hit> hits;
     Runtime* rt = Runtime::TryCurrent();
-    if (!rt) return hits;
+    // Nobody can touch what is off the screen (a sheet parked below it).
+    const Rect screen{-Screen::width / 2, -Screen::height / 2, Screen::width, Screen::height};
+    if (!rt || !screen.Contains(p)) return hits;
     int64_t order = 0;
     auto roots = rt->scene().roots();
     for (auto& r : roots) Collect(*r, p, 0, false, order, hits);
