@@ -4,6 +4,11 @@
 
 namespace engine {
 
+Keyboard::HeightEvent::ListenerId Keyboard::HeightEvent::AddListener(Listener fn) {
+    UiSystem::Ensure();
+    return Event<int>::AddListener(std::move(fn));
+}
+
 void Keyboard::SetHeight(int pixels) {
     UiSystem::Ensure();
     if (pixels < 0) pixels = 0;
