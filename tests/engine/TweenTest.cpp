@@ -265,13 +265,18 @@ Task<void> AwaitTween(Task<void> tween, bool* resumed) {
     *resumed = true;
 }
 
-// The sanitizer build checks that the waiting task's frame is freed when the runtime goes.
-TEST_F(TweenTest, TaskAwaitingAnEndlessTweenEndsWithTheRuntime) {
-    auto& panel = Make("Panel");
+// The runtime's own lifetime is the point here, so the test holds its harness itself.
+TEST(TweenShutdown, TaskAwaitingAnEndlessTweenEndsWithTheRuntime) {
+    Task<void> task;
     bool resumed = false;
-    auto task = AwaitTween(Tween::Scale(panel.Rect(), 2, 1).SetLoops(-1).AsTask(), &resumed);
-    RunFor(2.5);
-    EXPECT_FALSE(task.IsDone());
+    {
+        testing_support::Harness harness;
+        auto& panel = SceneObject::Create("Panel");
+        task = AwaitTween(Tween::Scale(panel.Rect(), 2, 1).SetLoops(-1).AsTask(), &resumed);
+        harness.RunFor(2.5);
+        EXPECT_FALSE(task.IsDone());
+    }
+    EXPECT_TRUE(task.IsDone());  // ended with the runtime instead of waiting forever
     EXPECT_FALSE(resumed);
 }
 
