@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,32 @@ TEST_F(TweenTest, KillByTargetEndsItsTweensOnlyAndCompleteJumpsToTheEnd) {
     EXPECT_EQ(Tween::Kill(group, true), 1);
     EXPECT_TRUE(aDone);
     EXPECT_FLOAT_EQ(group.alpha, 1);
+}
+
+TEST_F(TweenTest, CompletionCanStartTheNextTweenWhichStartsWhereTheFirstEnded) {
+    auto& box = Make();
+    auto& r = box.Rect();
+    std::vector<float> starts;
+    Tween::MoveY(r, 100, 0.5).OnComplete([&] {
+        starts.push_back(r.anchoredPosition.y);
+        Tween::MoveY(r, 200, 0.5).SetEase(Ease::Linear).OnStart([&] {
+            starts.push_back(r.anchoredPosition.y);
+        });
+    });
+    RunFor(0.75);
+    EXPECT_EQ(starts, (std::vector<float>{100, 100}));
+    RunFor(0.5);
+    EXPECT_EQ(r.anchoredPosition.y, 200);
+}
+
+TEST_F(TweenTest, CallbackThatThrowsIsLoggedAndEndsOnlyItsTween) {
+    auto& box = Make();
+    Tween::MoveX(box.Rect(), 100, 0.5).OnUpdate([] { throw std::runtime_error("bad update"); });
+    Tween::MoveY(box.Rect(), 100, 0.5);
+    RunFor(0.5);
+    EXPECT_EQ(log().Count("unhandled exception in tween: bad update", LogLevel::Error), 1);
+    EXPECT_EQ(box.Rect().anchoredPosition.y, 100);
+    EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, UnscaledTweenRunsWhileTimeIsFrozen) {
