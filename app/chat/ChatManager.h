@@ -7,11 +7,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
 
 class ChatManager : public engine::Behaviour {
   public:
     static inline engine::Handle<ChatManager> Instance;
-    engine::Handle<engine::SceneObject> inChateSticker;
+    engine::Handle<engine::Image> inChateSticker;
     // Messages handed over before the couple's channel is joined, sent in order once it is.
     std::vector<std::string> outbox;
     bool open = false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/LudraAnalyticsManager.h"
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/json/Field.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 class LandingManager : public engine::Behaviour {
   public:
@@ -66,6 +68,11 @@ class LandingManager : public engine::Behaviour {
     std::string lastRestoredChatUser;
 
     engine::Handle<engine::SceneObject> debuggerCanvas;
+    // Pictures of the pairing screens, dressed from the icon catalogue once the assets are in.
+    engine::Handle<engine::Image> pairIcons;
+    engine::Handle<engine::Image> shareCode;
+    std::vector<engine::Handle<engine::Image>> pairingPopupHearts;
+    std::vector<engine::Handle<engine::Image>> pairedPopupHearts;
     engine::Handle<engine::SceneObject> noConnectionCanvas;
     engine::Handle<engine::SceneObject> LandingCanvasGroup;
     engine::Handle<engine::Button> reOpenAppButton;

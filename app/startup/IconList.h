@@ -1,0 +1,35 @@
+#pragma once
+// The catalogue of named pictures that ship with the app: pack, category and topic icons and
+// backgrounds, the welcome carousel and a few fixed pictures of the landing, chat and game screens.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/media/Sprite.h"
+
+class IconList : public engine::Behaviour {
+  public:
+    struct IconListClass {
+        std::string imgname;
+        std::shared_ptr<engine::media::Sprite> icon;
+    };
+
+    static inline engine::Handle<IconList> Instance;
+
+    std::vector<IconListClass> packList;
+    std::vector<IconListClass> packBGList;
+    std::vector<IconListClass> mainCatBGList;
+    std::vector<IconListClass> topicList;
+    std::vector<IconListClass> landingSlider;
+    std::vector<IconListClass> landingIcons;
+
+    // The first catalogue stays; a second one removes itself.
+    void Awake() override;
+
+    // The first entry named `imgName` of the list `type` ("PackIcon", "PackBG", "TopicIcon",
+    // "MainBGIcon", "LandingSlider", "LandingIcons"); nothing for another type or name.
+    std::optional<IconListClass> GetSprite(const std::string& imgName, const std::string& type) const;
+};
