@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ class HttpUtility {
 
     static std::map<std::string, std::string> GetHeadersContentTypeJson() {
         return {{"Content-Type", "application/json"}};
+    }
+    // Adds "Content-Type": "application/json"; a map that already names one is a programming error.
+    static void AddHeadersContentTypeJson(std::map<std::string, std::string>& headers) {
+        if (!headers.emplace("Content-Type", "application/json").second) {
+            throw std::invalid_argument(
+                "An item with the same key has already been added. Key: Content-Type");
+        }
     }
     static int GetDynamicTimeout(size_t rawBytes) {
         return rawBytes < SIZE_OF_100KB_IN_BYTES ? HTTP_BINARY_SMALL_TIMEOUT_SECONDS

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/core/JsonHelper.h"
+#include "app/core/TaskExtensions.h"
 #include "app/core/VelmorClass.h"
 #include "app/home/MainManager.h"
 #include "engine/json/Json.h"
+#include "support/EngineTest.h"
 
 using engine::json::FromJson;
 using engine::json::ToJson;
@@ -119,4 +121,17 @@ TEST(Records, ReplayGamesDefaultsWhenTheRemoteValueIsEmpty) {
     EXPECT_FALSE(read.value->isActive);
     EXPECT_EQ(read.value->days, 0);
     EXPECT_EQ(read.value->askLaterNotification, 0);
+}
+
+TEST(TaskHelpers, ContinuationRunsOnTheUiThreadAfterTheTask) {
+    testing_support::Harness harness;
+    engine::TaskSource<int> source;
+    int seen = 0;
+    TaskExtensions::ContinueInMainThread<int>(source.GetTask(),
+                                              [&](engine::Task<int> t) { seen = t.Result(); });
+    harness.StepFrames(2);
+    EXPECT_EQ(seen, 0);
+    source.SetResult(7);
+    harness.StepFrames(3);
+    EXPECT_EQ(seen, 7);
 }

@@ -1,0 +1,8 @@
+#pragma once
+// A developer control: resets the daily poll's first-time flag.
+#include "engine/core/Component.h"
+
+class PlayerPrefsController : public engine::Behaviour {
+  public:
+    void DeleteFirstTimePoll();
+};
