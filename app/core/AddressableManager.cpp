@@ -34,8 +34,9 @@ engine::Task<void> AddressableManager::LoadTask() {
     auto self = co_await engine::Bind(this);
     engine::Log::Info("[App Steps] Addressable loading");
     double started = engine::Time::realtimeSinceStartup;
-    bool reuse = !loaded_.empty();
+    bool reuse = !loaded_.empty() && loaded_.size() == assetReference.size();
     if (!reuse) {
+        loaded_.clear();
         for (size_t i = 0; i < assetReference.size(); ++i) {
             std::optional<Loaded> got;
             for (size_t retry = 0;; ++retry) {
@@ -113,6 +114,10 @@ void AddressableManager::SetUISprites() {
         if (auto* game = MakingGameManager::Instance.Get()) Dress(game->backGround.Get(), *icons, "quizBG");
     }
     if (auto* packs = PackContainerManager::Instance.Get()) packs->MakeSingleton();
+}
+
+void AddressableManager::ReleaseAddressable() {
+    if (!loaded_.empty()) loaded_.pop_back();
 }
 
 void AddressableManager::GetSendBirdUser(std::string myUserId, bool fromSettings, bool fromLogin) {

@@ -48,6 +48,10 @@ class AddressableManager : public engine::Behaviour {
     // Connects the chat user `myUserId` and restores the account once per run.
     void GetSendBirdUser(std::string myUserId, bool fromSettings, bool fromLogin);
     void SetUISprites();
+    // Forgets the last asset that loaded.
+    void ReleaseAddressable();
+    // Forgets every load (a fresh process).
+    static void ResetLoads() { loaded_.clear(); }
 
   private:
     engine::Task<void> LoadTask();
@@ -58,5 +62,6 @@ class AddressableManager : public engine::Behaviour {
 
     int run_ = 0;
     bool loading_ = false;
-    std::vector<std::function<engine::SceneObject*(engine::SceneObject&)>> loaded_;
+    // Loads survive a reload of the scene: the next run creates its instances from them.
+    static inline std::vector<std::function<engine::SceneObject*(engine::SceneObject&)>> loaded_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/AddressableManager.h"
 #include "app/core/EconomyServices.h"
 #include "app/core/GameData.h"
 #include "app/core/LudraAnalyticsManager.h"
@@ -26,6 +27,7 @@ class AppCoreTest : public testing_support::EngineTest {
         engine::Prefs::Reload();
         engine::Settings::ResetToDefaults();
         GameData::Reset();
+        AddressableManager::ResetLoads();
         MainManager::replayGames = {};
         LandingManager::sendBirdDown = false;
         LandingManager::currentScreen = "Main";

@@ -62,6 +62,20 @@ TEST_F(Assets, LoadedAssetsAreCreatedInOrderAndDressed) {
     EXPECT_EQ(log().Count("Load addressable Elapsed time: "), 1);
 }
 
+TEST_F(Assets, SecondRunReusesTheLoadedAssets) {
+    Build(0);
+    RunFor(1);
+    ASSERT_EQ(loads.size(), 2u);
+    assets->LoadAddressable();
+    RunFor(1);
+    EXPECT_EQ(loads.size(), 2u);
+    EXPECT_EQ(log().Count("Reusing already loaded addressable at index 1"), 1);
+    EXPECT_EQ(log().Count("LGS Addressable Loaded Success and have user: False"), 1);
+    int popups = 0;
+    for (auto& child : assets->object().children()) popups += child->name() == "Popups";
+    EXPECT_EQ(popups, 2);
+}
+
 TEST_F(Assets, FailedAssetIsRetriedThenShowsNoConnection) {
     Build(100);
     RunFor(30);
