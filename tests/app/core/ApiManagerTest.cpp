@@ -189,10 +189,10 @@ TEST_F(RestClient, CountersAndTheSingleInstance) {
     EXPECT_EQ(api->requestesInRow, (std::vector<std::string>{"GetUser"}));
 
     auto& second = engine::SceneObject::Create("Api2");
-    auto& other = second.AddComponent<ApiManager>();
+    engine::Handle<ApiManager> other(&second.AddComponent<ApiManager>());
     RunFor(0.1);
     EXPECT_EQ(ApiManager::Instance.Get(), api);
-    EXPECT_TRUE(other.IsDestroyed());
+    EXPECT_FALSE(other);
 }
 
 TEST_F(RestClient, ResultsComeBackAsTheTransportMadeThem) {

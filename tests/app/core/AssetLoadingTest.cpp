@@ -102,7 +102,7 @@ TEST(IconCatalogue, LooksUpByListAndExactName) {
     EXPECT_FALSE(icons.GetSprite("STAR", "TopicIcon"));
     EXPECT_FALSE(icons.GetSprite("star", "topicicon"));
     EXPECT_EQ(icons.GetSprite("star", "TopicIcon")->imgname, "star");
-    auto& second = engine::SceneObject::Create("Icons2").AddComponent<IconList>();
-    EXPECT_TRUE(second.IsDestroyed());
+    engine::Handle<IconList> second(&engine::SceneObject::Create("Icons2").AddComponent<IconList>());
+    EXPECT_FALSE(second);
     EXPECT_EQ(IconList::Instance.Get(), &icons);
 }
