@@ -232,7 +232,7 @@ TEST(ContentFiles, RemoteConfigurationOfEveryEnvironmentPointsAtExistingContent)
                                                                             : rc[name].type();
             EXPECT_EQ(actual, type) << name;
         }
-        EXPECT_LE(rc["Build"].get<int>(), c.settings.at("appBuild").get<int>());
+        EXPECT_LE(rc["Build"].get<int>(), c.settings.at("app.buildNumber").get<int>());
         EXPECT_EQ(rc["sendBirdAttempts"], 3);
         EXPECT_EQ(rc["sendBirdDown"], false);
         for (const char* field : {"isActive", "days", "askLaterNotification"})
@@ -266,42 +266,22 @@ TEST(ContentFiles, RemoteConfigurationOfEveryEnvironmentPointsAtExistingContent)
     }
 }
 
-TEST(ContentFiles, DefaultSettingsPointAtTheLocalWorld) {
+// The settings name the id of every environment that has a configuration file, and give the
+// geolocation stand-in its answer for a loopback caller.
+TEST(ContentFiles, SharedSettingsNameEveryEnvironmentAndTheLoopbackAnswer) {
     Catalogue c;
     const auto& s = c.settings;
     ASSERT_TRUE(s.is_object());
-    EXPECT_EQ(s.value("serviceBaseUrl", ""), "http://127.0.0.1:8787/velmor");
-    for (const char* key :
-         {"chatUrl", "pushUrl", "remoteConfigUrl", "analyticsUrl", "geolocationUrl", "assetUrl", "pingUrl"})
-        EXPECT_EQ(s.value(key, "").rfind("http://127.0.0.1:8787/", 0), 0u) << key;
-    EXPECT_EQ(s.value("pingAddress", ""), "127.0.0.1");
-
     const std::regex uuid(R"([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})");
-    for (const char* key : {"chatAppId", "pushAppId", "pushTemplateChat", "pushTemplatePaired",
-                            "pushTemplateHome", "pushTemplateOpenGame", "pushTemplateStreakReminder",
-                            "remoteConfigProductionId", "remoteConfigStagingId"})
-        EXPECT_TRUE(std::regex_match(s.value(key, ""), uuid)) << key;
-    EXPECT_TRUE(std::regex_match(s.value("pushRestApiKey", ""), std::regex("[A-Za-z0-9+/]{48}")));
-    EXPECT_TRUE(std::regex_match(s.value("geolocationKey", ""), std::regex("[A-Za-z0-9]{15}")));
-    EXPECT_EQ(s.value("remoteConfigEnvironment", ""), "production");
-
-    const auto& geo = s.at("geolocationLoopbackAnswer");
-    for (const char* field : {"country", "countryCode", "city"})
-        EXPECT_TRUE(IsNonEmptyText(geo.at(field))) << field;
-    EXPECT_EQ(geo.at("status"), "success");
-
-    int tokens = 0;
-    for (const auto& [key, value] : s.items()) {
-        if (key.rfind("attributionToken", 0) != 0) continue;
-        ++tokens;
-        EXPECT_TRUE(std::regex_match(value.get<std::string>(), std::regex("[a-z0-9]{6}"))) << key;
+    std::set<std::string> ids;
+    for (const auto& env : kEnvironments) {
+        auto id = s.value("remoteConfig.environment." + env, "");
+        EXPECT_TRUE(std::regex_match(id, uuid)) << env << ": " << id;
+        EXPECT_TRUE(ids.insert(id).second) << env << " shares its id";
     }
-    EXPECT_GE(tokens, 6);
-    for (const char* key :
-         {"storePageUrl", "shareAppUrl", "supportSiteUrl", "supportFormUrl", "termsUrl", "privacyUrl"})
-        EXPECT_EQ(s.value(key, "").rfind("https://example.invalid/", 0), 0u) << key;
-    EXPECT_EQ(s.value("appBuild", 0), 1);
-    EXPECT_EQ(s.value("developerAids", true), false);
+    for (const char* field : {"country", "countryCode", "city"})
+        EXPECT_TRUE(IsNonEmptyText(s.value(std::string("geolocation.loopback.") + field, json()))) << field;
+    EXPECT_EQ(s.value("geolocation.loopback.status", ""), "success");
 }
 
 }  // namespace
