@@ -188,6 +188,9 @@ TEST(ContentFiles, PollsCoverConsecutiveDaysWithFiveOptionsAndEmoji) {
         for (int n = 1; n <= 5; ++n) {
             auto k = std::to_string(n);
             ExpectEveryLanguage(p.at("answer" + k + "_loc"), "answer" + k + "_loc");
+            // The poll screen counts a fifth option only when its text is longer than two units.
+            for (const auto& [lang, text] : p["answer" + k + "_loc"].items())
+                EXPECT_GT(Utf16Length(text.get<std::string>()), 2u) << "option " << n << " in " << lang;
             auto emoji = p.at("answer" + k + "_emote").get<std::string>();
             EXPECT_GE(Utf16Length(emoji), 1u) << "option " << n;
             EXPECT_LE(Utf16Length(emoji), 2u) << "option " << n << " would be cut: " << emoji;
