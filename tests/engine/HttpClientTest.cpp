@@ -80,6 +80,8 @@ class LoopbackServer {
         server.new_task_queue = [] { return new httplib::ThreadPool(64); };
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // stop() is ignored until the server runs, so tear-down waits for that.
+        while (!server.is_running()) std::this_thread::sleep_for(1ms);
     }
     ~LoopbackServer() {
         releaseSlow = true;
