@@ -196,7 +196,7 @@ HttpClient::PictureDecoder HttpClient::GetPictureDecoder() {
 }
 
 void HttpClient::DecodePicture(const HttpRequest& request, HttpResult& result) {
-    if (request.responseKind != ResponseKind::Picture || result.IsNetworkFailure()) return;
+    if (request.responseKind != ResponseKind::Picture || !result.IsCompleted()) return;
     auto decoder = GetPictureDecoder();
     if (!decoder) return;
     std::string error;

@@ -55,7 +55,7 @@ class HttpClient {
     static PictureDecoder GetPictureDecoder();
 
   protected:
-    // Fills in HttpResult::picture for picture downloads that completed or failed with a body.
+    // Fills in HttpResult::picture for picture downloads that completed.
     static void DecodePicture(const HttpRequest& request, HttpResult& result);
 
   private:

@@ -208,8 +208,14 @@ TEST_F(HttpClientTest, ASlowServerFailsAtTheTimeOutAndNotBefore) {
 
 TEST_F(HttpClientTest, CancellingAbortsTheRequestInFlight) {
     CancellationSource cancel;
-    auto task = client->Get(server->Url("/slow"), {}, 0, ResponseKind::Text, cancel.Token());
-    ASSERT_TRUE(RunUntil([&] { return server->slowArrived > 0; }));
+    HttpRequest longPoll;
+    longPoll.url = server->Url("/slow");
+    longPoll.cancel = cancel.Token();
+    longPoll.countsAsExternalWork = false;  // test loops do not wait for it
+    auto task = client->Send(longPoll);
+    EXPECT_EQ(MainThread::ExternalInFlight(), 0);
+    for (int i = 0; i < 5000 && server->slowArrived == 0; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_GT(server->slowArrived, 0);
     auto start = std::chrono::steady_clock::now();
     cancel.Cancel();
     HttpResult r = Await(task);
