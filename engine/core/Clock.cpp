@@ -1,7 +1,10 @@
+// date.h's stream parser trips a false maybe-uninitialized warning in g++ 12 at -O2.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "engine/core/Clock.h"
 
+#include <cstdio>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Time.h"
@@ -67,10 +70,15 @@ void Clock::Set(TimePoint utc) {
 }
 
 void Clock::SetLocal(const std::string& text) {
-    std::istringstream in(text);
-    LocalTime local;
-    in >> date::parse("%Y-%m-%d %H:%M:%S", local);
-    if (in.fail()) throw std::invalid_argument("not a local date and time: " + text);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    char tail = 0;
+    int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &sec, &tail);
+    auto ymd = date::year{y} / mo / d;
+    if (n != 6 || !ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 60) {
+        throw std::invalid_argument("not a local date and time: " + text);
+    }
+    LocalTime local =
+        date::local_days{ymd} + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(sec);
     Set(FromLocal(local));
 }
 

@@ -13,10 +13,10 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
-#include <stdexcept>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -57,9 +57,12 @@ struct TaskPromiseBase {
         if (boundRaw && (bound.expired() || boundRaw->IsDestroyed())) throw TaskEnded();
     }
 
+    // Holds the awaited operand by reference: it is a temporary of the co_await expression (or a
+    // named awaitable) and outlives the suspension, and a trivially destructible wrapper avoids
+    // g++ 12's double destruction of awaiters with owning members.
     template <class A>
     struct Checked {
-        A inner;
+        A& inner;
         const TaskPromiseBase* promise;
         bool await_ready() { return inner.await_ready(); }
         template <class H>
@@ -89,8 +92,8 @@ struct TaskPromiseBase {
     BindAwaiter await_transform(BindMarker m) { return BindAwaiter{this, m.object}; }
 
     template <class A>
-    Checked<A> await_transform(A&& a) {
-        return Checked<A>{std::forward<A>(a), this};
+    Checked<std::remove_reference_t<A>> await_transform(A&& a) {
+        return Checked<std::remove_reference_t<A>>{a, this};
     }
 };
 
@@ -138,7 +141,7 @@ inline detail::BindMarker Bind(Object* object) { return {object}; }
 
 template <class T>
 class Task {
-public:
+  public:
     using State = detail::TaskState<T>;
 
     struct promise_type : detail::TaskPromiseCommon<T> {
@@ -173,13 +176,13 @@ public:
         }
     }
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 
 template <>
 class Task<void> {
-public:
+  public:
     using State = detail::TaskState<void>;
 
     struct promise_type : detail::TaskPromiseCommon<void> {
@@ -200,7 +203,7 @@ public:
         if (state_ && state_->error) std::rethrow_exception(state_->error);
     }
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 
@@ -265,27 +268,21 @@ class TaskSource {
         }
     }
 
-public:
+  public:
     TaskSource() : producer_(std::make_shared<Producer>()) { task_ = Wait(producer_->shared); }
 
     Task<T> GetTask() const { return task_; }
 
     // First result wins; returns false when the task already had one.
     template <class V = Value>
-    bool SetResult(V&& v)
-        requires(!std::is_void_v<T>)
-    {
+    bool SetResult(V&& v) requires(!std::is_void_v<T>) {
         return producer_->Finish(Value(std::forward<V>(v)));
     }
-    bool SetResult()
-        requires std::is_void_v<T>
-    {
-        return producer_->Finish(true);
-    }
+    bool SetResult() requires std::is_void_v<T> { return producer_->Finish(true); }
     // Ends the task as TaskEnded now instead of when the last copy of the source goes.
     void Abandon() { producer_->Finish(std::nullopt); }
 
-private:
+  private:
     std::shared_ptr<Producer> producer_;
     Task<T> task_;
 };
@@ -294,20 +291,20 @@ private:
 class CancellationToken;
 
 class CancellationSource {
-public:
+  public:
     CancellationSource();
     void Cancel();
     bool IsCancellationRequested() const;
     CancellationToken Token() const;
 
-private:
+  private:
     friend class CancellationToken;
     struct State;
     std::shared_ptr<State> state_;
 };
 
 class CancellationToken {
-public:
+  public:
     CancellationToken() = default;  // never cancelled
     bool IsCancellationRequested() const;
     bool CanBeCancelled() const { return state_ != nullptr; }
@@ -316,7 +313,7 @@ public:
     int Register(std::function<void()> fn) const;
     void Unregister(int id) const;
 
-private:
+  private:
     friend class CancellationSource;
     explicit CancellationToken(std::shared_ptr<CancellationSource::State> s) : state_(std::move(s)) {}
     std::shared_ptr<CancellationSource::State> state_;

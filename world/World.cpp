@@ -1,0 +1,186 @@
+#include "world/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Log.h"
+
+namespace world {
+
+void SendError(httplib::Response& res, int status, const std::string& message) {
+    res.status = status;
+    nlohmann::ordered_json body = {{"error", message}, {"status", status}};
+    res.set_content(body.dump(), "application/json");
+}
+
+void SendJson(httplib::Response& res, const std::string& json, int status) {
+    res.status = status;
+    res.set_content(json, "application/json");
+}
+
+World::World(WorldOptions options) : options_(std::move(options)) {
+    db_ = std::make_unique<Database>(options_.db);
+    server_.set_payload_max_length(64ull * 1024 * 1024);
+    server_.set_read_timeout(30, 0);
+    server_.set_write_timeout(30, 0);
+    server_.set_keep_alive_timeout(30);
+    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        return ApplyFault(req, res) ? httplib::Server::HandlerResponse::Handled
+                                    : httplib::Server::HandlerResponse::Unhandled;
+    });
+    server_.set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            std::string what = "internal error";
+            try {
+                std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            engine::Log::Error("[world] {} {} failed: {}", req.method, req.path, what);
+            SendError(res, 500, "internal error");
+        });
+}
+
+World::~World() {
+    Stop();
+    if (!tempFiles_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempFiles_, ec);
+    }
+}
+
+void World::Add(std::unique_ptr<Service> service) { services_.push_back(std::move(service)); }
+
+std::string World::ContentDir() const {
+    if (!options_.contentDir.empty()) return options_.contentDir;
+#ifdef VELMOR_SOURCE_DIR
+    return std::string(VELMOR_SOURCE_DIR) + "/content";
+#else
+    return "content";
+#endif
+}
+
+std::string World::FilesDir() const {
+    if (!options_.filesDir.empty()) return options_.filesDir;
+    if (options_.db != ":memory:" && !options_.db.empty()) {
+        auto p = std::filesystem::path(options_.db);
+        return (p.parent_path() / (p.stem().string() + "-files")).string();
+    }
+    if (tempFiles_.empty()) {
+        std::random_device rd;
+        auto dir =
+            std::filesystem::temp_directory_path() / ("velmor-world-" + std::to_string(rd()) + "-files");
+        const_cast<World*>(this)->tempFiles_ = dir.string();
+    }
+    return tempFiles_;
+}
+
+int World::Start() {
+    if (running_) return port_;
+    std::filesystem::create_directories(FilesDir());
+    for (auto& s : services_) s->Open(*this);
+    for (auto& s : services_) s->Register(server_);
+    if (options_.admin) RegisterAdmin();
+    if (options_.port == 0) {
+        port_ = server_.bind_to_any_port(options_.host);
+    } else {
+        port_ = server_.bind_to_port(options_.host, options_.port) ? options_.port : -1;
+    }
+    if (port_ <= 0) throw std::runtime_error("velmor-world cannot listen on " + options_.host);
+    running_ = true;
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return port_;
+}
+
+void World::Stop() {
+    if (!running_) return;
+    for (auto& s : services_) s->Stop();
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+    running_ = false;
+}
+
+std::string World::BaseUrl() const { return "http://" + options_.host + ":" + std::to_string(port_); }
+
+void World::InjectFault(const std::string& pathPrefix, Fault fault) {
+    std::lock_guard lock(faultMutex_);
+    faults_[pathPrefix] = fault;
+}
+
+void World::ClearFaults() {
+    std::lock_guard lock(faultMutex_);
+    faults_.clear();
+}
+
+void World::Reset() {
+    ClearFaults();
+    for (auto& s : services_) s->Reset();
+}
+
+bool World::ApplyFault(const httplib::Request& req, httplib::Response& res) {
+    if (req.path.rfind("/admin", 0) == 0) return false;
+    Fault fault;
+    {
+        std::lock_guard lock(faultMutex_);
+        auto it = std::find_if(faults_.begin(), faults_.end(), [&](const auto& f) {
+            return req.path.rfind(f.first, 0) == 0 && f.second.count > 0;
+        });
+        if (it == faults_.end()) return false;
+        fault = it->second;
+        if (--it->second.count <= 0) faults_.erase(it);
+    }
+    switch (fault.kind) {
+        case Fault::Kind::Fail:
+            SendError(res, 500, "injected failure");
+            break;
+        case Fault::Kind::Stall:
+            std::this_thread::sleep_for(std::chrono::milliseconds(fault.stallMs));
+            SendError(res, 503, "injected stall");
+            break;
+        case Fault::Kind::Garbage:
+            res.status = 200;
+            res.set_content("<html>not json", "text/html");
+            break;
+    }
+    return true;
+}
+
+void World::RegisterAdmin() {
+    server_.Post("/admin/reset", [this](const httplib::Request&, httplib::Response& res) {
+        Reset();
+        SendJson(res, R"({"ok":true})");
+    });
+    // {"path": "/velmor/user/get", "kind": "fail"|"stall"|"garbage", "count": N, "stallMs": M}
+    server_.Post("/admin/fault", [this](const httplib::Request& req, httplib::Response& res) {
+        auto body = nlohmann::json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("path") || !body["path"].is_string()) {
+            SendError(res, 400, "expected {\"path\": ..., \"kind\": ..., \"count\": ...}");
+            return;
+        }
+        Fault f;
+        std::string kind = body.value("kind", "fail");
+        if (kind == "stall") {
+            f.kind = Fault::Kind::Stall;
+        } else if (kind == "garbage") {
+            f.kind = Fault::Kind::Garbage;
+        } else if (kind == "fail") {
+            f.kind = Fault::Kind::Fail;
+        } else {
+            SendError(res, 400, "unknown fault kind: " + kind);
+            return;
+        }
+        f.count = body.value("count", 1);
+        f.stallMs = body.value("stallMs", 3000);
+        InjectFault(body["path"].get<std::string>(), f);
+        SendJson(res, R"({"ok":true})");
+    });
+}
+
+}  // namespace world

@@ -1,0 +1,90 @@
+#pragma once
+// velmor-world: the local stand-ins of every outside service the app talks to, in one process,
+// served over HTTP on 127.0.0.1 with SQLite storage. Tests start it in-process on a free port.
+#include <httplib.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "world/Database.h"
+#include "world/Service.h"
+
+namespace world {
+
+struct WorldOptions {
+    std::string host = "127.0.0.1";
+    int port = 0;  // 0: a free port
+    std::string db = ":memory:";
+    std::string contentDir;  // empty: the repository's content/ folder
+    bool admin = false;      // the test-only admin interface under "/admin"
+    // Folder for stored files (chat uploads); empty: beside the database, or a temporary folder.
+    std::string filesDir;
+};
+
+// Makes the next `count` requests whose path starts with `path` fail (500), stall (no answer for
+// `stallMs`, then 503) or answer garbage (200 with a body that is not JSON).
+struct Fault {
+    enum class Kind { Fail, Stall, Garbage };
+    Kind kind = Kind::Fail;
+    int count = 1;
+    int stallMs = 3000;
+};
+
+class World {
+  public:
+    explicit World(WorldOptions options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Services are added before Start.
+    void Add(std::unique_ptr<Service> service);
+    template <class T>
+    T* Get() const {
+        for (auto& s : services_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // Opens every service, binds and serves on a background thread. Returns the port.
+    int Start();
+    void Stop();
+    bool running() const { return running_; }
+
+    int port() const { return port_; }
+    std::string BaseUrl() const;  // "http://127.0.0.1:PORT"
+    const WorldOptions& options() const { return options_; }
+    std::string ContentDir() const;
+    std::string FilesDir() const;
+    Database& db() { return *db_; }
+
+    void InjectFault(const std::string& pathPrefix, Fault fault);
+    void ClearFaults();
+    void Reset();
+
+  private:
+    bool ApplyFault(const httplib::Request& req, httplib::Response& res);
+    void RegisterAdmin();
+
+    WorldOptions options_;
+    std::unique_ptr<Database> db_;
+    std::vector<std::unique_ptr<Service>> services_;
+    httplib::Server server_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    int port_ = 0;
+    std::mutex faultMutex_;
+    std::map<std::string, Fault> faults_;
+    std::string tempFiles_;
+};
+
+// The world with every service of the app, as the velmor-world program and the tests run it.
+std::unique_ptr<World> MakeWorld(WorldOptions options);
+
+}  // namespace world
