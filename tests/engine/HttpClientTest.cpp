@@ -208,14 +208,8 @@ TEST_F(HttpClientTest, ASlowServerFailsAtTheTimeOutAndNotBefore) {
 
 TEST_F(HttpClientTest, CancellingAbortsTheRequestInFlight) {
     CancellationSource cancel;
-    HttpRequest longPoll;
-    longPoll.url = server->Url("/slow");
-    longPoll.cancel = cancel.Token();
-    longPoll.countsAsExternalWork = false;  // test loops do not wait for it
-    auto task = client->Send(longPoll);
-    EXPECT_EQ(MainThread::ExternalInFlight(), 0);
-    for (int i = 0; i < 5000 && server->slowArrived == 0; ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_GT(server->slowArrived, 0);
+    auto task = client->Get(server->Url("/slow"), {}, 0, ResponseKind::Text, cancel.Token());
+    ASSERT_TRUE(RunUntil([&] { return server->slowArrived > 0; }));
     auto start = std::chrono::steady_clock::now();
     cancel.Cancel();
     HttpResult r = Await(task);
@@ -229,6 +223,24 @@ TEST_F(HttpClientTest, CancellingAbortsTheRequestInFlight) {
     HttpResult again = Await(client->Get(server->Url("/slow"), {}, 0, ResponseKind::Text, cancel.Token()));
     EXPECT_TRUE(again.IsCancelled());
     EXPECT_EQ(server->slowArrived, before);
+}
+
+TEST_F(HttpClientTest, ALongPollIsNotCountedAsOutsideWork) {
+    CancellationSource cancel;
+    HttpRequest longPoll;
+    longPoll.url = server->Url("/slow");
+    longPoll.cancel = cancel.Token();
+    longPoll.countsAsExternalWork = false;
+    auto task = client->Send(longPoll);
+    EXPECT_EQ(MainThread::ExternalInFlight(), 0);
+    cancel.Cancel();
+    // Test loops do not wait for it, so this one waits in real time itself.
+    for (int i = 0; i < 5000 && !task.IsDone(); ++i) {
+        std::this_thread::sleep_for(1ms);
+        Step();
+    }
+    ASSERT_TRUE(task.IsDone());
+    EXPECT_TRUE(task.Result().IsCancelled());
 }
 
 TEST_F(HttpClientTest, BodiesOverTheLimitFailAndBodiesUnderItComplete) {
