@@ -22,7 +22,7 @@ const char* MethodName(HttpMethod method);
 enum class ResponseKind {
     Text,     // HttpResult::text
     Bytes,    // HttpResult::bytes
-    Picture,  // HttpResult::bytes, and HttpResult::picture when a picture decoder is installed
+    Picture,  // HttpResult::bytes, and the decoded HttpResult::picture
     None,     // not read at all (a DELETE)
 };
 
