@@ -13,14 +13,6 @@ namespace {
 
 class DeviceTest : public testing_support::EngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Script::Reset();
-    }
-    void TearDown() override {
-        Script::Reset();
-        EngineTest::TearDown();
-    }
     template <class T>
     T Await(Task<T> task) {
         EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }));
