@@ -6,6 +6,7 @@
 #include "app/home/ProfileUI.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/storage/Prefs.h"
 
 const char* GlobalDataStore::GameTypeName(GameType type) {
@@ -48,7 +49,7 @@ void GlobalDataStore::Start() {
         engine::Prefs::DeleteKey(PrefKeys::ToldPartner);
     }
     std::string stored = engine::Prefs::GetString(PrefKeys::AppLang, "");
-    AppLanguage = stored.size() < 3 ? AppLanguageFor(systemLanguage) : stored;
+    AppLanguage = stored.size() < 3 ? AppLanguageFor(engine::device::Device::SystemLanguage()) : stored;
     LxLocManager::SetLanguage(AppLanguage);
     engine::Prefs::SetString(PrefKeys::AppLang, AppLanguage);
 }

@@ -42,8 +42,6 @@ class GlobalDataStore : public engine::Behaviour {
     static inline engine::Handle<GlobalDataStore> Instance;
     static inline std::string AppLanguage = "English";
     static inline bool logedIn = false;
-    // The device's language as its English name ("Swedish", "Italian"...); the device layer sets it.
-    static inline std::string systemLanguage = "English";
 
     std::vector<std::string> allLanguages;
     VelmorClass::Picture clientProfilePhoto;
@@ -131,6 +129,9 @@ class GlobalDataStore : public engine::Behaviour {
     // Once per install: asks for the review, then turns the "chat about it" buttons of the game
     // screen and the dashboard into "open the chat" buttons.
     void AndroindRateUs(std::string& buttonText);
+    // Open this app's page in the store, then quit the app.
+    void OpenGooglePlay();
+    void OpenAppleStore();
 
   private:
     engine::Task<void> GoToGameTask(int gameId, bool forceReplay);

@@ -12,6 +12,8 @@
 #include "app/home/UIManager.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/settings/Settings.h"
 #include "engine/storage/Prefs.h"
 
 bool GlobalDataStore::AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel) {
@@ -71,4 +73,14 @@ void GlobalDataStore::AndroindRateUs(std::string& buttonText) {
         RewireChatButton(main->chatAboutItText.Get(), main->chatAboutItButton.Get(),
                          LxLocManager::text("DailyPoll/dpChat"));
     }
+}
+
+void GlobalDataStore::OpenGooglePlay() {
+    engine::device::Device::OpenUrl(engine::Settings::StorePageUrl());
+    engine::device::Device::Quit();
+}
+
+void GlobalDataStore::OpenAppleStore() {
+    engine::device::Device::OpenUrl(engine::Settings::GetText("links.appleStore"));
+    engine::device::Device::Quit();
 }

@@ -1,6 +1,7 @@
 #include "app/core/GooglePlayReviewManager.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/device/Device.h"
 
 GooglePlayReviewManager& GooglePlayReviewManager::Instance() {
     if (auto* existing = instance_.Get()) return *existing;
@@ -24,16 +25,15 @@ void GooglePlayReviewManager::RequestInAppReview(std::function<void()> onSuccess
 engine::Task<void> GooglePlayReviewManager::ReviewFlow(std::function<void()> onSuccess,
                                                        std::function<void(std::string)> onError) {
     auto self = co_await engine::Bind(this);
-    std::optional<std::string> failure = std::string("NoStoreClient");
-    if (store.requestReviewFlow) failure = co_await store.requestReviewFlow();
-    if (failure) {
-        if (onError) onError("Error requesting review flow: " + *failure);
+    auto ticket = co_await engine::device::Device::RequestReviewTicket();
+    if (!ticket.ticket) {
+        if (onError) onError("Error requesting review flow: " + ticket.error);
         co_return;
     }
-    failure = std::string("NoStoreClient");
-    if (store.launchReviewFlow) failure = co_await store.launchReviewFlow();
-    if (failure) {
-        if (onError) onError("Error launching review flow: " + *failure);
+    _reviewInfo = ticket.ticket;
+    auto failure = co_await engine::device::Device::LaunchReview(*ticket.ticket);
+    if (!failure.empty()) {
+        if (onError) onError("Error launching review flow: " + failure);
         co_return;
     }
     if (onSuccess) onSuccess();

@@ -8,17 +8,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
+#include "engine/device/DeviceTypes.h"
 
 class GooglePlayReviewManager : public engine::Behaviour {
   public:
-    // The store's review client; each step gives the store's error code name on failure. The
-    // device layer attaches it; without one the request step fails.
-    struct StoreClient {
-        std::function<engine::Task<std::optional<std::string>>()> requestReviewFlow;
-        std::function<engine::Task<std::optional<std::string>>()> launchReviewFlow;
-    };
-    static inline StoreClient store;
-
     // The review client, created (and kept across scene loads) on first use.
     static GooglePlayReviewManager& Instance();
 
@@ -27,6 +20,8 @@ class GooglePlayReviewManager : public engine::Behaviour {
     void RequestInAppReview(std::function<void()> onSuccess, std::function<void(std::string)> onError);
 
     int requests = 0;
+    // The ticket of the last request step, handed to the launch step.
+    std::optional<engine::device::ReviewTicket> _reviewInfo;
 
   private:
     static inline engine::Handle<GooglePlayReviewManager> instance_;

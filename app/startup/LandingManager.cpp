@@ -6,8 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
+#include "engine/settings/Settings.h"
 
-void LandingManager::Awake() { Instance = this; }
+void LandingManager::Awake() {
+    Instance = this;
+    appBuild = engine::Settings::AppBuildNumber();
+}
 
 void LandingManager::ConnectToSendbird(std::string id, ChatUserCallback user) {
     if (chatConnector) {

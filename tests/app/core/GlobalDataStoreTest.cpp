@@ -4,6 +4,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
 #include "engine/core/Clock.h"
+#include "engine/device/Script.h"
 
 namespace {
 
@@ -32,14 +33,13 @@ TEST_F(Store, LanguageComesFromTheStoredNameOrTheDevice) {
         SetUp();
         if (c.stored) engine::Prefs::SetString(PrefKeys::AppLang, c.stored);
         engine::Prefs::SetString(PrefKeys::ToldPartner, "x");
-        GlobalDataStore::systemLanguage = c.device;
+        engine::device::Script::SetSystemLanguage(c.device);
         Build();
         EXPECT_EQ(GlobalDataStore::AppLanguage, c.expected);
         EXPECT_EQ(LxLocManager::Language(), c.expected);
         EXPECT_EQ(engine::Prefs::GetString(PrefKeys::AppLang), c.expected);
         EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::ToldPartner));
     }
-    GlobalDataStore::systemLanguage = "English";
 }
 
 TEST(StoreLookups, GetLocFallsBackToEnglishThenAFixedText) {

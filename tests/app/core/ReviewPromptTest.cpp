@@ -4,6 +4,7 @@
 #include "app/core/GooglePlayReviewManager.h"
 #include "app/core/PrefKeys.h"
 #include "engine/core/Clock.h"
+#include "engine/device/Script.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ TEST_F(ReviewPrompt, OncePerDayPerOccasionAcrossMidnight) {
     EXPECT_TRUE(GlobalDataStore::AskForReviewOnce(PrefKeys::LastTimeGameRatePopup, "QuizClose"));
     RunFor(1);
     EXPECT_EQ(Requests(), 2);
+    EXPECT_EQ(log().Count("Review flow completed successfully."), 2);
     // Past midnight the poll occasion prompts again.
     RunFor(15);
     EXPECT_EQ(engine::Clock::TodayLocal(), date::year{2026} / 3 / 3);
@@ -51,14 +53,14 @@ TEST_F(ReviewPrompt, OncePerDayPerOccasionAcrossMidnight) {
 TEST_F(ReviewPrompt, FourthPromptIsAskedButNotReported) {
     Build(true);
     engine::Prefs::SetInt(PrefKeys::IOSRequest, 3);
+    engine::device::Script::QueueReviewRequestError("PLAY_STORE_NOT_FOUND");
     EXPECT_TRUE(GlobalDataStore::AskForReviewOnce(PrefKeys::LastTimePairRatePopup, "ConnectPopup"));
     EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::IOSRequest), 4);
     EXPECT_EQ(log().Count("Sorry Requests is more than 3 time!"), 1);
     EXPECT_EQ(EventCount("RateUsNative", "Shown"), 0);
     RunFor(1);
     EXPECT_EQ(Requests(), 1);
-    // Without a store client the flow ends in its error callback.
-    EXPECT_EQ(log().Count("Review flow failed: Error requesting review flow: "), 1);
+    EXPECT_EQ(log().Count("Review flow failed: Error requesting review flow: PLAY_STORE_NOT_FOUND"), 1);
 }
 
 TEST_F(ReviewPrompt, SwitchedOffRemotelyNothingIsAskedOrStored) {
@@ -67,4 +69,14 @@ TEST_F(ReviewPrompt, SwitchedOffRemotelyNothingIsAskedOrStored) {
     EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::LastTimePollRatePopup));
     EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::IOSRequest));
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ReviewPrompt, StorePageOpensTheSettingsLinkAndQuits) {
+    auto& root = engine::SceneObject::Create("Store");
+    auto& store = root.AddComponent<GlobalDataStore>();
+    store.OpenGooglePlay();
+    auto opened = engine::device::Script::RequestsOf(engine::device::DeviceRequest::Kind::OpenUrl);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].args.at(0), engine::Settings::StorePageUrl());
+    EXPECT_TRUE(engine::device::Script::QuitRequested());
 }
