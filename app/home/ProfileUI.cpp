@@ -3,6 +3,8 @@
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/PrefKeys.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 
 namespace {
@@ -23,6 +25,19 @@ void ProfileUI::Resign() {
     shownPicture.reset();
     shownLetter.clear();
     if (isPartner) {
+        bool removed = GameData::myPartner && GameData::myPartner->data &&
+                       GameData::myPartner->data->deleteMyProfileImage;
+        if (!removed && engine::DataFolder::Exists("/partnerPic.jpeg")) {
+            if (auto bytes = engine::DataFolder::ReadBytes("/partnerPic.jpeg")) {
+                auto decoded =
+                    engine::media::DecodeImage(std::span<const uint8_t>(bytes->data(), bytes->size()));
+                if (decoded.Ok()) {
+                    shownPicture = std::make_shared<engine::media::Sprite>(engine::media::Sprite::Whole(
+                        std::make_shared<engine::media::Texture>(std::move(*decoded.value))));
+                    return;
+                }
+            }
+        }
         if (store && store->partnerProfilePhoto) {
             shownPicture = store->partnerProfilePhoto;
         } else if (GameData::myPartner && GameData::myPartner->profileImg) {

@@ -3,8 +3,10 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/home/ProfileUI.h"
 #include "engine/core/Clock.h"
 #include "engine/device/Script.h"
+#include "engine/media/ImageCodec.h"
 
 namespace {
 
@@ -148,4 +150,25 @@ TEST_F(Store, ResetKeepsOwnPhotoAndAnswerIndexes) {
     EXPECT_EQ(store.myBoniusAnswer, "");
     EXPECT_EQ(store.myAnswerIndex, 2);
     EXPECT_FALSE(store.iAnswerQuiz);
+}
+
+TEST_F(Store, PartnerAvatarPrefersThePhotoFileUnlessThePartnerRemovedIt) {
+    auto& store = Build();
+    auto& avatarObj = engine::SceneObject::Create("Avatar");
+    auto& avatar = avatarObj.AddComponent<ProfileUI>();
+    avatar.isPartner = true;
+    GameData::myPartner = VelmorClass::User{};
+    GameData::myPartner->name = "Bo";
+    GameData::myPartner->data = VelmorClass::UserData{};
+    auto png = engine::media::EncodePng(engine::media::Texture(4, 3, 0x00ff00ffu));
+    ASSERT_TRUE(engine::DataFolder::Write("/partnerPic.jpeg", *png.value));
+    avatar.Resign();
+    ASSERT_TRUE(avatar.shownPicture);
+    EXPECT_EQ(avatar.shownPicture->texture->Width(), 4);
+    EXPECT_EQ(store.partnerProfilesUI.size(), 1u);
+    GameData::myPartner->data->deleteMyProfileImage = true;
+    store.ResignAllPartnerProfilePic();
+    EXPECT_FALSE(avatar.shownPicture);
+    EXPECT_EQ(avatar.shownLetter, "B");
+    EXPECT_EQ(store.partnerProfilesUI.size(), 1u);
 }
