@@ -1,5 +1,5 @@
 #pragma once
-// The fixture of the backend services' tests: the engine harness plus a fresh data folder (and
+// The fixture of the backend services' tests: the engine harness (with its fresh data folder and
 // so fresh preferences), default settings and the app's process-wide state reset.
 #include <filesystem>
 #include <string>
@@ -20,11 +20,7 @@ class AppCoreTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmor-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::remove_all(folder_);
-        engine::DataFolder::SetRoot(folder_);
-        engine::Prefs::Reload();
+        engine::Prefs::Reload();  // the harness gave this test a fresh data folder
         engine::Settings::ResetToDefaults();
         GameData::Reset();
         AddressableManager::ResetLoads();
@@ -44,7 +40,6 @@ class AppCoreTest : public testing_support::EngineTest {
         EconomyServices::client = {};
         EngineTest::TearDown();
         engine::Prefs::Reload();
-        std::filesystem::remove_all(folder_);
     }
 
     int EventCount(const std::string& name, const std::string& action) const {
