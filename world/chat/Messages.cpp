@@ -171,6 +171,9 @@ void ChatService::SendFileMessage(const httplib::Request& req, httplib::Response
     for (std::string id; std::getline(in, id, ',');) {
         if (!id.empty()) mentions.push_back(id);
     }
+    // "type" names the message kind in every message; the file's own type travels as "fileType".
+    doc["fileType"] = doc.value("type", "");
+    doc.erase("type");
     auto stored = StoreFile(url, name, file.content);
     doc["name"] = stored.name;
     doc["size"] = static_cast<int64_t>(file.content.size());
