@@ -25,9 +25,20 @@ HttpCall ConnectCall(const std::string& userId) {
     return JsonCall("POST", "/chat/v1/connect", {{"userId", userId}});
 }
 
+HttpCall EndSessionCall(const std::string& key) {
+    HttpCall call;
+    call.method = "DELETE";
+    call.path = "/chat/v1/sessions/current";
+    call.headers.emplace_back("Session-Key", key);
+    return call;
+}
+
 HttpCall CreateChannelCall(const GroupChannelParams& p) {
     return JsonCall("POST", "/chat/v1/channels",
-                    {{"name", p.name}, {"userIds", p.userIds}, {"operatorIds", p.operatorIds}, {"isDistinct", p.isDistinct}});
+                    {{"name", p.name},
+                     {"userIds", p.userIds},
+                     {"operatorIds", p.operatorIds},
+                     {"isDistinct", p.isDistinct}});
 }
 
 HttpCall UpdateUserCall(const UserUpdateParams& params) {
@@ -45,16 +56,26 @@ ChatResult<T> Fail(const ChatResult<nlohmann::json>& r) {
 Task<ChatResult<ChatUser>> ConnectTask(std::shared_ptr<ChatCore> core, std::string userId) {
     using R = ChatResult<ChatUser>;
     uint64_t generation = ++core->connectGeneration;
-    if (!core->http) co_return R::Failure(MakeError(ErrorCode::NotConnected, "NotConnected", "the chat client has stopped"));
+    if (!core->http)
+        co_return R::Failure(
+            MakeError(ErrorCode::NotConnected, "NotConnected", "the chat client has stopped"));
     auto reply = co_await core->http->Send(ConnectCall(userId));
     if (generation != core->connectGeneration) {
-        co_return R::Failure(MakeError(ErrorCode::ConnectionCanceled, "ConnectionCanceled", "a newer connect superseded this one"));
+        // The service may have opened a session for it: end that one, it would keep the user online.
+        auto late = ReadReply(reply);
+        if (late.Ok() && late.value->contains("sessionKey") && (*late.value)["sessionKey"].is_string() &&
+            core->http) {
+            core->http->Send(EndSessionCall((*late.value)["sessionKey"].get<std::string>()));
+        }
+        co_return R::Failure(MakeError(ErrorCode::ConnectionCanceled, "ConnectionCanceled",
+                                       "a newer connect superseded this one"));
     }
     auto r = ReadReply(reply);
     if (!r.Ok()) co_return Fail<ChatUser>(r);
     auto& body = *r.value;
     if (!body.contains("sessionKey") || !body["sessionKey"].is_string()) {
-        co_return R::Failure(MakeError(ErrorCode::MalformedResponse, "MalformedResponse", "connect answered no session"));
+        co_return R::Failure(
+            MakeError(ErrorCode::MalformedResponse, "MalformedResponse", "connect answered no session"));
     }
     auto user = ParseUser(body.value("user", nlohmann::json::object()));
     {
@@ -85,7 +106,8 @@ Task<ChatStatus> DisconnectTask(std::shared_ptr<ChatCore> core) {
     co_return ChatStatus::Success(true);
 }
 
-Task<ChatResult<std::vector<ChatUser>>> GetUsersTask(std::shared_ptr<ChatCore> core, std::vector<std::string> ids) {
+Task<ChatResult<std::vector<ChatUser>>> GetUsersTask(std::shared_ptr<ChatCore> core,
+                                                     std::vector<std::string> ids) {
     std::string list;
     for (auto& id : ids) list += (list.empty() ? "" : ",") + id;
     HttpCall call;
@@ -112,10 +134,12 @@ Task<ChatResult<ChatUser>> UpdateUserTask(std::shared_ptr<ChatCore> core, UserUp
         if (params.profileImageBytes) {
             content.assign(params.profileImageBytes->begin(), params.profileImageBytes->end());
         } else if (!ReadFileBytes(params.profileImagePath, content)) {
-            co_return R::Failure(MakeError(ErrorCode::FileReadFailed, "FileReadFailed", "cannot read " + params.profileImagePath));
+            co_return R::Failure(MakeError(ErrorCode::FileReadFailed, "FileReadFailed",
+                                           "cannot read " + params.profileImagePath));
         }
         std::string name = params.profileImageName;
-        if (!params.profileImagePath.empty()) name = params.profileImagePath.substr(params.profileImagePath.find_last_of('/') + 1);
+        if (!params.profileImagePath.empty())
+            name = params.profileImagePath.substr(params.profileImagePath.find_last_of('/') + 1);
         call.method = "POST";
         call.path = "/chat/v1/users/me/profile_image";
         call.parts.push_back({"file", std::move(content), name, "application/octet-stream"});
@@ -159,7 +183,9 @@ ChatClient::ChatClient(std::string baseUrl) : core_(std::make_shared<ChatCore>(s
 
 ChatClient::~ChatClient() { core_->Shutdown(); }
 
-Task<ChatResult<ChatUser>> ChatClient::Connect(std::string userId) { return ConnectTask(core_, std::move(userId)); }
+Task<ChatResult<ChatUser>> ChatClient::Connect(std::string userId) {
+    return ConnectTask(core_, std::move(userId));
+}
 const std::optional<ChatUser>& ChatClient::CurrentUser() const { return core_->currentUser; }
 Task<ChatStatus> ChatClient::Disconnect() { return DisconnectTask(core_); }
 Task<ChatResult<std::vector<ChatUser>>> ChatClient::GetUsers(std::vector<std::string> userIds) {
@@ -178,7 +204,9 @@ Task<ChatStatus> ChatClient::DeleteGroupChannel(std::string channelUrl) {
     return DeleteChannelTask(core_, std::move(channelUrl));
 }
 
-void ChatClient::AddChannelHandler(std::string id, ChannelHandler handler) { core_->handlers[id] = std::move(handler); }
+void ChatClient::AddChannelHandler(std::string id, ChannelHandler handler) {
+    core_->handlers[id] = std::move(handler);
+}
 void ChatClient::RemoveChannelHandler(const std::string& id) { core_->handlers.erase(id); }
 
 }  // namespace engine::chat

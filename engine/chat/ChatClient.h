@@ -5,8 +5,9 @@
 //
 //     engine::chat::ChatClient chat(settings.chatUrl);
 //     auto me = co_await chat.Connect("42");
-//     auto channel = co_await chat.CreateGroupChannel({"Chat between: 7 and 42", {"42", "7"}, {"42", "7"}, true});
-//     auto sent = co_await chat.SendUserMessage(channel.value->url, {"hello", "ItemType", "VELMORDATA"});
+//     auto channel = co_await chat.CreateGroupChannel({"Chat between: 7 and 42", {"42", "7"}, {"42", "7"},
+//     true}); auto sent = co_await chat.SendUserMessage(channel.value->url, {"hello", "ItemType",
+//     "VELMORDATA"});
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ struct ChatCore;
 class PreviousMessageListQuery;
 
 class ChatClient {
-public:
+  public:
     // `baseUrl`: the chat service's address ("http://127.0.0.1:PORT").
     explicit ChatClient(std::string baseUrl);
     // Ends the event loop; calls in flight end without resuming their callers.
@@ -48,26 +49,28 @@ public:
     Task<ChatResult<ChatMessage>> SendUserMessage(std::string channelUrl, UserMessageParams params);
     Task<ChatResult<ChatMessage>> SendFileMessage(std::string channelUrl, FileMessageParams params);
     // Allowed to the sender and to the channel's operators; every member gets an update event.
-    Task<ChatResult<ChatMessage>> UpdateMessage(std::string channelUrl, int64_t messageId, MessageUpdateParams params);
+    Task<ChatResult<ChatMessage>> UpdateMessage(std::string channelUrl, int64_t messageId,
+                                                MessageUpdateParams params);
 
     // Messages around a creation time (see MessageListParams).
-    Task<ChatResult<std::vector<ChatMessage>>> GetMessagesByTimestamp(std::string channelUrl, int64_t timestamp,
+    Task<ChatResult<std::vector<ChatMessage>>> GetMessagesByTimestamp(std::string channelUrl,
+                                                                      int64_t timestamp,
                                                                       MessageListParams params);
     // Pages backwards from the newest message; each Load() answers the next older page.
-    std::shared_ptr<PreviousMessageListQuery> CreatePreviousMessageListQuery(std::string channelUrl, int limit,
-                                                                             bool reverse = false,
-                                                                             MessageTypeFilter type = MessageTypeFilter::All);
+    std::shared_ptr<PreviousMessageListQuery> CreatePreviousMessageListQuery(
+        std::string channelUrl, int limit, bool reverse = false,
+        MessageTypeFilter type = MessageTypeFilter::All);
 
     // Handlers get received messages of other members and updates of any member's messages.
     void AddChannelHandler(std::string id, ChannelHandler handler);
     void RemoveChannelHandler(const std::string& id);
 
-private:
+  private:
     std::shared_ptr<ChatCore> core_;
 };
 
 class PreviousMessageListQuery {
-public:
+  public:
     PreviousMessageListQuery(std::weak_ptr<ChatCore> core, std::string channelUrl, int limit, bool reverse,
                              MessageTypeFilter type);
     // The next older page: oldest first (newest first with reverse). An empty page ends it.
@@ -75,7 +78,7 @@ public:
     bool HasMore() const { return state_->hasMore; }
     bool IsLoading() const { return state_->loading; }
 
-private:
+  private:
     struct State {
         std::weak_ptr<ChatCore> core;
         std::string channelUrl;

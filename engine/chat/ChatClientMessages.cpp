@@ -30,12 +30,14 @@ Task<ChatResult<std::vector<ChatMessage>>> ListCall(std::shared_ptr<ChatCore> co
     co_return ChatResult<std::vector<ChatMessage>>::Success(ParseMessages(*r.value));
 }
 
-Task<ChatResult<ChatMessage>> SendFileTask(std::shared_ptr<ChatCore> core, std::string url, FileMessageParams p) {
+Task<ChatResult<ChatMessage>> SendFileTask(std::shared_ptr<ChatCore> core, std::string url,
+                                           FileMessageParams p) {
     std::string content(p.bytes.begin(), p.bytes.end());
     if (p.bytes.empty() && !p.filePath.empty()) {
         std::ifstream in(p.filePath, std::ios::binary);
         if (!in) {
-            co_return ChatResult<ChatMessage>::Failure(MakeError(ErrorCode::FileReadFailed, "FileReadFailed", "cannot read " + p.filePath));
+            co_return ChatResult<ChatMessage>::Failure(
+                MakeError(ErrorCode::FileReadFailed, "FileReadFailed", "cannot read " + p.filePath));
         }
         content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -87,24 +89,26 @@ Task<ChatResult<ChatMessage>> ChatClient::UpdateMessage(std::string channelUrl, 
     return MessageCall(core_, std::move(call));
 }
 
-Task<ChatResult<std::vector<ChatMessage>>> ChatClient::GetMessagesByTimestamp(std::string channelUrl, int64_t timestamp,
+Task<ChatResult<std::vector<ChatMessage>>> ChatClient::GetMessagesByTimestamp(std::string channelUrl,
+                                                                              int64_t timestamp,
                                                                               MessageListParams params) {
     HttpCall call;
-    call.path = "/chat/v1/channels/" + EscapeQuery(channelUrl) + "/messages/around?ts=" + std::to_string(timestamp) +
-                "&prev=" + std::to_string(params.prevResultSize) + "&next=" + std::to_string(params.nextResultSize) +
-                "&inclusive=" + (params.isInclusive ? "true" : "false") +
-                "&reverse=" + (params.reverse ? "true" : "false") + "&type=" + FilterName(params.messageType);
+    call.path =
+        "/chat/v1/channels/" + EscapeQuery(channelUrl) + "/messages/around?ts=" + std::to_string(timestamp) +
+        "&prev=" + std::to_string(params.prevResultSize) + "&next=" + std::to_string(params.nextResultSize) +
+        "&inclusive=" + (params.isInclusive ? "true" : "false") +
+        "&reverse=" + (params.reverse ? "true" : "false") + "&type=" + FilterName(params.messageType);
     return ListCall(core_, std::move(call));
 }
 
-std::shared_ptr<PreviousMessageListQuery> ChatClient::CreatePreviousMessageListQuery(std::string channelUrl, int limit,
-                                                                                     bool reverse,
+std::shared_ptr<PreviousMessageListQuery> ChatClient::CreatePreviousMessageListQuery(std::string channelUrl,
+                                                                                     int limit, bool reverse,
                                                                                      MessageTypeFilter type) {
     return std::make_shared<PreviousMessageListQuery>(core_, std::move(channelUrl), limit, reverse, type);
 }
 
-PreviousMessageListQuery::PreviousMessageListQuery(std::weak_ptr<ChatCore> core, std::string channelUrl, int limit,
-                                                   bool reverse, MessageTypeFilter type)
+PreviousMessageListQuery::PreviousMessageListQuery(std::weak_ptr<ChatCore> core, std::string channelUrl,
+                                                   int limit, bool reverse, MessageTypeFilter type)
     : state_(std::make_shared<State>()) {
     state_->core = std::move(core);
     state_->channelUrl = std::move(channelUrl);
@@ -118,12 +122,13 @@ Task<ChatResult<std::vector<ChatMessage>>> PreviousMessageListQuery::Load() { re
 Task<ChatResult<std::vector<ChatMessage>>> PreviousMessageListQuery::LoadTask(std::shared_ptr<State> state) {
     using R = ChatResult<std::vector<ChatMessage>>;
     auto core = state->core.lock();
-    if (!core) co_return R::Failure(MakeError(ErrorCode::NotConnected, "NotConnected", "the chat client is gone"));
+    if (!core)
+        co_return R::Failure(MakeError(ErrorCode::NotConnected, "NotConnected", "the chat client is gone"));
     if (!state->hasMore) co_return R::Success({});
     HttpCall call;
-    call.path = "/chat/v1/channels/" + EscapeQuery(state->channelUrl) + "/messages?limit=" +
-                std::to_string(state->limit) + "&reverse=" + (state->reverse ? "true" : "false") +
-                "&type=" + FilterName(state->type);
+    call.path = "/chat/v1/channels/" + EscapeQuery(state->channelUrl) +
+                "/messages?limit=" + std::to_string(state->limit) +
+                "&reverse=" + (state->reverse ? "true" : "false") + "&type=" + FilterName(state->type);
     if (state->oldestId) call.path += "&before_id=" + std::to_string(*state->oldestId);
     state->loading = true;
     auto page = co_await ListCall(core, std::move(call));

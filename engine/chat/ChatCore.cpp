@@ -19,21 +19,26 @@ int64_t Int(const nlohmann::json& j, const char* key) {
 
 const char* FilterName(MessageTypeFilter f) {
     switch (f) {
-        case MessageTypeFilter::User: return "user";
-        case MessageTypeFilter::File: return "file";
-        default: return "all";
+        case MessageTypeFilter::User:
+            return "user";
+        case MessageTypeFilter::File:
+            return "file";
+        default:
+            return "all";
     }
 }
 
 ChatResult<nlohmann::json> ReadReply(const remote::HttpReply& reply) {
     using R = ChatResult<nlohmann::json>;
     if (!reply.Answered()) {
-        return R::Failure(MakeError(ErrorCode::NetworkError, "NetworkError", "the chat service did not answer: " + reply.error));
+        return R::Failure(MakeError(ErrorCode::NetworkError, "NetworkError",
+                                    "the chat service did not answer: " + reply.error));
     }
     auto body = nlohmann::json::parse(reply.body, nullptr, false);
     if (reply.status >= 200 && reply.status < 300) {
         if (body.is_discarded()) {
-            return R::Failure(MakeError(ErrorCode::MalformedResponse, "MalformedResponse", "the chat service's answer is not JSON"));
+            return R::Failure(MakeError(ErrorCode::MalformedResponse, "MalformedResponse",
+                                        "the chat service's answer is not JSON"));
         }
         return R::Success(std::move(body));
     }
@@ -41,7 +46,7 @@ ChatResult<nlohmann::json> ReadReply(const remote::HttpReply& reply) {
         return R::Failure(MakeError(body["code"].get<int>(), Str(body, "codeName"), Str(body, "message")));
     }
     return R::Failure(MakeError(ErrorCode::MalformedResponse, "MalformedResponse",
-                       "the chat service answered " + std::to_string(reply.status)));
+                                "the chat service answered " + std::to_string(reply.status)));
 }
 
 ChatUser ParseUser(const nlohmann::json& j) {
@@ -118,7 +123,8 @@ Task<ChatResult<nlohmann::json>> ChatCore::Call(remote::HttpCall call) {
         key = sessionKey;
     }
     if (key.empty() || !http) {
-        co_return ChatResult<nlohmann::json>::Failure(MakeError(ErrorCode::NotConnected, "NotConnected", "connect the chat user first"));
+        co_return ChatResult<nlohmann::json>::Failure(
+            MakeError(ErrorCode::NotConnected, "NotConnected", "connect the chat user first"));
     }
     call.headers.emplace_back("Session-Key", key);
     auto reply = co_await http->Send(std::move(call));
@@ -174,7 +180,8 @@ void ChatCore::PollLoop() {
         std::optional<int64_t> since;
         {
             std::unique_lock lock(mutex);
-            if (backoffMs > 0) wake.wait_for(lock, std::chrono::milliseconds(backoffMs), [&] { return stopping; });
+            if (backoffMs > 0)
+                wake.wait_for(lock, std::chrono::milliseconds(backoffMs), [&] { return stopping; });
             wake.wait(lock, [&] { return stopping || !sessionKey.empty(); });
             if (stopping) return;
             key = sessionKey;
@@ -217,16 +224,37 @@ void ChatCore::PollLoop() {
             }
             backoffMs = 0;
         } else if (reply.status == 401) {
+            {
+                std::lock_guard lock(mutex);
+                if (sessionKey != key) continue;  // disconnected or connected anew meanwhile
+            }
             remote::HttpCall connect;
             connect.method = "POST";
             connect.path = "/chat/v1/connect";
             connect.body = nlohmann::json{{"userId", user}}.dump();
             auto again = pollConnection->Perform(connect);
             auto body = nlohmann::json::parse(again.body, nullptr, false);
-            if (again.status == 200 && body.is_object() && body.contains("sessionKey")) {
-                std::lock_guard lock(mutex);
-                if (userId == user && sessionKey == key) sessionKey = body["sessionKey"].get<std::string>();
-                if (!cursor) cursor = body.value("cursor", int64_t(0));
+            if (again.status == 200 && body.is_object() && body.contains("sessionKey") &&
+                body["sessionKey"].is_string()) {
+                std::string renewed = body["sessionKey"].get<std::string>();
+                bool taken = false;
+                {
+                    std::lock_guard lock(mutex);
+                    if (userId == user && sessionKey == key) {
+                        sessionKey = renewed;
+                        taken = true;
+                        if (!cursor) cursor = body.value("cursor", int64_t(0));
+                    }
+                }
+                if (!taken) {
+                    // The client disconnected while this connect was on its way: end it again.
+                    remote::HttpCall end;
+                    end.method = "DELETE";
+                    end.path = "/chat/v1/sessions/current";
+                    end.headers.emplace_back("Session-Key", renewed);
+                    pollConnection->Perform(end);
+                    continue;
+                }
                 backoffMs = 0;
                 Log::Info("[chat] session renewed after the service ended it");
             } else {

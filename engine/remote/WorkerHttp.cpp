@@ -32,6 +32,7 @@ Connection::Connection(const std::string& baseUrl) : impl_(std::make_unique<Impl
     while (!impl_->prefix.empty() && impl_->prefix.back() == '/') impl_->prefix.pop_back();
     impl_->client = std::make_unique<httplib::Client>(origin);
     impl_->client->set_keep_alive(true);
+    impl_->client->set_tcp_nodelay(true);
     impl_->client->set_connection_timeout(5, 0);
 }
 

@@ -44,7 +44,7 @@ struct HttpReply {
 std::string EscapeQuery(const std::string& value);
 
 class Connection {
-public:
+  public:
     // `baseUrl` is "http://host:port" optionally followed by a path prefix.
     explicit Connection(const std::string& baseUrl);
     ~Connection();
@@ -55,13 +55,13 @@ public:
     // Ends a Perform in flight on another thread (it answers with status 0).
     void Interrupt();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
 class WorkerHttp {
-public:
+  public:
     explicit WorkerHttp(std::string baseUrl);
     // Ends the worker; requests not yet done end their tasks as TaskEnded.
     ~WorkerHttp();
@@ -70,7 +70,7 @@ public:
 
     Task<HttpReply> Send(HttpCall call);
 
-private:
+  private:
     struct Job {
         HttpCall call;
         TaskSource<HttpReply> source;

@@ -29,6 +29,13 @@ void ChatService::PollEvents(const httplib::Request& req, httplib::Response& res
         return;
     }
     wait = std::clamp<int64_t>(wait, 0, kMaxWaitSeconds);
+    {
+        std::lock_guard lock(pollMutex_);
+        if (stopping_) {
+            SendChatError(res, {503, 500503, "ServiceUnavailable", "the service is stopping"});
+            return;
+        }
+    }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait);
 
     uint64_t ticket;
