@@ -41,9 +41,10 @@ void PushService::Subscribe(const httplib::Request& req, httplib::Response& res)
         SendErrors(res, 400, "unknown app_id");
         return;
     }
+    bool enabled = !body.contains("enabled") || !body["enabled"].is_boolean() || body["enabled"].get<bool>();
     std::string id = NewId();
-    db_->Execute("INSERT INTO push_devices (id, enabled, tags, created_at) VALUES (?, 1, '{}', ?)",
-                 {id, clock_.NowMs()});
+    db_->Execute("INSERT INTO push_devices (id, enabled, tags, created_at) VALUES (?, ?, '{}', ?)",
+                 {id, int64_t(enabled), clock_.NowMs()});
     SendJson(res, nlohmann::ordered_json{{"success", true}, {"id", id}}.dump());
 }
 

@@ -7,7 +7,7 @@
 // the others. Devices read what was delivered to them by long-poll.
 //
 // Routes (under "/push/api/v1"):
-//   POST   /players                     {"app_id"} -> {"success", "id"}
+//   POST   /players                     {"app_id", "enabled"?} -> {"success", "id"}
 //   GET    /players/{id}                -> {"id", "enabled", "tags"}
 //   PUT    /players/{id}                {"app_id", "enabled"?, "tags"?: {k: v|""|null}}
 //   GET    /players/{id}/notifications  ?since=N&wait=S -> {"notifications": [...], "cursor"}
