@@ -1,3 +1,6 @@
+// date.h's stream parser trips a false maybe-uninitialized warning in g++ 12 at -O2.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "engine/core/Clock.h"
 
 #include <cstdio>

@@ -36,6 +36,7 @@ void Runtime::Shutdown() {
     auto roots = scene_.roots_;
     for (auto& r : roots) Destroy(r.get());
     FinishDestroys();
+    RunHooks(Phase::Shutdown);
     for (int round = 0; round < 10000; ++round) {
         auto timers = std::move(timers_);
         timers_.clear();

@@ -19,7 +19,9 @@ class Behaviour;
 
 class Runtime {
   public:
-    enum class Phase { Animate, Layout, Draw };
+    // Shutdown hooks run once when the runtime shuts down, after every object is destroyed and
+    // before the last queued continuations are drained, so systems can end their work cleanly.
+    enum class Phase { Animate, Layout, Draw, Shutdown };
 
     Runtime();
     ~Runtime();

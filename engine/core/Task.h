@@ -238,8 +238,10 @@ class TaskSource {
             return true;
         }
     };
+    // Holds a plain pointer: the waiting frame's parameter keeps the shared state alive, and g++ 12
+    // may destroy a co_await operand with a non-trivial destructor twice.
     struct Awaiter {
-        Shared* shared;  // kept alive by the waiting coroutine's parameter
+        Shared* shared;
         bool await_ready() {
             std::lock_guard lock(shared->mutex);
             return shared->value || shared->abandoned;
@@ -257,10 +259,11 @@ class TaskSource {
         }
     };
     static Task<T> Wait(std::shared_ptr<Shared> shared) {
+        Awaiter awaiter{shared.get()};
         if constexpr (std::is_void_v<T>) {
-            co_await Awaiter{shared.get()};
+            co_await awaiter;
         } else {
-            auto v = co_await Awaiter{shared.get()};
+            auto v = co_await awaiter;
             co_return v;
         }
     }

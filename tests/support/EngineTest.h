@@ -21,6 +21,8 @@ class Harness {
     ~Harness();
 
     engine::Runtime& runtime() { return *runtime_; }
+    // A fresh persistent data folder for this test, removed afterwards.
+    const std::string& dataFolder() const { return dataFolder_; }
     engine::Scene& scene() { return runtime_->scene(); }
 
     // One frame of `dt` seconds.
@@ -37,6 +39,7 @@ class Harness {
 
   private:
     std::unique_ptr<engine::Runtime> runtime_;
+    std::string dataFolder_;
 };
 
 class EngineTest : public ::testing::Test {
