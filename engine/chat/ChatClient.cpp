@@ -22,19 +22,19 @@ HttpCall JsonCall(std::string method, std::string path, const nlohmann::json& bo
 
 // Built outside the coroutines: g++ 12 mishandles string literals in braced lists inside them.
 HttpCall ConnectCall(const std::string& userId) {
-    return JsonCall("POST", "/chat/v1/connect", {{"userId", userId}});
+    return JsonCall("POST", "/v1/connect", {{"userId", userId}});
 }
 
 HttpCall EndSessionCall(const std::string& key) {
     HttpCall call;
     call.method = "DELETE";
-    call.path = "/chat/v1/sessions/current";
+    call.path = "/v1/sessions/current";
     call.headers.emplace_back("Session-Key", key);
     return call;
 }
 
 HttpCall CreateChannelCall(const GroupChannelParams& p) {
-    return JsonCall("POST", "/chat/v1/channels",
+    return JsonCall("POST", "/v1/channels",
                     {{"name", p.name},
                      {"userIds", p.userIds},
                      {"operatorIds", p.operatorIds},
@@ -45,7 +45,7 @@ HttpCall UpdateUserCall(const UserUpdateParams& params) {
     nlohmann::json body = nlohmann::json::object();
     if (params.nickname) body["nickname"] = *params.nickname;
     if (params.profileImageUrl) body["profileUrl"] = *params.profileImageUrl;
-    return JsonCall("PUT", "/chat/v1/users/me", body);
+    return JsonCall("PUT", "/v1/users/me", body);
 }
 
 template <class T>
@@ -56,16 +56,15 @@ ChatResult<T> Fail(const ChatResult<nlohmann::json>& r) {
 Task<ChatResult<ChatUser>> ConnectTask(std::shared_ptr<ChatCore> core, std::string userId) {
     using R = ChatResult<ChatUser>;
     uint64_t generation = ++core->connectGeneration;
-    if (!core->http)
+    if (core->stopping)
         co_return R::Failure(
             MakeError(ErrorCode::NotConnected, "NotConnected", "the chat client has stopped"));
-    auto reply = co_await core->http->Send(ConnectCall(userId));
+    auto reply = co_await core->Send(ConnectCall(userId));
     if (generation != core->connectGeneration) {
         // The service may have opened a session for it: end that one, it would keep the user online.
         auto late = ReadReply(reply);
-        if (late.Ok() && late.value->contains("sessionKey") && (*late.value)["sessionKey"].is_string() &&
-            core->http) {
-            core->http->Send(EndSessionCall((*late.value)["sessionKey"].get<std::string>()));
+        if (late.Ok() && late.value->contains("sessionKey") && (*late.value)["sessionKey"].is_string()) {
+            core->Send(EndSessionCall((*late.value)["sessionKey"].get<std::string>()));
         }
         co_return R::Failure(MakeError(ErrorCode::ConnectionCanceled, "ConnectionCanceled",
                                        "a newer connect superseded this one"));
@@ -78,15 +77,13 @@ Task<ChatResult<ChatUser>> ConnectTask(std::shared_ptr<ChatCore> core, std::stri
             MakeError(ErrorCode::MalformedResponse, "MalformedResponse", "connect answered no session"));
     }
     auto user = ParseUser(body.value("user", nlohmann::json::object()));
-    {
-        std::lock_guard lock(core->mutex);
-        bool sameUser = core->userId == userId;
-        core->sessionKey = body["sessionKey"].get<std::string>();
-        core->userId = userId;
-        if (!sameUser || !core->cursor) core->cursor = body.value("cursor", int64_t(0));
-    }
+    // A session this client held before ends: it would keep the user online.
+    if (!core->sessionKey.empty()) core->Send(EndSessionCall(core->sessionKey));
+    bool sameUser = core->userId == userId;
+    core->sessionKey = body["sessionKey"].get<std::string>();
+    core->userId = userId;
+    if (!sameUser || !core->cursor) core->cursor = body.value("cursor", int64_t(0));
     core->currentUser = user;
-    core->wake.notify_all();
     core->StartPolling();
     co_return R::Success(user);
 }
@@ -95,12 +92,9 @@ Task<ChatStatus> DisconnectTask(std::shared_ptr<ChatCore> core) {
     ++core->connectGeneration;  // a connect still pending does not take over afterwards
     HttpCall call;
     call.method = "DELETE";
-    call.path = "/chat/v1/sessions/current";
+    call.path = "/v1/sessions/current";
     auto r = co_await core->Call(std::move(call));
-    {
-        std::lock_guard lock(core->mutex);
-        core->sessionKey.clear();
-    }
+    core->sessionKey.clear();
     core->currentUser.reset();
     if (!r.Ok()) co_return ChatStatus::Failure(*r.error);
     co_return ChatStatus::Success(true);
@@ -111,7 +105,7 @@ Task<ChatResult<std::vector<ChatUser>>> GetUsersTask(std::shared_ptr<ChatCore> c
     std::string list;
     for (auto& id : ids) list += (list.empty() ? "" : ",") + id;
     HttpCall call;
-    call.path = "/chat/v1/users?ids=" + EscapeQuery(list);
+    call.path = "/v1/users?ids=" + EscapeQuery(list);
     auto r = co_await core->Call(std::move(call));
     if (!r.Ok()) co_return Fail<std::vector<ChatUser>>(r);
     std::vector<ChatUser> users;
@@ -141,7 +135,7 @@ Task<ChatResult<ChatUser>> UpdateUserTask(std::shared_ptr<ChatCore> core, UserUp
         if (!params.profileImagePath.empty())
             name = params.profileImagePath.substr(params.profileImagePath.find_last_of('/') + 1);
         call.method = "POST";
-        call.path = "/chat/v1/users/me/profile_image";
+        call.path = "/v1/users/me/profile_image";
         call.parts.push_back({"file", std::move(content), name, "application/octet-stream"});
         if (params.nickname) call.parts.push_back({"nickname", *params.nickname, "", ""});
     } else {
@@ -162,7 +156,7 @@ Task<ChatResult<GroupChannel>> CreateChannelTask(std::shared_ptr<ChatCore> core,
 
 Task<ChatResult<GroupChannel>> GetChannelTask(std::shared_ptr<ChatCore> core, std::string url) {
     HttpCall call;
-    call.path = "/chat/v1/channels/" + EscapeQuery(url);
+    call.path = "/v1/channels/" + EscapeQuery(url);
     auto r = co_await core->Call(std::move(call));
     if (!r.Ok()) co_return Fail<GroupChannel>(r);
     co_return ChatResult<GroupChannel>::Success(ParseChannel(*r.value));
@@ -171,7 +165,7 @@ Task<ChatResult<GroupChannel>> GetChannelTask(std::shared_ptr<ChatCore> core, st
 Task<ChatStatus> DeleteChannelTask(std::shared_ptr<ChatCore> core, std::string url) {
     HttpCall call;
     call.method = "DELETE";
-    call.path = "/chat/v1/channels/" + EscapeQuery(url);
+    call.path = "/v1/channels/" + EscapeQuery(url);
     auto r = co_await core->Call(std::move(call));
     if (!r.Ok()) co_return ChatStatus::Failure(*r.error);
     co_return ChatStatus::Success(true);
@@ -179,7 +173,8 @@ Task<ChatStatus> DeleteChannelTask(std::shared_ptr<ChatCore> core, std::string u
 
 }  // namespace
 
-ChatClient::ChatClient(std::string baseUrl) : core_(std::make_shared<ChatCore>(std::move(baseUrl))) {}
+ChatClient::ChatClient(std::string baseUrl, std::shared_ptr<net::HttpClient> http)
+    : core_(std::make_shared<ChatCore>(std::move(baseUrl), std::move(http))) {}
 
 ChatClient::~ChatClient() { core_->Shutdown(); }
 

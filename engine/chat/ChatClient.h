@@ -3,7 +3,7 @@
 // completes there with a value or a ChatError (code, code name, message). Channel events come
 // from a long-poll loop of the client's own and reach the registered handlers on the UI thread.
 //
-//     engine::chat::ChatClient chat(settings.chatUrl);
+//     engine::chat::ChatClient chat(engine::Settings::ChatBaseUrl());
 //     auto me = co_await chat.Connect("42");
 //     auto channel = co_await chat.CreateGroupChannel({"Chat between: 7 and 42", {"42", "7"}, {"42", "7"},
 //     true}); auto sent = co_await chat.SendUserMessage(channel.value->url, {"hello", "ItemType",
@@ -15,6 +15,10 @@
 #include "engine/chat/ChatTypes.h"
 #include "engine/core/Task.h"
 
+namespace engine::net {
+class HttpClient;
+}
+
 namespace engine::chat {
 
 struct ChatCore;
@@ -22,9 +26,10 @@ class PreviousMessageListQuery;
 
 class ChatClient {
   public:
-    // `baseUrl`: the chat service's address ("http://127.0.0.1:PORT").
-    explicit ChatClient(std::string baseUrl);
-    // Ends the event loop; calls in flight end without resuming their callers.
+    // `baseUrl`: the chat service's address (Settings::ChatBaseUrl(), "http://127.0.0.1:PORT/chat");
+    // `http`: the HTTP client to go through (none: the process-wide one).
+    explicit ChatClient(std::string baseUrl, std::shared_ptr<net::HttpClient> http = nullptr);
+    // Ends the event loop; calls in flight still complete (with their answer or as cancelled).
     ~ChatClient();
     ChatClient(const ChatClient&) = delete;
     ChatClient& operator=(const ChatClient&) = delete;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine::chat {
 
@@ -109,55 +110,26 @@ GroupChannel ParseChannel(const nlohmann::json& j) {
     return c;
 }
 
-ChatCore::ChatCore(std::string base)
-    : baseUrl(std::move(base)),
-      http(std::make_unique<remote::WorkerHttp>(baseUrl)),
-      pollConnection(std::make_unique<remote::Connection>(baseUrl)) {}
+ChatCore::ChatCore(std::string base, std::shared_ptr<net::HttpClient> client)
+    : baseUrl(std::move(base)), http(client ? std::move(client) : net::HttpClient::Default()) {}
 
-ChatCore::~ChatCore() { Shutdown(); }
+Task<remote::HttpReply> ChatCore::Send(remote::HttpCall call) {
+    return remote::Send(http, baseUrl, std::move(call));
+}
 
 Task<ChatResult<nlohmann::json>> ChatCore::Call(remote::HttpCall call) {
-    std::string key;
-    {
-        std::lock_guard lock(mutex);
-        key = sessionKey;
-    }
-    if (key.empty() || !http) {
+    if (sessionKey.empty() || stopping) {
         co_return ChatResult<nlohmann::json>::Failure(
             MakeError(ErrorCode::NotConnected, "NotConnected", "connect the chat user first"));
     }
-    call.headers.emplace_back("Session-Key", key);
-    auto reply = co_await http->Send(std::move(call));
+    call.headers.emplace_back("Session-Key", sessionKey);
+    auto reply = co_await Send(std::move(call));
     co_return ReadReply(reply);
 }
 
-void ChatCore::StartPolling() {
-    if (poller.joinable()) return;
-    poller = std::thread([this] { PollLoop(); });
-}
-
 void ChatCore::Shutdown() {
-    {
-        std::lock_guard lock(mutex);
-        if (stopping && !poller.joinable() && !http) return;
-        stopping = true;
-    }
-    wake.notify_all();
-    if (poller.joinable()) {
-        // The loop may be about to start a poll as the interrupt lands: repeat it until it ends.
-        std::atomic<bool> done{false};
-        std::thread joiner([&] {
-            poller.join();
-            done = true;
-        });
-        while (!done) {
-            pollConnection->Interrupt();
-            std::unique_lock lock(mutex);
-            wake.wait_for(lock, std::chrono::milliseconds(20));
-        }
-        joiner.join();
-    }
-    http.reset();
+    stopping = true;
+    stop.Cancel();
 }
 
 void ChatCore::Dispatch(const std::string& kind, const std::string& channelUrl, const ChatMessage& message) {
@@ -168,102 +140,94 @@ void ChatCore::Dispatch(const std::string& kind, const std::string& channelUrl, 
     }
 }
 
-// The long-poll loop (its own thread): asks for the events after the last one seen, posts each to
-// the UI thread, and keeps going through service restarts: an answer-less poll is retried with a
-// growing pause, an ended session is replaced by connecting again as the same user. The cursor
-// stays, so no event is missed or delivered twice. Polls are not outside work for test loops.
-void ChatCore::PollLoop() {
+namespace {
+
+remote::HttpCall PollCall(const std::string& key, std::optional<int64_t> since, CancellationToken cancel) {
+    remote::HttpCall call;
+    call.path = "/v1/events?wait=20";
+    if (since) call.path += "&since=" + std::to_string(*since);
+    call.headers.emplace_back("Session-Key", key);
+    call.timeoutSeconds = 30;
+    call.longPoll = true;
+    call.cancel = std::move(cancel);
+    return call;
+}
+
+remote::HttpCall ConnectAgainCall(const std::string& user, CancellationToken cancel) {
+    remote::HttpCall call;
+    call.method = "POST";
+    call.path = "/v1/connect";
+    call.body = nlohmann::json{{"userId", user}}.dump();
+    call.longPoll = true;
+    call.cancel = std::move(cancel);
+    return call;
+}
+
+int NextBackoff(int ms) { return std::min(2000, std::max(100, ms * 2)); }
+
+// The event loop: asks for the events after the last one seen and hands each to the handlers. It
+// keeps going through service restarts: an answer-less poll is retried after a growing pause, and
+// a session the service has ended is replaced by connecting again as the same user. The cursor
+// stays, so no event is missed or handled twice. Polls are not outside work for test loops.
+Task<void> PollLoop(std::shared_ptr<ChatCore> core) {
     int backoffMs = 0;
-    int64_t lastDelivered = -1;
-    while (true) {
-        std::string key, user;
-        std::optional<int64_t> since;
-        {
-            std::unique_lock lock(mutex);
-            if (backoffMs > 0)
-                wake.wait_for(lock, std::chrono::milliseconds(backoffMs), [&] { return stopping; });
-            wake.wait(lock, [&] { return stopping || !sessionKey.empty(); });
-            if (stopping) return;
-            key = sessionKey;
-            user = userId;
-            since = cursor;
+    int64_t lastHandled = -1;
+    while (!core->stopping && !core->sessionKey.empty()) {
+        if (backoffMs > 0) {
+            bool waited = co_await Delay(backoffMs, core->stop.Token());
+            if (!waited || core->stopping) break;
+            if (core->sessionKey.empty()) break;
         }
-        remote::HttpCall call;
-        call.path = "/chat/v1/events?wait=20";
-        if (since) call.path += "&since=" + std::to_string(*since);
-        call.headers.emplace_back("Session-Key", key);
-        call.timeoutSeconds = 30;
-        auto reply = pollConnection->Perform(call);
-        {
-            std::lock_guard lock(mutex);
-            if (stopping) return;
-        }
+        std::string key = core->sessionKey;
+        std::string user = core->userId;
+        auto reply = co_await core->Send(PollCall(key, core->cursor, core->stop.Token()));
+        if (core->stopping) break;
+        if (core->sessionKey != key) continue;  // disconnected or connected anew meanwhile
         if (reply.status == 200) {
             auto body = nlohmann::json::parse(reply.body, nullptr, false);
             if (!body.is_object() || !body.contains("events") || !body["events"].is_array()) {
                 backoffMs = 500;
                 continue;
             }
-            {
-                std::lock_guard lock(mutex);
-                if (userId != user) continue;  // another user connected meanwhile
-                int64_t next = body.value("cursor", int64_t(0));
-                if (!cursor || next > *cursor) cursor = next;
-            }
+            int64_t next = body.value("cursor", int64_t(0));
+            if (!core->cursor || next > *core->cursor) core->cursor = next;
+            backoffMs = 0;
             for (auto& e : body["events"]) {
                 int64_t seq = e.value("seq", int64_t(0));
-                if (seq <= lastDelivered) continue;
-                lastDelivered = seq;
-                std::string kind = e.value("kind", "");
-                std::string channelUrl = e.value("channelUrl", "");
-                ChatMessage message = ParseMessage(e.value("message", nlohmann::json::object()));
-                std::weak_ptr<ChatCore> weak = weak_from_this();
-                MainThread::Post([weak, kind, channelUrl, message] {
-                    if (auto core = weak.lock()) core->Dispatch(kind, channelUrl, message);
-                });
+                if (seq <= lastHandled) continue;
+                lastHandled = seq;
+                core->Dispatch(e.value("kind", ""), e.value("channelUrl", ""),
+                               ParseMessage(e.value("message", nlohmann::json::object())));
+                if (core->stopping || core->sessionKey != key) break;
             }
-            backoffMs = 0;
         } else if (reply.status == 401) {
-            {
-                std::lock_guard lock(mutex);
-                if (sessionKey != key) continue;  // disconnected or connected anew meanwhile
-            }
-            remote::HttpCall connect;
-            connect.method = "POST";
-            connect.path = "/chat/v1/connect";
-            connect.body = nlohmann::json{{"userId", user}}.dump();
-            auto again = pollConnection->Perform(connect);
+            auto again = co_await core->Send(ConnectAgainCall(user, core->stop.Token()));
+            if (core->stopping) break;
             auto body = nlohmann::json::parse(again.body, nullptr, false);
             if (again.status == 200 && body.is_object() && body.contains("sessionKey") &&
                 body["sessionKey"].is_string()) {
-                std::string renewed = body["sessionKey"].get<std::string>();
-                bool taken = false;
-                {
-                    std::lock_guard lock(mutex);
-                    if (userId == user && sessionKey == key) {
-                        sessionKey = renewed;
-                        taken = true;
-                        if (!cursor) cursor = body.value("cursor", int64_t(0));
-                    }
+                if (core->sessionKey == key && core->userId == user) {
+                    core->sessionKey = body["sessionKey"].get<std::string>();
+                    if (!core->cursor) core->cursor = body.value("cursor", int64_t(0));
+                    Log::Info("[chat] session renewed after the service ended it");
+                    backoffMs = 0;
                 }
-                if (!taken) {
-                    // The client disconnected while this connect was on its way: end it again.
-                    remote::HttpCall end;
-                    end.method = "DELETE";
-                    end.path = "/chat/v1/sessions/current";
-                    end.headers.emplace_back("Session-Key", renewed);
-                    pollConnection->Perform(end);
-                    continue;
-                }
-                backoffMs = 0;
-                Log::Info("[chat] session renewed after the service ended it");
             } else {
-                backoffMs = std::min(2000, std::max(100, backoffMs * 2));
+                backoffMs = NextBackoff(backoffMs);
             }
         } else {
-            backoffMs = std::min(2000, std::max(100, backoffMs * 2));
+            backoffMs = NextBackoff(backoffMs);
         }
     }
+    core->polling = false;
+}
+
+}  // namespace
+
+void ChatCore::StartPolling() {
+    if (polling || stopping) return;
+    polling = true;
+    PollLoop(shared_from_this());
 }
 
 }  // namespace engine::chat

@@ -1,43 +1,47 @@
 #include "engine/push/PushClient.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/MainThread.h"
-#include "engine/remote/WorkerHttp.h"
+#include "engine/net/HttpClient.h"
+#include "engine/remote/ServiceHttp.h"
 
 namespace engine::push {
 
 struct PushCore : std::enable_shared_from_this<PushCore> {
-    PushCore(std::string url, std::string app)
-        : appId(std::move(app)),
-          http(std::make_unique<remote::WorkerHttp>(url)),
-          pollConnection(std::make_unique<remote::Connection>(url)) {}
+    PushCore(std::string url, std::string app, std::shared_ptr<net::HttpClient> client)
+        : baseUrl(std::move(url)),
+          appId(std::move(app)),
+          http(client ? std::move(client) : net::HttpClient::Default()) {}
+
     ~PushCore() { Shutdown(); }
 
+    Task<remote::HttpReply> Send(remote::HttpCall call) {
+        return remote::Send(http, baseUrl, std::move(call));
+    }
     void Shutdown();
-    void PollLoop();
 
+    std::string baseUrl;
     std::string appId;
+    std::shared_ptr<net::HttpClient> http;
+
+    // Read from any thread.
     mutable std::mutex mutex;
-    std::condition_variable wake;
-    bool stopping = false;
     std::string subscriptionId;
     bool enabled = true;
-    bool initialized = false;
     bool permissionAnswer = true;
     int prompts = 0;
     std::vector<PushNotification> received;
     std::function<void(const OpenedNotification&)> openedHandler;
-
-    std::function<void(const PushNotification&)> receivedHandler;  // UI thread only
-
-    std::unique_ptr<remote::WorkerHttp> http;
-    std::unique_ptr<remote::Connection> pollConnection;
-    std::thread poller;
     std::vector<std::thread> openers;
+
+    // UI thread only.
+    bool initialized = false;
+    bool stopping = false;
+    CancellationSource stop;
+    std::function<void(const PushNotification&)> receivedHandler;
 };
 
 namespace {
@@ -85,6 +89,50 @@ remote::HttpCall DeviceCall(const std::string& id, const nlohmann::ordered_json&
     return JsonCall("PUT", "/api/v1/players/" + id, body);
 }
 
+remote::HttpCall PollCall(const std::string& id, int64_t cursor, CancellationToken cancel) {
+    remote::HttpCall call;
+    call.path = "/api/v1/players/" + id + "/notifications?wait=20&since=" + std::to_string(cursor);
+    call.timeoutSeconds = 30;
+    call.longPoll = true;
+    call.cancel = std::move(cancel);
+    return call;
+}
+
+// Reads what the service delivers to this device, by long-poll, and hands each notification to
+// the received handler. Not outside work for test loops.
+Task<void> PollLoop(std::shared_ptr<PushCore> core) {
+    int64_t cursor = 0;
+    int backoffMs = 0;
+    std::string id;
+    {
+        std::lock_guard lock(core->mutex);
+        id = core->subscriptionId;
+    }
+    while (!core->stopping) {
+        if (backoffMs > 0) {
+            bool waited = co_await Delay(backoffMs, core->stop.Token());
+            if (!waited) break;
+        }
+        auto reply = co_await core->Send(PollCall(id, cursor, core->stop.Token()));
+        if (core->stopping) break;
+        auto body = nlohmann::json::parse(reply.body, nullptr, false);
+        if (reply.status != 200 || !body.is_object() || !body.contains("notifications")) {
+            backoffMs = std::min(2000, std::max(100, backoffMs * 2));
+            continue;
+        }
+        backoffMs = 0;
+        cursor = std::max(cursor, body.value("cursor", int64_t(0)));
+        for (auto& n : body["notifications"]) {
+            auto parsed = ParseNotification(n);
+            {
+                std::lock_guard lock(core->mutex);
+                core->received.push_back(parsed);
+            }
+            if (core->receivedHandler) core->receivedHandler(parsed);
+        }
+    }
+}
+
 // Built outside the coroutines: g++ 12 mishandles string literals in braced lists inside them.
 remote::HttpCall EnableCall(const std::string& id, const std::string& appId, bool enabled) {
     return DeviceCall(id, {{"app_id", appId}, {"enabled", enabled}});
@@ -96,23 +144,21 @@ Task<void> SubscribeTask(std::shared_ptr<PushCore> core) {
         std::lock_guard lock(core->mutex);
         enabled = core->enabled;
     }
-    auto reply = co_await core->http->Send(SubscribeCall(core->appId, enabled));
+    auto reply = co_await core->Send(SubscribeCall(core->appId, enabled));
+    if (core->stopping) co_return;
     auto body = nlohmann::json::parse(reply.body, nullptr, false);
     if (reply.status != 200 || !body.is_object() || !body.contains("id") || !body["id"].is_string())
         co_return;
     bool changed;
     {
         std::lock_guard lock(core->mutex);
-        if (core->stopping) co_return;  // Shutdown runs on this thread too: no poller to start
         core->subscriptionId = body["id"].get<std::string>();
         changed = core->enabled != enabled;
         enabled = core->enabled;
     }
-    core->wake.notify_all();
-    core->poller = std::thread([core = core.get()] { core->PollLoop(); });
-    if (changed && core->http) {
-        auto again =
-            co_await core->http->Send(EnableCall(body["id"].get<std::string>(), core->appId, enabled));
+    PollLoop(core);
+    if (changed && !core->stopping) {
+        auto again = co_await core->Send(EnableCall(body["id"].get<std::string>(), core->appId, enabled));
         (void)again;
     }
 }
@@ -125,7 +171,7 @@ Task<PushResult<bool>> DeviceTask(std::shared_ptr<PushCore> core, nlohmann::orde
     }
     if (id.empty()) co_return PushResult<bool>::Failure("this device has no subscription yet");
     change["app_id"] = core->appId;
-    auto reply = co_await core->http->Send(DeviceCall(id, change));
+    auto reply = co_await core->Send(DeviceCall(id, change));
     if (reply.status != 200) co_return PushResult<bool>::Failure(ReplyError(reply));
     co_return PushResult<bool>::Success(true);
 }
@@ -149,7 +195,7 @@ Task<PushResult<NotificationResponse>> PostTask(std::shared_ptr<PushCore> core,
                                                 nlohmann::ordered_json request) {
     using R = PushResult<NotificationResponse>;
     request["app_id"] = core->appId;
-    auto reply = co_await core->http->Send(JsonCall("POST", "/api/v1/notifications", request));
+    auto reply = co_await core->Send(JsonCall("POST", "/api/v1/notifications", request));
     if (reply.status != 200) co_return R::Failure(ReplyError(reply));
     auto body = nlohmann::ordered_json::parse(reply.body, nullptr, false);
     if (!body.is_object()) co_return R::Failure("the push service's answer is not JSON");
@@ -166,7 +212,7 @@ Task<PushResult<bool>> CancelTask(std::shared_ptr<PushCore> core, std::string id
     call.path =
         "/api/v1/notifications/" + remote::EscapeQuery(id) + "?app_id=" + remote::EscapeQuery(core->appId);
     call.headers.emplace_back("Authorization", "Basic " + restKey);
-    auto reply = co_await core->http->Send(std::move(call));
+    auto reply = co_await core->Send(std::move(call));
     if (reply.status < 200 || reply.status >= 300) co_return PushResult<bool>::Failure(ReplyError(reply));
     co_return PushResult<bool>::Success(true);
 }
@@ -174,88 +220,26 @@ Task<PushResult<bool>> CancelTask(std::shared_ptr<PushCore> core, std::string id
 }  // namespace
 
 void PushCore::Shutdown() {
+    stopping = true;
+    stop.Cancel();
+    std::vector<std::thread> done;
     {
         std::lock_guard lock(mutex);
-        stopping = true;
+        done.swap(openers);
     }
-    wake.notify_all();
-    if (poller.joinable()) {
-        std::atomic<bool> done{false};
-        std::thread joiner([&] {
-            poller.join();
-            done = true;
-        });
-        while (!done) {
-            pollConnection->Interrupt();
-            std::unique_lock lock(mutex);
-            wake.wait_for(lock, std::chrono::milliseconds(20));
-        }
-        joiner.join();
-    }
-    for (auto& t : openers) {
+    for (auto& t : done) {
         if (t.joinable()) t.join();
     }
-    openers.clear();
-    http.reset();
 }
 
-// Reads what the service delivers to this device, by long-poll, and hands each notification to
-// the UI thread. Not outside work for test loops.
-void PushCore::PollLoop() {
-    int64_t cursor = 0;
-    int backoffMs = 0;
-    std::string id;
-    {
-        std::lock_guard lock(mutex);
-        id = subscriptionId;
-    }
-    while (true) {
-        {
-            std::unique_lock lock(mutex);
-            if (backoffMs > 0)
-                wake.wait_for(lock, std::chrono::milliseconds(backoffMs), [&] { return stopping; });
-            if (stopping) return;
-        }
-        remote::HttpCall call;
-        call.path = "/api/v1/players/" + id + "/notifications?wait=20&since=" + std::to_string(cursor);
-        auto reply = pollConnection->Perform(call);
-        {
-            std::lock_guard lock(mutex);
-            if (stopping) return;
-        }
-        auto body = nlohmann::json::parse(reply.body, nullptr, false);
-        if (reply.status != 200 || !body.is_object() || !body.contains("notifications")) {
-            backoffMs = std::min(2000, std::max(100, backoffMs * 2));
-            continue;
-        }
-        backoffMs = 0;
-        cursor = std::max(cursor, body.value("cursor", int64_t(0)));
-        for (auto& n : body["notifications"]) {
-            auto parsed = ParseNotification(n);
-            {
-                std::lock_guard lock(mutex);
-                received.push_back(parsed);
-            }
-            std::weak_ptr<PushCore> weak = weak_from_this();
-            MainThread::Post([weak, parsed] {
-                auto core = weak.lock();
-                if (core && core->receivedHandler) core->receivedHandler(parsed);
-            });
-        }
-    }
-}
-
-PushClient::PushClient(std::string restUrl, std::string appId)
-    : core_(std::make_shared<PushCore>(std::move(restUrl), std::move(appId))) {}
+PushClient::PushClient(std::string restUrl, std::string appId, std::shared_ptr<net::HttpClient> http)
+    : core_(std::make_shared<PushCore>(std::move(restUrl), std::move(appId), std::move(http))) {}
 
 PushClient::~PushClient() { core_->Shutdown(); }
 
 void PushClient::Initialize() {
-    {
-        std::lock_guard lock(core_->mutex);
-        if (core_->initialized) return;
-        core_->initialized = true;
-    }
+    if (core_->initialized) return;
+    core_->initialized = true;
     SubscribeTask(core_);
 }
 

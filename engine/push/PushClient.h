@@ -20,6 +20,10 @@
 
 #include "engine/core/Task.h"
 
+namespace engine::net {
+class HttpClient;
+}
+
 namespace engine::push {
 
 template <class T>
@@ -56,8 +60,9 @@ struct PushCore;
 
 class PushClient {
   public:
-    // `restUrl`: the push service's REST address (ending in "/push/"); `appId`: its application id.
-    PushClient(std::string restUrl, std::string appId);
+    // `restUrl`: the push service's REST address (Settings::PushBaseUrl()); `appId`: its
+    // application id (Settings::PushAppId()); `http`: the HTTP client (none: the process-wide one).
+    PushClient(std::string restUrl, std::string appId, std::shared_ptr<net::HttpClient> http = nullptr);
     ~PushClient();
     PushClient(const PushClient&) = delete;
     PushClient& operator=(const PushClient&) = delete;

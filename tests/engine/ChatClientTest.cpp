@@ -6,6 +6,7 @@
 
 #include "engine/chat/ChatClient.h"
 #include "support/EngineTest.h"
+#include "support/RealTime.h"
 #include "world/World.h"
 #include "world/chat/ChatService.h"
 
@@ -35,6 +36,14 @@ class ChatClientTest : public testing_support::EngineTest {
         StartWorld({});
     }
 
+    void TearDown() override {
+        testing_support::DrainHttp(harness());
+        world_.reset();
+        EngineTest::TearDown();
+    }
+
+    std::string ChatUrl() const { return world_->BaseUrl() + "/chat"; }
+
     void StartWorld(world::WorldOptions options) {
         world_ = world::MakeWorld(std::move(options));
         world_->Start();
@@ -46,14 +55,13 @@ class ChatClientTest : public testing_support::EngineTest {
         return task.Result();
     }
 
-    // Waits in real time for events: they come from the long-poll, which test loops do not wait for.
+    // Events come by long-poll, which test loops do not wait for: wait in real time.
     bool WaitForEvents(const std::function<bool()>& cond) {
-        engine::ExternalWork expecting;
-        return RunUntil(cond, 10);
+        return testing_support::PumpUntil(harness(), cond);
     }
 
     std::unique_ptr<ChatClient> Connected(const std::string& userId, Seen& seen) {
-        auto client = std::make_unique<ChatClient>(world_->BaseUrl());
+        auto client = std::make_unique<ChatClient>(ChatUrl());
         auto me = Await(client->Connect(userId));
         EXPECT_TRUE(me.Ok()) << (me.error ? me.error->message : "");
         client->AddChannelHandler(
@@ -235,13 +243,13 @@ TEST_F(ChatClientTest, OutsidersCannotReadOrPostAndUploadsAreCheckedAndSafelyNam
     ASSERT_FALSE(refused.Ok());
     EXPECT_EQ(refused.error->codeName, "FileTooLarge");
 
-    EXPECT_FALSE(Await(ChatClient(world_->BaseUrl()).GetUsers({"1"})).Ok()) << "a call without a session";
+    EXPECT_FALSE(Await(ChatClient(ChatUrl()).GetUsers({"1"})).Ok()) << "a call without a session";
 }
 
 TEST_F(ChatClientTest, ANewConnectSupersedesAPendingOneAndLastSeenFollowsTheSession) {
     Seen seenA, seenB;
     auto b = Connected("2", seenB);
-    ChatClient a(world_->BaseUrl());
+    ChatClient a(ChatUrl());
     auto first = a.Connect("1");
     auto second = a.Connect("1");
     auto r1 = Await(first);

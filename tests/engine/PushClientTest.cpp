@@ -6,6 +6,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/push/PushClient.h"
 #include "support/EngineTest.h"
+#include "support/RealTime.h"
 #include "world/World.h"
 #include "world/push/PushService.h"
 
@@ -22,6 +23,12 @@ class PushClientTest : public testing_support::EngineTest {
         push_ = world_->Get<world::PushService>();
     }
 
+    void TearDown() override {
+        testing_support::DrainHttp(harness());
+        world_.reset();
+        EngineTest::TearDown();
+    }
+
     template <class T>
     T Await(engine::Task<T> task) {
         EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }));
@@ -30,12 +37,11 @@ class PushClientTest : public testing_support::EngineTest {
 
     // Deliveries come by long-poll, which test loops do not wait for: wait in real time.
     bool WaitForOutside(const std::function<bool()>& cond) {
-        engine::ExternalWork expecting;
-        return RunUntil(cond, 10);
+        return testing_support::PumpUntil(harness(), cond);
     }
 
     std::unique_ptr<PushClient> Device() {
-        auto d = std::make_unique<PushClient>(world_->BaseUrl() + "/push/", push_->AppId());
+        auto d = std::make_unique<PushClient>(world_->BaseUrl() + "/push", push_->AppId());
         d->Initialize();
         EXPECT_TRUE(RunUntil([&] { return d->SubscriptionId().has_value(); }));
         return d;

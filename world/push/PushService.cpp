@@ -17,7 +17,8 @@ namespace world {
 namespace {
 
 // The local deployment's values, used only when neither the environment (VELMOR_PUSH_REST_KEY,
-// VELMOR_PUSH_APP_ID) nor the settings file ("pushRestApiKey", "pushAppId") gives one.
+// VELMOR_PUSH_APP_ID) nor the settings file shared with the app ("push.restKey", "push.appId")
+// gives one.
 constexpr const char* kLocalRestKey = "bG9jYWwtcHVzaC1yZXN0LWtleS1mb3ItdmVsbW9yLXdvcmxk";
 constexpr const char* kLocalAppId = "velmor-local-push";
 
@@ -70,9 +71,9 @@ void PushService::LoadSettings() {
     if (file) settings = nlohmann::json::parse(file, nullptr, false);
     const char* envKey = std::getenv("VELMOR_PUSH_REST_KEY");
     const char* envApp = std::getenv("VELMOR_PUSH_APP_ID");
-    restKey_ = envKey && *envKey ? envKey : FindSetting(settings, "pushRestApiKey");
+    restKey_ = envKey && *envKey ? envKey : FindSetting(settings, "push.restKey");
     if (restKey_.empty()) restKey_ = kLocalRestKey;
-    appId_ = envApp && *envApp ? envApp : FindSetting(settings, "pushAppId");
+    appId_ = envApp && *envApp ? envApp : FindSetting(settings, "push.appId");
     if (appId_.empty()) appId_ = kLocalAppId;
 }
 
