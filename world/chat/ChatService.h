@@ -88,15 +88,17 @@ class ChatService : public Service {
     void SendUserMessage(const httplib::Request& req, httplib::Response& res);
     void SendFileMessage(const httplib::Request& req, httplib::Response& res);
     void UpdateMessage(const httplib::Request& req, httplib::Response& res);
-    int64_t InsertMessage(const std::string& url, const std::string& senderId, const std::string& kind,
-                          const nlohmann::ordered_json& doc);
+    // Stores a new message with a "received" event for every other member; returns it as JSON.
+    nlohmann::ordered_json StoreMessage(const std::string& url, const std::string& senderId,
+                                        const std::string& kind, const nlohmann::ordered_json& doc);
     nlohmann::ordered_json MessageJson(int64_t id);
     // Messages matching `where` (fixed SQL of this service; values are bound), as JSON.
     std::vector<nlohmann::ordered_json> QueryMessages(const std::string& where,
                                                       const std::vector<Value>& params);
-    // Records an event for each member (but `except`) and wakes the long-polls.
-    void AddEvents(const std::string& url, const std::string& kind, const nlohmann::ordered_json& message,
-                   const std::string& except);
+    // Records an event for each member but `except`; inside the caller's transaction.
+    void RecordEvents(const std::string& url, const std::string& kind, const nlohmann::ordered_json& message,
+                      const std::string& except);
+    void WakePolls();
     // History.cpp
     void PreviousMessages(const httplib::Request& req, httplib::Response& res);
     void MessagesAround(const httplib::Request& req, httplib::Response& res);

@@ -75,33 +75,38 @@ nlohmann::ordered_json ChatService::MessageJson(int64_t id) {
     return list.empty() ? nlohmann::ordered_json(nullptr) : list.front();
 }
 
-int64_t ChatService::InsertMessage(const std::string& url, const std::string& senderId,
-                                   const std::string& kind, const nlohmann::ordered_json& doc) {
-    Database::Transaction tx(*db_);
-    // Creation times strictly increase, so a timestamp names exactly one message.
-    int64_t now = std::max(NowMs(), lastCreatedAt_ + 1);
-    lastCreatedAt_ = now;
-    db_->Execute(
-        "INSERT INTO chat_messages (channel_url, kind, sender_id, created_at, updated_at, doc) VALUES (?, ?, "
-        "?, ?, ?, ?)",
-        {url, kind, senderId, now, int64_t(0), doc.dump()});
-    int64_t id = db_->LastInsertId();
-    tx.Commit();
-    return id;
+nlohmann::ordered_json ChatService::StoreMessage(const std::string& url, const std::string& senderId,
+                                                 const std::string& kind, const nlohmann::ordered_json& doc) {
+    nlohmann::ordered_json message;
+    {
+        // The message and its events are written together: a poll sees both or neither.
+        Database::Transaction tx(*db_);
+        // Creation times strictly increase, so a timestamp names exactly one message.
+        int64_t now = std::max(NowMs(), lastCreatedAt_ + 1);
+        db_->Execute(
+            "INSERT INTO chat_messages (channel_url, kind, sender_id, created_at, updated_at, doc) VALUES "
+            "(?, ?, ?, ?, ?, ?)",
+            {url, kind, senderId, now, int64_t(0), doc.dump()});
+        message = MessageJson(db_->LastInsertId());
+        RecordEvents(url, "received", message, senderId);
+        tx.Commit();
+        lastCreatedAt_ = now;
+    }
+    WakePolls();
+    return message;
 }
 
-void ChatService::AddEvents(const std::string& url, const std::string& kind,
-                            const nlohmann::ordered_json& message, const std::string& except) {
+void ChatService::RecordEvents(const std::string& url, const std::string& kind,
+                               const nlohmann::ordered_json& message, const std::string& except) {
     std::string payload = message.dump();
-    {
-        Database::Transaction tx(*db_);
-        for (auto& m : db_->Query("SELECT user_id FROM chat_members WHERE channel_url = ?", {url})) {
-            if (m.Text(0) == except) continue;
-            db_->Execute("INSERT INTO chat_events (user_id, kind, channel_url, payload) VALUES (?, ?, ?, ?)",
-                         {m.Text(0), kind, url, payload});
-        }
-        tx.Commit();
+    for (auto& m : db_->Query("SELECT user_id FROM chat_members WHERE channel_url = ?", {url})) {
+        if (m.Text(0) == except) continue;
+        db_->Execute("INSERT INTO chat_events (user_id, kind, channel_url, payload) VALUES (?, ?, ?, ?)",
+                     {m.Text(0), kind, url, payload});
     }
+}
+
+void ChatService::WakePolls() {
     std::lock_guard lock(pollMutex_);
     ++eventGeneration_;
     pollWake_.notify_all();
@@ -128,9 +133,7 @@ void ChatService::SendUserMessage(const httplib::Request& req, httplib::Response
         return;
     }
     doc["mentionedUserIds"] = Mentions(body.value("mentionedUserIds", nlohmann::json::array()));
-    int64_t id = InsertMessage(url, session->userId, "user", doc);
-    auto message = MessageJson(id);
-    AddEvents(url, "received", message, session->userId);
+    auto message = StoreMessage(url, session->userId, "user", doc);
     SendJson(res, message.dump());
 }
 
@@ -180,9 +183,7 @@ void ChatService::SendFileMessage(const httplib::Request& req, httplib::Response
     doc["url"] = stored.url;
     doc["plainUrl"] = stored.plainUrl;
     doc["mentionedUserIds"] = Mentions(mentions);
-    int64_t id = InsertMessage(url, session->userId, "file", doc);
-    auto message = MessageJson(id);
-    AddEvents(url, "received", message, session->userId);
+    auto message = StoreMessage(url, session->userId, "file", doc);
     SendJson(res, message.dump());
 }
 
@@ -229,10 +230,11 @@ void ChatService::UpdateMessage(const httplib::Request& req, httplib::Response& 
         }
         db_->Execute("UPDATE chat_messages SET doc = ?, updated_at = ? WHERE id = ?",
                      {doc.dump(), NowMs(), id});
+        message = MessageJson(id);
+        RecordEvents(url, "updated", message, "");
         tx.Commit();
     }
-    message = MessageJson(id);
-    AddEvents(url, "updated", message, "");
+    WakePolls();
     SendJson(res, message.dump());
 }
 

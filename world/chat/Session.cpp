@@ -75,7 +75,10 @@ std::optional<ChatService::Session> ChatService::Authenticate(const httplib::Req
         SendChatError(res, chat_errors::Unauthorized("the session has ended; connect again"));
         return std::nullopt;
     }
-    db_->Execute("UPDATE chat_sessions SET last_active = ? WHERE token = ?", {NowMs(), token});
+    // Activity is noted at most every few seconds: a write per call would cost more than it tells.
+    int64_t now = NowMs();
+    db_->Execute("UPDATE chat_sessions SET last_active = ? WHERE token = ? AND last_active < ?",
+                 {now, token, now - 5000});
     return Session{token, row->Text(0)};
 }
 
