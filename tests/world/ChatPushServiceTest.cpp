@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 
+#include "engine/settings/Settings.h"
 #include "world/World.h"
 #include "world/chat/ChatService.h"
 #include "world/push/PushService.h"
@@ -93,6 +94,14 @@ TEST(PushService, TheAdminInterfaceMovesTheSchedulingClock) {
     auto moved = c.Post("/admin/push/clock", R"({"advanceMs":500})", "application/json");
     EXPECT_EQ(json::parse(moved->body)["nowMs"], 1500);
     EXPECT_EQ(w->Get<world::PushService>()->clock().NowMs(), 1500);
+}
+
+TEST(PushService, SharesItsAppIdAndRestKeyWithTheAppsSettings) {
+    auto w = world::MakeWorld({});
+    w->Start();
+    auto* push = w->Get<world::PushService>();
+    EXPECT_EQ(push->AppId(), engine::Settings::PushAppId());
+    EXPECT_EQ(push->RestKey(), engine::Settings::PushRestKey());
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ class ChatService : public Service {
     // A session without a long-poll in flight and without a call for this long is gone.
     static constexpr int64_t kSessionIdleMs = 30000;
     static constexpr int kMaxWaitSeconds = 25;
+    // The world's server has 32 threads; waiting polls may hold at most this many.
+    static constexpr int kMaxWaitingPolls = 20;
 
     std::string Name() const override { return "chat"; }
     void Open(World& world) override;

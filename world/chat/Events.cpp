@@ -35,6 +35,12 @@ void ChatService::PollEvents(const httplib::Request& req, httplib::Response& res
             SendChatError(res, {503, 500503, "ServiceUnavailable", "the service is stopping"});
             return;
         }
+        // Each waiting poll holds one of the server's threads: past the limit a poll is turned
+        // away (the client retries after a pause) so other calls always find a thread.
+        if (wait > 0 && waiting_ >= kMaxWaitingPolls) {
+            SendChatError(res, {503, 500504, "TooManyPolls", "too many waiting polls; try again shortly"});
+            return;
+        }
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait);
 

@@ -9,6 +9,7 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "world/Tokens.h"
 #include "world/World.h"
 
@@ -16,10 +17,8 @@ namespace world {
 
 namespace {
 
-// The local deployment's values, used only when neither the environment (VELMOR_PUSH_REST_KEY,
-// VELMOR_PUSH_APP_ID) nor the settings file shared with the app ("push.restKey", "push.appId")
-// gives one.
-constexpr const char* kLocalRestKey = "bG9jYWwtcHVzaC1yZXN0LWtleS1mb3ItdmVsbW9yLXdvcmxk";
+// The application id used when neither the environment (VELMOR_PUSH_APP_ID) nor the settings
+// file shared with the app ("push.appId") gives one. It names the app; it is no secret.
 constexpr const char* kLocalAppId = "velmor-local-push";
 
 const char* kSchema = R"(
@@ -72,7 +71,14 @@ void PushService::LoadSettings() {
     const char* envKey = std::getenv("VELMOR_PUSH_REST_KEY");
     const char* envApp = std::getenv("VELMOR_PUSH_APP_ID");
     restKey_ = envKey && *envKey ? envKey : FindSetting(settings, "push.restKey");
-    if (restKey_.empty()) restKey_ = kLocalRestKey;
+    if (restKey_.empty()) {
+        // No key is built in: without a configured one, this run makes its own, so cancels stay
+        // closed to whoever does not hold it (tests read it from RestKey()).
+        restKey_ = RandomHex(24);
+        engine::Log::Warning(
+            "[push] no REST key configured (VELMOR_PUSH_REST_KEY or \"push.restKey\"); "
+            "cancelling needs this run's own key");
+    }
     appId_ = envApp && *envApp ? envApp : FindSetting(settings, "push.appId");
     if (appId_.empty()) appId_ = kLocalAppId;
 }
