@@ -82,7 +82,10 @@ Task<ChatResult<ChatUser>> ConnectTask(std::shared_ptr<ChatCore> core, std::stri
     bool sameUser = core->userId == userId;
     core->sessionKey = body["sessionKey"].get<std::string>();
     core->userId = userId;
-    if (!sameUser || !core->cursor) core->cursor = body.value("cursor", int64_t(0));
+    // The cursor stays across reconnects of one user, unless the service numbers lower than it
+    // (it lost its events), when the service's own cursor is the one to follow.
+    int64_t serviceCursor = body.value("cursor", int64_t(0));
+    if (!sameUser || !core->cursor || serviceCursor < *core->cursor) core->cursor = serviceCursor;
     core->currentUser = user;
     core->StartPolling();
     co_return R::Success(user);

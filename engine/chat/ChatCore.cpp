@@ -208,7 +208,9 @@ Task<void> PollLoop(std::shared_ptr<ChatCore> core) {
                 body["sessionKey"].is_string()) {
                 if (core->sessionKey == key && core->userId == user) {
                     core->sessionKey = body["sessionKey"].get<std::string>();
-                    if (!core->cursor) core->cursor = body.value("cursor", int64_t(0));
+                    // A service that lost its events (a new in-memory world) numbers from 0 again.
+                    int64_t serviceCursor = body.value("cursor", int64_t(0));
+                    if (!core->cursor || serviceCursor < *core->cursor) core->cursor = serviceCursor;
                     Log::Info("[chat] session renewed after the service ended it");
                     backoffMs = 0;
                 }
