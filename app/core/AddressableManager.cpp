@@ -165,7 +165,7 @@ void AddressableManager::Connect(int run, int attemptNo, std::string myUserId, b
         int last = std::max(self->attemptNumber, 2);
         if (user) {
             self->GetUser = true;
-            bool reUpload = attemptNo == 1 && (!user->profileUrl || user->profileUrl->empty());
+            bool reUpload = attemptNo == 1 && user->profileUrl.empty();
             if (self->restoresThisRun == 0) self->Restore(run, myUserId, fromSettings, fromLogin, reUpload);
             engine::Log::Info("SendBird connected and get the user: {}", user->nickname);
             if (attemptNo == 1) engine::Log::Info("[App Steps] SB connected");

@@ -13,12 +13,29 @@ void LandingManager::Awake() {
     appBuild = engine::Settings::AppBuildNumber();
 }
 
+engine::chat::ChatClient& LandingManager::Chat() {
+    static std::unique_ptr<engine::chat::ChatClient> client;
+    static std::string address;
+    // One client per service address: a test that moves the world gets a client of its own.
+    if (!client || address != engine::Settings::ChatBaseUrl()) {
+        address = engine::Settings::ChatBaseUrl();
+        client = std::make_unique<engine::chat::ChatClient>(address);
+    }
+    return *client;
+}
+
 void LandingManager::ConnectToSendbird(std::string id, ChatUserCallback user) {
     if (chatConnector) {
         chatConnector(std::move(id), std::move(user));
         return;
     }
-    engine::MainThread::Post([user = std::move(user)] { user(std::nullopt); });
+    ConnectTask(std::move(id), std::move(user));
+}
+
+engine::Task<void> LandingManager::ConnectTask(std::string id, ChatUserCallback user) {
+    auto result = co_await Chat().Connect(std::move(id));
+    if (!result.Ok() && result.error) engine::Log::Info("chat connection failed: {}", result.error->message);
+    user(result.value);
 }
 
 void LandingManager::LoadUserAfterConnectedToSendBird(std::string myUserId, bool fromSettings, bool fromLogin,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/LudraAnalyticsManager.h"
+#include "engine/chat/ChatClient.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
@@ -43,16 +44,12 @@ class LandingManager : public engine::Behaviour {
         static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(RelationForGetOpenPoll, relation)}; }
     };
 
-    // The hosted chat service's user as a connection reports it.
-    struct ChatUser {
-        std::string userId;
-        std::string nickname;
-        std::optional<std::string> profileUrl;
-    };
+    using ChatUser = engine::chat::ChatUser;
     using ChatUserCallback = std::function<void(std::optional<ChatUser>)>;
-    // Connects the chat service's client as a user; the chat layer installs it. Without one, every
-    // connection fails in the next frame.
+    // Replaces the chat service's client for connections (tests script the answers with it).
     static inline std::function<void(std::string, ChatUserCallback)> chatConnector;
+    // The chat service's client of this run (made on first use, at the settings' address).
+    static engine::chat::ChatClient& Chat();
 
     static inline engine::Handle<LandingManager> Instance;
     static inline std::string currentScreen = "Main";
@@ -101,5 +98,6 @@ class LandingManager : public engine::Behaviour {
     void ReOpenApp();
 
   private:
+    static engine::Task<void> ConnectTask(std::string id, ChatUserCallback user);
     bool reopenWired_ = false;
 };

@@ -8,6 +8,7 @@
 #include "app/core/PrefKeys.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "world/World.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ class ConnectionLoop : public AppCoreTest {
     }
     void Succeed(size_t i) {
         auto cb = attempts[i].answer;
-        engine::MainThread::Post([cb] {
-            cb(LandingManager::ChatUser{"42", "Ana", std::string("http://pic")});
-        });
+        engine::MainThread::Post([cb] { cb(LandingManager::ChatUser{"42", "Ana", "http://pic"}); });
     }
     std::vector<double> Times() const {
         std::vector<double> out;
@@ -154,4 +153,27 @@ TEST_F(ConnectionLoop, NoStoredAccountLoadsWithoutConnecting) {
     RunFor(15);
     EXPECT_TRUE(assets->isLoaded);
     EXPECT_TRUE(attempts.empty());
+}
+
+// The loop through the engine's chat client against the world's chat service.
+TEST_F(AppCoreTest, ConnectsThroughTheChatServiceAndRestoresTheRealAccount) {
+    world::WorldOptions options;
+    auto world = world::MakeWorld(options);
+    world->Start();
+    engine::Settings::SetWorldBaseUrl(world->BaseUrl());
+    engine::Prefs::SetString(PrefKeys::HasBeenCreatedProfile, "42");
+    EconomyServices::client.fetchConfig = [](std::string) -> engine::Task<EconomyServices::Fetch> {
+        co_return EconomyServices::Fetch{true, "", R"({"sendBirdAttempts":2})"};
+    };
+    auto& root = engine::SceneObject::Create("App");
+    auto& landing = root.AddComponent<LandingManager>();
+    root.AddComponent<AddressableManager>();
+    root.AddComponent<EconomyServices>();
+    EXPECT_TRUE(RunUntil([&] { return landing.restoresStarted > 0; }, 20));
+    RunFor(7);
+    EXPECT_EQ(landing.restoresStarted, 1);
+    EXPECT_EQ(landing.lastRestoredChatUser, "42");
+    EXPECT_EQ(log().Count("[App Steps] SB connected"), 1);
+    world->Stop();
+    engine::Settings::ResetToDefaults();
 }
