@@ -6,15 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/settings/Settings.h"
 
-namespace {
-
-struct WeeklyList {
-    std::vector<int> data;
-    static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(WeeklyList, data)}; }
-};
-
-}  // namespace
-
 void EconomyServices::Start() { Connect(); }
 
 engine::Task<void> EconomyServices::Connect() {
@@ -128,7 +119,7 @@ std::string EconomyServices::GetRemoteJson(const std::string& key) const {
 }
 
 std::optional<int> EconomyServices::GetRemoteWeekdayEntry(const std::string& key, int weekday) const {
-    auto read = engine::json::FromPlainJson<WeeklyList>("{\"data\": " + GetRemoteJson(key) + "}");
+    auto read = engine::json::FromPlainJson<WeeklyList>(WeeklyList::Wrap(GetRemoteJson(key)));
     if (!read.Ok() || !read.value) {
         engine::Log::Warning("remote \"{}\" is not a list of numbers: {}", key, read.error);
         return std::nullopt;

@@ -32,6 +32,14 @@ class EconomyServices : public engine::Behaviour {
     };
     static inline Client client;
 
+    // A weekly list key ("poleIds", "targetGame") holds a bare JSON array; it is read wrapped as
+    // {"data": ...} with the plain serialiser.
+    struct WeeklyList {
+        std::vector<int> data;
+        static std::string Wrap(const std::string& array) { return "{\"data\": " + array + "}"; }
+        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(WeeklyList, data)}; }
+    };
+
     static inline engine::Handle<EconomyServices> Instance;
     static inline std::string targetEnviroment = "production";
     // Waits before the retries of a failed or empty fetch, in milliseconds.

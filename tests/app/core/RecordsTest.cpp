@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/EconomyServices.h"
 #include "app/core/JsonHelper.h"
 #include "app/core/TaskExtensions.h"
 #include "app/core/VelmorClass.h"
@@ -87,6 +88,14 @@ TEST(Records, PlainFormsAreByteExact) {
     auto ints = JsonHelper::getJsonArray<int>("[3,1,4,1,5,9,2]");
     ASSERT_TRUE(ints);
     EXPECT_EQ(ints->size(), 7u);
+
+    EconomyServices::WeeklyList week{{301, 302}};
+    EXPECT_EQ(engine::json::ToPlainJson(week), R"({"data":[301,302]})");
+    EXPECT_EQ(EconomyServices::WeeklyList::Wrap("[1,2]"), R"({"data": [1,2]})");
+    auto readWeek =
+        engine::json::FromPlainJson<EconomyServices::WeeklyList>(EconomyServices::WeeklyList::Wrap("[1,2]"));
+    ASSERT_TRUE(readWeek.value);
+    EXPECT_EQ(readWeek.value->data, (std::vector<int>{1, 2}));
 
     MainManager::ChatShareData card;
     card.senderId = 4;
