@@ -7,10 +7,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/core/HttpResponse.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Task.h"
 #include "engine/json/Json.h"
 #include "engine/net/HttpClient.h"
@@ -19,6 +21,22 @@ class HttpUtility {
   public:
     using Headers = std::optional<std::map<std::string, std::string>>;
     enum class DownloadResultType { Text = 0, Bytes = 1, Texture = 2, BusinessObject = 3 };
+
+    // One file part of a form post.
+    struct FilePOSTInfo {
+        std::string FileName;
+        std::vector<uint8_t> Content;
+        std::string ContentType;
+        FilePOSTInfo(std::string fileName, std::vector<uint8_t> content, std::string contentType)
+            : FileName(std::move(fileName)),
+              Content(std::move(content)),
+              ContentType(std::move(contentType)) {}
+    };
+    // A form field: text, a number, a flag, a file, raw bytes, or nothing (an empty binary part).
+    using FormValue =
+        std::variant<std::monostate, std::string, int, bool, FilePOSTInfo, std::vector<uint8_t>>;
+    // The fields in the order they are sent.
+    using Form = std::vector<std::pair<std::string, FormValue>>;
 
     static constexpr size_t SIZE_OF_100KB_IN_BYTES = 102400;
     static constexpr int HTTP_TEXT_TIMEOUT_SECONDS = 60;
@@ -51,6 +69,10 @@ class HttpUtility {
     static engine::net::HttpRequest GeneratePutRequest(std::string url, std::vector<uint8_t> dataToPut,
                                                        const Headers& headers);
     static engine::net::HttpRequest GenerateDeleteRequest(std::string url, const Headers& headers);
+    // A multipart form post; with no form, a bare POST with no upload, no answer kept and no time-out.
+    static engine::net::HttpRequest GeneratePostRequest(std::string url,
+                                                        const std::optional<Form>& dataToPost,
+                                                        const Headers& headers);
 
     // Result builders. The first fills everything but Payload and reports whether the body should
     // be read (no HTTP error, no network failure).
@@ -89,6 +111,22 @@ class HttpUtility {
     static engine::Task<HttpResponse<std::string>> PostAsync(std::string url, std::vector<uint8_t> dataToPost,
                                                              Headers headers,
                                                              engine::CancellationToken cancel);
+    // Form POST, the answer read as JSON into T.
+    template <class T>
+    static engine::Task<HttpResponse<T>> PostAsync(std::string url, std::optional<Form> dataToPost,
+                                                   Headers headers, bool isMandatory, bool isCancellable);
+    // Form POST keeping the raw answer and its headers (Payload stays empty).
+    static engine::Task<HttpResponse<std::vector<uint8_t>>> ResizeTextureAsync(std::string url,
+                                                                               std::optional<Form> dataToPost,
+                                                                               Headers headers = {},
+                                                                               bool isMandatory = false,
+                                                                               bool isCancellable = false);
+    // Sends a prepared request as it is; the answer kept as text.
+    static engine::Task<HttpResponse<std::string>> PostRequestAsync(engine::net::HttpRequest request);
+    // A picture download run as a routine of its caller; `onRequestCompleted` gets the result.
+    static engine::Routine GetTexture(
+        std::string url, Headers headers, bool isMandatory, bool isCancellable,
+        std::function<void(HttpResponse<engine::media::Texture>)> onRequestCompleted);
     // GET that keeps no body.
     static engine::Task<HttpResponse<>> GetAsync(std::string url, Headers headers = {},
                                                  bool isMandatory = false, bool isCancellable = false);
@@ -159,6 +197,25 @@ engine::Task<HttpResponse<T>> HttpUtility::PostAsync(std::string url, std::vecto
                                                      Headers headers, bool /*isMandatory*/,
                                                      bool /*isCancellable*/) {
     auto request = GeneratePostRequest(url, std::move(dataToUpload), headers);
+    auto client = engine::net::HttpClient::Default();
+    auto result = co_await client->Send(std::move(request));
+    HttpResponse<T> out;
+    if (FillResponse(result, out, DownloadResultType::BusinessObject, url, false)) {
+        auto read = engine::json::FromJson<T>(result.BodyText());
+        if (!read.Ok()) {
+            MarkUnreadable(out, read.error);
+        } else {
+            out.Payload = std::move(read.value);
+        }
+    }
+    co_return out;
+}
+
+template <class T>
+engine::Task<HttpResponse<T>> HttpUtility::PostAsync(std::string url, std::optional<Form> dataToPost,
+                                                     Headers headers, bool /*isMandatory*/,
+                                                     bool /*isCancellable*/) {
+    auto request = GeneratePostRequest(url, dataToPost, headers);
     auto client = engine::net::HttpClient::Default();
     auto result = co_await client->Send(std::move(request));
     HttpResponse<T> out;

@@ -53,6 +53,17 @@ class Transport : public AppCoreTest {
                 res.set_content(Png(16, 12), "image/png");
             }
         });
+        server_.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+            bool ok = req.get_file_value("name").content == "Ana" &&
+                      req.get_file_value("age").content == "30" &&
+                      req.get_file_value("paired").content == "true" &&
+                      req.get_file_value("photo").filename == "me.jpg" &&
+                      req.get_file_value("photo").content_type == "application/octet-stream" &&
+                      req.get_file_value("photo").content == "JPEG";
+            res.status = ok ? 200 : 400;
+            res.set_header("X-Size", "12");
+            res.set_content(ok ? R"({"id":1})" : "bad form", "application/json");
+        });
         server_.Delete("/thing", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -178,7 +189,7 @@ TEST(TransportBuilders, HeadersTimeOutsAndQueries) {
     EXPECT_EQ(
         HttpUtility::GenerateGetRequest("u", headers, HttpUtility::DownloadResultType::Text).headers.size(),
         1u);
-    EXPECT_EQ(HttpUtility::GeneratePostRequest("u", {}, headers).headers.size(), 2u);
+    EXPECT_EQ(HttpUtility::GeneratePostRequest("u", std::vector<uint8_t>{}, headers).headers.size(), 2u);
     EXPECT_EQ(HttpUtility::GeneratePostRequest("u", std::vector<uint8_t>(102399), {}).timeoutSeconds, 60);
     EXPECT_EQ(HttpUtility::GeneratePostRequest("u", std::vector<uint8_t>(102400), {}).timeoutSeconds, 80);
     EXPECT_EQ(HttpUtility::GenerateDeleteRequest("u", {}).timeoutSeconds, 0);
@@ -186,4 +197,25 @@ TEST(TransportBuilders, HeadersTimeOutsAndQueries) {
     ASSERT_TRUE(query);
     EXPECT_EQ(*query, (std::vector<std::pair<std::string, std::string>>{{"x", "1"}, {"y", ""}}));
     EXPECT_FALSE(HttpUtility::ExtractQueryStringParams("http://h/p"));
+}
+
+TEST_F(Transport, FormPostsSendEveryKindOfField) {
+    HttpUtility::Form form{{"name", std::string("Ana")},
+                           {"age", 30},
+                           {"paired", true},
+                           {"photo", HttpUtility::FilePOSTInfo("me.jpg", {'J', 'P', 'E', 'G'}, "")}};
+    auto posted =
+        Await(HttpUtility::PostAsync<VelmorClass::Relation>(Url("/form"), form, std::nullopt, false, false));
+    EXPECT_TRUE(posted.Success);
+    ASSERT_TRUE(posted.Payload);
+    EXPECT_EQ(posted.Payload->id, 1);
+    auto resized = Await(HttpUtility::ResizeTextureAsync(Url("/form"), form));
+    EXPECT_TRUE(resized.Success);
+    EXPECT_FALSE(resized.Bytes.empty());
+    EXPECT_FALSE(resized.Payload);
+    EXPECT_EQ(resized.Headers["X-Size"], "12");
+    auto bare =
+        HttpUtility::GeneratePostRequest(Url("/form"), std::optional<HttpUtility::Form>{}, std::nullopt);
+    EXPECT_FALSE(bare.form);
+    EXPECT_EQ(bare.timeoutSeconds, 0);
 }
