@@ -21,7 +21,8 @@ std::string Row::Text(size_t i) const {
 }
 
 Database::Database(const std::string& path) : path_(path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -56,7 +57,8 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Value>& params) {
                 } else if constexpr (std::is_same_v<T, double>) {
                     return sqlite3_bind_double(stmt, idx, v);
                 } else {
-                    return sqlite3_bind_text(stmt, idx, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+                    return sqlite3_bind_text(stmt, idx, v.data(), static_cast<int>(v.size()),
+                                             SQLITE_TRANSIENT);
                 }
             },
             params[i]);
@@ -82,9 +84,15 @@ std::vector<Row> Database::Query(std::string_view sql, const std::vector<Value>&
         int n = sqlite3_column_count(s.stmt);
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(s.stmt, i)) {
-                case SQLITE_INTEGER: row.columns.emplace_back(static_cast<int64_t>(sqlite3_column_int64(s.stmt, i))); break;
-                case SQLITE_FLOAT: row.columns.emplace_back(sqlite3_column_double(s.stmt, i)); break;
-                case SQLITE_NULL: row.columns.emplace_back(nullptr); break;
+                case SQLITE_INTEGER:
+                    row.columns.emplace_back(static_cast<int64_t>(sqlite3_column_int64(s.stmt, i)));
+                    break;
+                case SQLITE_FLOAT:
+                    row.columns.emplace_back(sqlite3_column_double(s.stmt, i));
+                    break;
+                case SQLITE_NULL:
+                    row.columns.emplace_back(nullptr);
+                    break;
                 default: {
                     auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i));
                     int len = sqlite3_column_bytes(s.stmt, i);
@@ -121,7 +129,9 @@ void Database::ExecScript(const std::string& sql) {
     }
 }
 
-Database::Transaction::Transaction(Database& db) : db_(db), lock_(db.mutex_) { db_.ExecScript("BEGIN IMMEDIATE"); }
+Database::Transaction::Transaction(Database& db) : db_(db), lock_(db.mutex_) {
+    db_.ExecScript("BEGIN IMMEDIATE");
+}
 
 Database::Transaction::~Transaction() {
     if (!done_) {

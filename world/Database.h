@@ -24,7 +24,7 @@ struct Row {
 };
 
 class Database {
-public:
+  public:
     explicit Database(const std::string& path);
     ~Database();
     Database(const Database&) = delete;
@@ -42,12 +42,12 @@ public:
     // Everything done through the database while it lives is one transaction; it commits in
     // Commit() and rolls back when dropped uncommitted. Holds the database's lock meanwhile.
     class Transaction {
-    public:
+      public:
         explicit Transaction(Database& db);
         ~Transaction();
         void Commit();
 
-    private:
+      private:
         Database& db_;
         std::unique_lock<std::recursive_mutex> lock_;
         bool done_ = false;
@@ -56,7 +56,7 @@ public:
     const std::string& path() const { return path_; }
     std::recursive_mutex& mutex() { return mutex_; }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     std::string path_;
     std::recursive_mutex mutex_;

@@ -10,7 +10,7 @@ class World;
 // One stand-in service of the world (REST, chat, push, ...). Each registers its routes on the
 // shared server and keeps its tables in the shared database.
 class Service {
-public:
+  public:
     virtual ~Service() = default;
     virtual std::string Name() const = 0;
     // Creates its tables (if missing) and seeds them; called once before the server starts.

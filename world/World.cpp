@@ -32,17 +32,18 @@ World::World(WorldOptions options) : options_(std::move(options)) {
         return ApplyFault(req, res) ? httplib::Server::HandlerResponse::Handled
                                     : httplib::Server::HandlerResponse::Unhandled;
     });
-    server_.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "internal error";
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        engine::Log::Error("[world] {} {} failed: {}", req.method, req.path, what);
-        SendError(res, 500, "internal error");
-    });
+    server_.set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            std::string what = "internal error";
+            try {
+                std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            engine::Log::Error("[world] {} {} failed: {}", req.method, req.path, what);
+            SendError(res, 500, "internal error");
+        });
 }
 
 World::~World() {
@@ -72,7 +73,8 @@ std::string World::FilesDir() const {
     }
     if (tempFiles_.empty()) {
         std::random_device rd;
-        auto dir = std::filesystem::temp_directory_path() / ("velmor-world-" + std::to_string(rd()) + "-files");
+        auto dir =
+            std::filesystem::temp_directory_path() / ("velmor-world-" + std::to_string(rd()) + "-files");
         const_cast<World*>(this)->tempFiles_ = dir.string();
     }
     return tempFiles_;
@@ -92,7 +94,8 @@ int World::Start() {
     if (port_ <= 0) throw std::runtime_error("velmor-world cannot listen on " + options_.host);
     running_ = true;
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port_;
 }
 
@@ -126,14 +129,17 @@ bool World::ApplyFault(const httplib::Request& req, httplib::Response& res) {
     Fault fault;
     {
         std::lock_guard lock(faultMutex_);
-        auto it = std::find_if(faults_.begin(), faults_.end(),
-                               [&](const auto& f) { return req.path.rfind(f.first, 0) == 0 && f.second.count > 0; });
+        auto it = std::find_if(faults_.begin(), faults_.end(), [&](const auto& f) {
+            return req.path.rfind(f.first, 0) == 0 && f.second.count > 0;
+        });
         if (it == faults_.end()) return false;
         fault = it->second;
         if (--it->second.count <= 0) faults_.erase(it);
     }
     switch (fault.kind) {
-        case Fault::Kind::Fail: SendError(res, 500, "injected failure"); break;
+        case Fault::Kind::Fail:
+            SendError(res, 500, "injected failure");
+            break;
         case Fault::Kind::Stall:
             std::this_thread::sleep_for(std::chrono::milliseconds(fault.stallMs));
             SendError(res, 503, "injected stall");

@@ -36,7 +36,7 @@ struct Fault {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldOptions options);
     ~World();
     World(const World&) = delete;
@@ -68,7 +68,7 @@ public:
     void ClearFaults();
     void Reset();
 
-private:
+  private:
     bool ApplyFault(const httplib::Request& req, httplib::Response& res);
     void RegisterAdmin();
 

@@ -12,8 +12,9 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: velmor-world [--port N] [--db PATH] [--content DIR] [--files DIR] [--admin] [--host ADDR]\n");
+    std::fprintf(
+        stderr,
+        "usage: velmor-world [--port N] [--db PATH] [--content DIR] [--files DIR] [--admin] [--host ADDR]\n");
     return 2;
 }
 }  // namespace
@@ -57,7 +58,9 @@ int main(int argc, char** argv) {
         int port = w->Start();
         std::cout << "listening on http://" << options.host << ":" << port << std::endl;
         while (!stopRequested) {
-            struct timespec ts {0, 100 * 1000 * 1000};
+            struct timespec ts {
+                0, 100 * 1000 * 1000
+            };
             nanosleep(&ts, nullptr);
         }
         w->Stop();
