@@ -18,7 +18,8 @@ TEST(WorldServer, ListensOnLoopbackAndInjectsFaultsThroughTheAdminInterface) {
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->status, 404);
 
-    auto set = c.Post("/admin/fault", R"({"path":"/nothing","kind":"garbage","count":1})", "application/json");
+    auto set =
+        c.Post("/admin/fault", R"({"path":"/nothing","kind":"garbage","count":1})", "application/json");
     ASSERT_TRUE(set);
     EXPECT_EQ(set->status, 200);
     auto garbage = c.Get("/nothing-here");
