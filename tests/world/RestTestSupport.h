@@ -39,6 +39,7 @@ class Endpoint {
     explicit Endpoint(int port) : client_("127.0.0.1", port) {
         client_.set_url_encode(false);
         client_.set_read_timeout(10, 0);
+        client_.set_tcp_nodelay(true);
     }
     Answer Post(const std::string& path, const Json& body) { return PostRaw(path, body.dump()); }
     Answer PostRaw(const std::string& path, const std::string& body) {
