@@ -1,7 +1,10 @@
+// date.h's stream parser trips a false maybe-uninitialized warning in g++ 12 at -O2.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "engine/core/Clock.h"
 
-#include <mutex>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/Time.h"
@@ -74,8 +77,8 @@ void Clock::SetLocal(const std::string& text) {
     if (n != 6 || !ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 60) {
         throw std::invalid_argument("not a local date and time: " + text);
     }
-    LocalTime local = date::local_days{ymd} + std::chrono::hours(h) + std::chrono::minutes(mi) +
-                      std::chrono::seconds(sec);
+    LocalTime local =
+        date::local_days{ymd} + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(sec);
     Set(FromLocal(local));
 }
 

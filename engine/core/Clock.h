@@ -10,7 +10,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
     using LocalTime = date::local_time<std::chrono::system_clock::duration>;
 

@@ -12,7 +12,7 @@ class SceneObject;
 
 // Something attached to a scene object. Owned by the object; dies with it.
 class Component : public Object {
-public:
+  public:
     SceneObject& object() const { return *owner_; }
     SceneObject& gameObject() const { return *owner_; }
     const std::string& name() const;
@@ -20,7 +20,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-protected:
+  protected:
     friend class SceneObject;
     friend void Destroy(SceneObject*);
     friend void Destroy(Component*);
@@ -31,7 +31,7 @@ protected:
 // the object is first active, Start once before the first Update, OnEnable/OnDisable on every
 // activation change, OnDestroy once when destroyed.
 class Behaviour : public Component {
-public:
+  public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -57,7 +57,7 @@ public:
     // Runs its routines whose wait is over (the frame loop calls it).
     void StepRoutines();
 
-private:
+  private:
     friend class SceneObject;
     friend class Runtime;
     friend void Destroy(SceneObject*);

@@ -15,10 +15,14 @@ Color Color::Hex(const char* hex) {
         for (int k = 0; k < 2; ++k) {
             char c = hex[i * 2 + k];
             unsigned d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else return White();
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return White();
             byte = byte * 16 + d;
         }
         v[i] = byte;

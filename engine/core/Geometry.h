@@ -35,7 +35,9 @@ struct Rect {
     constexpr float yMax() const { return y + height; }
     constexpr Vec2 center() const { return {x + width / 2, y + height / 2}; }
     constexpr Vec2 size() const { return {width, height}; }
-    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     constexpr bool operator==(const Rect&) const = default;
     static Rect Intersect(const Rect& a, const Rect& b) {
         float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

@@ -11,17 +11,14 @@ namespace engine {
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* p) { Reset(p); }
     Handle(T& r) { Reset(&r); }
     Handle(const std::shared_ptr<T>& sp) { Reset(sp.get()); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) {
-        Reset(other.Get());
-    }
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) { Reset(other.Get()); }
 
     // The target, or nullptr once it is destroyed.
     T* Get() const {
@@ -45,7 +42,7 @@ public:
     friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<Object> watch_;
 };

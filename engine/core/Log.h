@@ -13,7 +13,7 @@ namespace engine {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
-public:
+  public:
     static void Write(LogLevel level, std::string_view text);
 
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
@@ -22,23 +22,19 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
     template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Debug(fmt::format_string<A...> f, A&&... a) {
+    requires(sizeof...(A) > 0) static void Debug(fmt::format_string<A...> f, A&&... a) {
         Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Info(fmt::format_string<A...> f, A&&... a) {
+    requires(sizeof...(A) > 0) static void Info(fmt::format_string<A...> f, A&&... a) {
         Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Warning(fmt::format_string<A...> f, A&&... a) {
+    requires(sizeof...(A) > 0) static void Warning(fmt::format_string<A...> f, A&&... a) {
         Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Error(fmt::format_string<A...> f, A&&... a) {
+    requires(sizeof...(A) > 0) static void Error(fmt::format_string<A...> f, A&&... a) {
         Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
 
@@ -55,7 +51,7 @@ struct LogLine {
 
 // Collects every line logged while it exists, from any thread. Several may exist at once.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -70,7 +66,7 @@ public:
 
     void Add(LogLevel level, std::string_view text);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
 };

@@ -13,7 +13,7 @@
 namespace engine {
 
 class MainThread {
-public:
+  public:
     using Work = std::function<void()>;
 
     // Queues `work` for the UI thread. Safe from any thread, including the UI thread itself.
@@ -43,7 +43,7 @@ public:
 
 // Marks one piece of outside work as in flight for as long as it lives.
 class ExternalWork {
-public:
+  public:
     ExternalWork() { MainThread::BeginExternal(); }
     ~ExternalWork() {
         if (active_) MainThread::EndExternal();
@@ -53,7 +53,7 @@ public:
     ExternalWork& operator=(const ExternalWork&) = delete;
     ExternalWork& operator=(ExternalWork&&) = delete;
 
-private:
+  private:
     bool active_ = true;
 };
 

@@ -12,7 +12,7 @@ void Destroy(Component* c);
 // Base of everything that lives in the scene (objects and their components). Always owned by a
 // shared_ptr; Handles watch it weakly and read empty once it is destroyed.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -20,7 +20,7 @@ public:
 
     bool IsDestroyed() const { return destroyed_; }
 
-protected:
+  protected:
     friend class SceneObject;
     friend class Runtime;
     friend void Destroy(SceneObject*);

@@ -8,7 +8,7 @@
 namespace engine {
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -29,7 +29,9 @@ public:
     Vec2 WorldScale() const;
 
     Vec2 offsetMin() const { return anchoredPosition - Vec2::Scale(sizeDelta, pivot); }
-    Vec2 offsetMax() const { return anchoredPosition + Vec2::Scale(sizeDelta, Vec2{1 - pivot.x, 1 - pivot.y}); }
+    Vec2 offsetMax() const {
+        return anchoredPosition + Vec2::Scale(sizeDelta, Vec2{1 - pivot.x, 1 - pivot.y});
+    }
     void SetOffsetMin(Vec2 v);
     void SetOffsetMax(Vec2 v);
 
@@ -45,7 +47,7 @@ public:
     size_t childCount() const;
     RectTransform* GetChild(size_t index) const;
 
-private:
+  private:
     // Position of the pivot in the parent's space (relative to the parent's pivot).
     Vec2 LocalPivotPosition() const;
 };

@@ -66,14 +66,24 @@ bool Routine::Step(Handle h) {
     auto& p = h.promise();
     bool ready = false;
     switch (p.kind) {
-        case WaitKind::None: ready = true; break;
-        case WaitKind::Frame: ready = Time::frameCount > p.waitFrame; break;
-        case WaitKind::Seconds: ready = Time::frameCount > p.waitFrame && Time::time >= p.until - 1e-6; break;
+        case WaitKind::None:
+            ready = true;
+            break;
+        case WaitKind::Frame:
+            ready = Time::frameCount > p.waitFrame;
+            break;
+        case WaitKind::Seconds:
+            ready = Time::frameCount > p.waitFrame && Time::time >= p.until - 1e-6;
+            break;
         case WaitKind::RealSeconds:
             ready = Time::frameCount > p.waitFrame && Time::unscaledTime >= p.until - 1e-6;
             break;
-        case WaitKind::Until: ready = Time::frameCount > p.waitFrame && p.pred && p.pred(); break;
-        case WaitKind::While: ready = Time::frameCount > p.waitFrame && !(p.pred && p.pred()); break;
+        case WaitKind::Until:
+            ready = Time::frameCount > p.waitFrame && p.pred && p.pred();
+            break;
+        case WaitKind::While:
+            ready = Time::frameCount > p.waitFrame && !(p.pred && p.pred());
+            break;
         case WaitKind::Child:
             // A child that finishes hands over to its parent in the same frame.
             if (Step(p.child)) {

@@ -29,7 +29,7 @@ struct WaitWhile {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -83,7 +83,7 @@ public:
     // Resumes the routine when its wait is over. Returns true once it has finished.
     static bool Step(Handle h);
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = nullptr;

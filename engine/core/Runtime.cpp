@@ -36,6 +36,7 @@ void Runtime::Shutdown() {
     auto roots = scene_.roots_;
     for (auto& r : roots) Destroy(r.get());
     FinishDestroys();
+    RunHooks(Phase::Shutdown);
     for (int round = 0; round < 10000; ++round) {
         auto timers = std::move(timers_);
         timers_.clear();
@@ -215,14 +216,16 @@ void Runtime::FinishDestroys() {
 void Runtime::SetApplicationPause(bool paused) {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->isActiveAndEnabled()) Guard("OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+        if (b->isActiveAndEnabled())
+            Guard("OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
     }
 }
 
 void Runtime::SetApplicationFocus(bool focused) {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->isActiveAndEnabled()) Guard("OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); });
+        if (b->isActiveAndEnabled())
+            Guard("OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); });
     }
 }
 

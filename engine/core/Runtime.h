@@ -18,8 +18,10 @@ namespace engine {
 class Behaviour;
 
 class Runtime {
-public:
-    enum class Phase { Animate, Layout, Draw };
+  public:
+    // Shutdown hooks run once when the runtime shuts down, after every object is destroyed and
+    // before the last queued continuations are drained, so systems can end their work cleanly.
+    enum class Phase { Animate, Layout, Draw, Shutdown };
 
     Runtime();
     ~Runtime();
@@ -53,7 +55,7 @@ public:
     // Calls fn, logging and containing anything it throws.
     static void Guard(const char* what, const std::function<void()>& fn);
 
-private:
+  private:
     friend class SceneObject;
     friend class Behaviour;
     friend void Destroy(SceneObject*);

@@ -11,7 +11,7 @@ namespace engine {
 // The roots of the scene tree and the builder that creates them. Reload destroys every root not
 // kept with DontDestroyOnLoad and runs the builder again.
 class Scene {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     void SetBuilder(Builder b) { builder_ = std::move(b); }
@@ -27,7 +27,7 @@ public:
     SceneObject* FindDeep(std::string_view name) const;
     size_t ObjectCount() const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Runtime;
     std::vector<std::shared_ptr<SceneObject>> roots_;

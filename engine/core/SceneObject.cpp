@@ -149,7 +149,8 @@ void SceneObject::PropagateActive(bool active) {
     }
     auto kids = children_;
     for (auto& k : kids) {
-        if (k->activeSelf_ && k->parent_ == this && k->activeInHierarchy_ != active) k->PropagateActive(active);
+        if (k->activeSelf_ && k->parent_ == this && k->activeInHierarchy_ != active)
+            k->PropagateActive(active);
         if (destroyed_ || activeInHierarchy_ != active) return;
     }
 }
@@ -178,7 +179,8 @@ void Destroy(SceneObject* obj) {
     std::vector<std::shared_ptr<Behaviour>> behaviours;
     for (auto* o : subtree) {
         for (auto& c : o->components_) {
-            if (auto b = std::dynamic_pointer_cast<Behaviour>(c); b && !b->destroyed_) behaviours.push_back(b);
+            if (auto b = std::dynamic_pointer_cast<Behaviour>(c); b && !b->destroyed_)
+                behaviours.push_back(b);
         }
     }
     for (auto* o : subtree) {

@@ -16,7 +16,7 @@ class Scene;
 // A node of the scene tree: a name, a parent, ordered children, an active flag, a RectTransform
 // and components. Children are owned by their parent, roots by the scene.
 class SceneObject : public Object {
-public:
+  public:
     // Creates an object under `parent`, or a root of the current scene when parent is null.
     static SceneObject& Create(std::string name, SceneObject* parent = nullptr);
 
@@ -72,7 +72,7 @@ public:
     // Bumped on every change of sibling order or parent anywhere: layouts and hit tests key caches on it.
     static inline uint64_t hierarchyVersion = 0;
 
-private:
+  private:
     friend class Runtime;
     friend class Scene;
     friend void Destroy(SceneObject* obj);

@@ -13,10 +13,10 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
-#include <stdexcept>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -141,7 +141,7 @@ inline detail::BindMarker Bind(Object* object) { return {object}; }
 
 template <class T>
 class Task {
-public:
+  public:
     using State = detail::TaskState<T>;
 
     struct promise_type : detail::TaskPromiseCommon<T> {
@@ -176,13 +176,13 @@ public:
         }
     }
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 
 template <>
 class Task<void> {
-public:
+  public:
     using State = detail::TaskState<void>;
 
     struct promise_type : detail::TaskPromiseCommon<void> {
@@ -203,7 +203,7 @@ public:
         if (state_ && state_->error) std::rethrow_exception(state_->error);
     }
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 
@@ -238,8 +238,10 @@ class TaskSource {
             return true;
         }
     };
+    // Holds a plain pointer: the waiting frame's parameter keeps the shared state alive, and g++ 12
+    // may destroy a co_await operand with a non-trivial destructor twice.
     struct Awaiter {
-        Shared* shared;  // kept alive by the waiting coroutine's parameter
+        Shared* shared;
         bool await_ready() {
             std::lock_guard lock(shared->mutex);
             return shared->value || shared->abandoned;
@@ -257,35 +259,30 @@ class TaskSource {
         }
     };
     static Task<T> Wait(std::shared_ptr<Shared> shared) {
+        Awaiter awaiter{shared.get()};
         if constexpr (std::is_void_v<T>) {
-            co_await Awaiter{shared.get()};
+            co_await awaiter;
         } else {
-            auto v = co_await Awaiter{shared.get()};
+            auto v = co_await awaiter;
             co_return v;
         }
     }
 
-public:
+  public:
     TaskSource() : producer_(std::make_shared<Producer>()) { task_ = Wait(producer_->shared); }
 
     Task<T> GetTask() const { return task_; }
 
     // First result wins; returns false when the task already had one.
     template <class V = Value>
-    bool SetResult(V&& v)
-        requires(!std::is_void_v<T>)
-    {
+    bool SetResult(V&& v) requires(!std::is_void_v<T>) {
         return producer_->Finish(Value(std::forward<V>(v)));
     }
-    bool SetResult()
-        requires std::is_void_v<T>
-    {
-        return producer_->Finish(true);
-    }
+    bool SetResult() requires std::is_void_v<T> { return producer_->Finish(true); }
     // Ends the task as TaskEnded now instead of when the last copy of the source goes.
     void Abandon() { producer_->Finish(std::nullopt); }
 
-private:
+  private:
     std::shared_ptr<Producer> producer_;
     Task<T> task_;
 };
@@ -294,20 +291,20 @@ private:
 class CancellationToken;
 
 class CancellationSource {
-public:
+  public:
     CancellationSource();
     void Cancel();
     bool IsCancellationRequested() const;
     CancellationToken Token() const;
 
-private:
+  private:
     friend class CancellationToken;
     struct State;
     std::shared_ptr<State> state_;
 };
 
 class CancellationToken {
-public:
+  public:
     CancellationToken() = default;  // never cancelled
     bool IsCancellationRequested() const;
     bool CanBeCancelled() const { return state_ != nullptr; }
@@ -316,7 +313,7 @@ public:
     int Register(std::function<void()> fn) const;
     void Unregister(int id) const;
 
-private:
+  private:
     friend class CancellationSource;
     explicit CancellationToken(std::shared_ptr<CancellationSource::State> s) : state_(std::move(s)) {}
     std::shared_ptr<CancellationSource::State> state_;

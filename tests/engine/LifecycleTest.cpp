@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> calls;
 
 class Probe : public Behaviour {
-public:
+  public:
     explicit Probe(std::string t) : tag(std::move(t)) {}
     std::string tag;
     void Awake() override { calls.push_back(tag + ".Awake"); }
@@ -24,12 +24,10 @@ public:
     void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
 };
 
-Probe& AddProbe(SceneObject& o, std::string tag) {
-    return o.AddComponent<Probe>(std::move(tag));
-}
+Probe& AddProbe(SceneObject& o, std::string tag) { return o.AddComponent<Probe>(std::move(tag)); }
 
 class LifecycleTest : public testing_support::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         calls.clear();

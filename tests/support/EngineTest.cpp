@@ -2,14 +2,25 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
 
 #include "engine/core/MainThread.h"
+#include "engine/storage/DataFolder.h"
 
 namespace testing_support {
 
 Harness::Harness() {
     engine::Log::SetConsoleEnabled(std::getenv("VELMOR_LOG") != nullptr);
     runtime_ = std::make_unique<engine::Runtime>();
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("velmor-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    dataFolder_ = dir.string();
+    engine::DataFolder::SetRoot(dir);
     engine::Clock::UseSystem();
     engine::Clock::SetZone("UTC");
     engine::Clock::SetLocal("2026-03-02 10:00:00");  // a Monday
@@ -18,6 +29,8 @@ Harness::Harness() {
 Harness::~Harness() {
     runtime_.reset();
     engine::Clock::UseSystem();
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder_, ec);
 }
 
 void Harness::Step(double dt) { runtime_->Tick(dt); }

@@ -14,13 +14,15 @@
 namespace testing_support {
 
 class Harness {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     Harness();
     ~Harness();
 
     engine::Runtime& runtime() { return *runtime_; }
+    // A fresh persistent data folder for this test, removed afterwards.
+    const std::string& dataFolder() const { return dataFolder_; }
     engine::Scene& scene() { return runtime_->scene(); }
 
     // One frame of `dt` seconds.
@@ -35,12 +37,13 @@ public:
 
     engine::LogCapture log;
 
-private:
+  private:
     std::unique_ptr<engine::Runtime> runtime_;
+    std::string dataFolder_;
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { harness_ = std::make_unique<Harness>(); }
     void TearDown() override { harness_.reset(); }
 
@@ -51,9 +54,11 @@ protected:
     void Step(double dt = Harness::kFrame) { harness_->Step(dt); }
     void StepFrames(int n) { harness_->StepFrames(n); }
     void RunFor(double seconds) { harness_->RunFor(seconds); }
-    bool RunUntil(const std::function<bool()>& cond, double limit = 10) { return harness_->RunUntil(cond, limit); }
+    bool RunUntil(const std::function<bool()>& cond, double limit = 10) {
+        return harness_->RunUntil(cond, limit);
+    }
 
-private:
+  private:
     std::unique_ptr<Harness> harness_;
 };
 

@@ -1,0 +1,7 @@
+#pragma once
+// engine::json: records declare their fields once (Field.h); the object mapper (Mapper.h) and the
+// plain serialiser (Plain.h) are generated from that list.
+#include "engine/json/Field.h"
+#include "engine/json/Mapper.h"
+#include "engine/json/Plain.h"
+#include "engine/json/Result.h"

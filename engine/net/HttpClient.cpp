@@ -1,0 +1,220 @@
+#include "engine/net/HttpClient.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "engine/net/CurlHttpClient.h"
+
+namespace engine::net {
+namespace {
+
+std::mutex& DefaultMutex() {
+    static std::mutex m;
+    return m;
+}
+std::shared_ptr<HttpClient>& DefaultSlot() {
+    static std::shared_ptr<HttpClient> client;
+    return client;
+}
+std::mutex& DecoderMutex() {
+    static std::mutex m;
+    return m;
+}
+HttpClient::PictureDecoder& DecoderSlot() {
+    static HttpClient::PictureDecoder decoder;
+    return decoder;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Percent-encodes everything but unreserved characters; spaces become "+" as forms expect.
+std::string FormEscape(std::string_view s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* MethodName(HttpMethod method) {
+    switch (method) {
+        case HttpMethod::Get:
+            return "GET";
+        case HttpMethod::Post:
+            return "POST";
+        case HttpMethod::Put:
+            return "PUT";
+        case HttpMethod::Delete:
+            return "DELETE";
+    }
+    return "GET";
+}
+
+std::string HttpResult::BodyText() const {
+    if (!text.empty() || bytes.empty()) return text;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<std::string> HttpResult::Header(std::string_view name) const {
+    for (const auto& [k, v] : headers) {
+        if (EqualsNoCase(k, name)) return v;
+    }
+    return std::nullopt;
+}
+
+HttpResult HttpResult::Answer(long status, std::string body, ResponseKind kind) {
+    HttpResult r;
+    r.status = status;
+    r.outcome = status >= 400 ? HttpOutcome::HttpError : HttpOutcome::Completed;
+    if (status >= 400) r.error = "HTTP " + std::to_string(status);
+    switch (kind) {
+        case ResponseKind::Text:
+            r.text = std::move(body);
+            break;
+        case ResponseKind::Bytes:
+        case ResponseKind::Picture:
+            r.bytes.assign(body.begin(), body.end());
+            break;
+        case ResponseKind::None:
+            break;
+    }
+    return r;
+}
+
+HttpResult HttpResult::Failure(HttpFailure failure, std::string error) {
+    HttpResult r;
+    r.outcome = HttpOutcome::NetworkFailure;
+    r.failure = failure;
+    r.error = std::move(error);
+    return r;
+}
+
+Task<HttpResult> HttpClient::Get(std::string url, HttpHeaders headers, double timeoutSeconds,
+                                 ResponseKind kind, CancellationToken cancel) {
+    HttpRequest r;
+    r.method = HttpMethod::Get;
+    r.url = std::move(url);
+    r.headers = std::move(headers);
+    r.timeoutSeconds = timeoutSeconds;
+    r.responseKind = kind;
+    r.cancel = std::move(cancel);
+    return Send(std::move(r));
+}
+
+Task<HttpResult> HttpClient::Post(std::string url, std::vector<uint8_t> body, std::string contentType,
+                                  HttpHeaders headers, double timeoutSeconds, CancellationToken cancel) {
+    HttpRequest r;
+    r.method = HttpMethod::Post;
+    r.url = std::move(url);
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    r.headers = std::move(headers);
+    r.timeoutSeconds = timeoutSeconds;
+    r.cancel = std::move(cancel);
+    return Send(std::move(r));
+}
+
+Task<HttpResult> HttpClient::Put(std::string url, std::vector<uint8_t> body, std::string contentType,
+                                 HttpHeaders headers, double timeoutSeconds, CancellationToken cancel) {
+    HttpRequest r;
+    r.method = HttpMethod::Put;
+    r.url = std::move(url);
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    r.headers = std::move(headers);
+    r.timeoutSeconds = timeoutSeconds;
+    r.cancel = std::move(cancel);
+    return Send(std::move(r));
+}
+
+Task<HttpResult> HttpClient::Delete(std::string url, HttpHeaders headers, double timeoutSeconds,
+                                    CancellationToken cancel) {
+    HttpRequest r;
+    r.method = HttpMethod::Delete;
+    r.url = std::move(url);
+    r.headers = std::move(headers);
+    r.timeoutSeconds = timeoutSeconds;
+    r.responseKind = ResponseKind::None;
+    r.cancel = std::move(cancel);
+    return Send(std::move(r));
+}
+
+Task<HttpResult> HttpClient::PostForm(std::string url, HttpForm form, HttpHeaders headers,
+                                      double timeoutSeconds, CancellationToken cancel) {
+    HttpRequest r;
+    r.method = HttpMethod::Post;
+    r.url = std::move(url);
+    r.form = std::move(form);
+    r.headers = std::move(headers);
+    r.timeoutSeconds = timeoutSeconds;
+    r.cancel = std::move(cancel);
+    return Send(std::move(r));
+}
+
+std::shared_ptr<HttpClient> HttpClient::Default() {
+    std::lock_guard lock(DefaultMutex());
+    auto& slot = DefaultSlot();
+    if (!slot) slot = std::make_shared<CurlHttpClient>();
+    return slot;
+}
+
+std::shared_ptr<HttpClient> HttpClient::SetDefault(std::shared_ptr<HttpClient> client) {
+    std::shared_ptr<HttpClient> old;
+    {
+        std::lock_guard lock(DefaultMutex());
+        old = std::exchange(DefaultSlot(), std::move(client));
+    }
+    return old;
+}
+
+void HttpClient::SetPictureDecoder(PictureDecoder decoder) {
+    std::lock_guard lock(DecoderMutex());
+    DecoderSlot() = std::move(decoder);
+}
+
+HttpClient::PictureDecoder HttpClient::GetPictureDecoder() {
+    std::lock_guard lock(DecoderMutex());
+    return DecoderSlot();
+}
+
+void HttpClient::DecodePicture(const HttpRequest& request, HttpResult& result) {
+    if (request.responseKind != ResponseKind::Picture || result.IsNetworkFailure()) return;
+    auto decoder = GetPictureDecoder();
+    if (!decoder) return;
+    std::string error;
+    result.picture = decoder(result.bytes, error);
+    if (!result.picture.has_value()) result.pictureError = error.empty() ? "not a picture" : error;
+}
+
+std::string UrlEncodeForm(const std::vector<FormPart>& parts) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty()) out += '&';
+        out += FormEscape(p.name);
+        out += '=';
+        out += FormEscape(p.data);
+    }
+    return out;
+}
+
+std::vector<uint8_t> ToBytes(std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+}  // namespace engine::net

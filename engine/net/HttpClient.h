@@ -1,0 +1,69 @@
+#pragma once
+// The HTTP client every outside service goes through. Send() never blocks: it returns a task that
+// completes on the UI thread with an HttpResult, whatever happened (HTTP error statuses, network
+// failures, time-outs and cancellation are values, never exceptions).
+//
+// The real client (CurlHttpClient) runs every transfer on one network thread; tests swap in a
+// ScriptedHttpClient through SetDefault().
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Task.h"
+#include "engine/net/HttpTypes.h"
+
+namespace engine::net {
+
+class HttpClient {
+  public:
+    static constexpr size_t kDefaultMaxBodyBytes = 64u * 1024u * 1024u;
+
+    // Turns the body of a picture download into a picture; sets `error` and returns an empty
+    // value when the bytes are not one. Called off the UI thread: it must only read its input.
+    using PictureDecoder = std::function<std::any(const std::vector<uint8_t>& bytes, std::string& error)>;
+
+    virtual ~HttpClient() = default;
+
+    // Starts the request. Call on the UI thread; the task completes there.
+    virtual Task<HttpResult> Send(HttpRequest request) = 0;
+
+    // Body size limit for requests that set none.
+    void SetMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
+    size_t MaxBodyBytes() const { return maxBodyBytes_; }
+
+    // Shorthands that build a request and Send() it.
+    Task<HttpResult> Get(std::string url, HttpHeaders headers = {}, double timeoutSeconds = 0,
+                         ResponseKind kind = ResponseKind::Text, CancellationToken cancel = {});
+    Task<HttpResult> Post(std::string url, std::vector<uint8_t> body, std::string contentType,
+                          HttpHeaders headers = {}, double timeoutSeconds = 0, CancellationToken cancel = {});
+    Task<HttpResult> Put(std::string url, std::vector<uint8_t> body, std::string contentType,
+                         HttpHeaders headers = {}, double timeoutSeconds = 0, CancellationToken cancel = {});
+    // The answer body is not read.
+    Task<HttpResult> Delete(std::string url, HttpHeaders headers = {}, double timeoutSeconds = 0,
+                            CancellationToken cancel = {});
+    Task<HttpResult> PostForm(std::string url, HttpForm form, HttpHeaders headers = {},
+                              double timeoutSeconds = 0, CancellationToken cancel = {});
+
+    // The process-wide client: a CurlHttpClient made on first use unless one was set.
+    static std::shared_ptr<HttpClient> Default();
+    // Replaces the process-wide client (nullptr goes back to a real one on next use); returns the old one.
+    static std::shared_ptr<HttpClient> SetDefault(std::shared_ptr<HttpClient> client);
+
+    static void SetPictureDecoder(PictureDecoder decoder);
+    static PictureDecoder GetPictureDecoder();
+
+  protected:
+    // Fills in HttpResult::picture for picture downloads that completed or failed with a body.
+    static void DecodePicture(const HttpRequest& request, HttpResult& result);
+
+  private:
+    size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
+};
+
+// "application/x-www-form-urlencoded" text of the form's fields (names and values escaped).
+std::string UrlEncodeForm(const std::vector<FormPart>& parts);
+std::vector<uint8_t> ToBytes(std::string_view text);
+
+}  // namespace engine::net

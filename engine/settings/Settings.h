@@ -1,0 +1,91 @@
+#pragma once
+// Every build and deployment setting: service addresses, app and template ids, keys, tokens,
+// links, the build number and the developer-aids switch. Nothing of the kind is written in code.
+//
+// Values come from content/settings.default.json (the defaults, which point at a local
+// velmor-world on 127.0.0.1 and which velmor-world reads too, so both sides share ids and keys),
+// then from one settings file given by "--settings PATH" or the VELMOR_SETTINGS environment
+// variable, then from overrides set in code (tests). A text value may use "${world}" (the world
+// base URL, e.g. "http://127.0.0.1:8765") and "${worldHost}" (its host), so setting the world's
+// address moves every derived address with it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Settings {
+  public:
+    enum class Type { Text, Int, Bool };
+
+    struct LoadResult {
+        bool ok = true;
+        std::string error;  // names the file and, where one is at fault, the field
+    };
+
+    // Resets to the defaults, then reads the file named by "--settings PATH" (or
+    // "--settings=PATH") in argv, else by VELMOR_SETTINGS, when either is given.
+    static LoadResult Load(int argc, const char* const* argv);
+    // Resets to the defaults, then reads `path` over them. On failure the defaults stay.
+    static LoadResult LoadFile(const std::string& path);
+    // Back to the defaults file alone; drops overrides.
+    static LoadResult ResetToDefaults();
+    // Where the defaults are read from: $VELMOR_CONTENT_DIR, else the source tree's content/.
+    static std::string DefaultsFile();
+
+    // Tests: the world's base URL ("http://127.0.0.1:PORT"); every "${world}" address follows.
+    static void SetWorldBaseUrl(std::string_view url);
+    // Tests: sets one setting from text, parsed by the setting's type ("42", "true"). False for an
+    // unknown key or text that does not fit the type.
+    static bool Override(std::string_view key, std::string_view value);
+
+    // Typed getters; asking for an unknown key or with the wrong type is a programming error.
+    static std::string GetText(std::string_view key);
+    static int GetInt(std::string_view key);
+    static bool GetBool(std::string_view key);
+    static std::vector<std::string> Keys();
+    static Type TypeOf(std::string_view key);
+
+    // Service addresses (no trailing slash).
+    static std::string WorldBaseUrl() { return GetText("world.baseUrl"); }
+    static std::string RestBaseUrl() { return GetText("rest.baseUrl"); }  // ends in "/velmor"
+    static std::string ChatBaseUrl() { return GetText("chat.baseUrl"); }
+    static std::string PushBaseUrl() { return GetText("push.baseUrl"); }
+    static std::string RemoteConfigBaseUrl() { return GetText("remoteConfig.baseUrl"); }
+    static std::string AnalyticsBaseUrl() { return GetText("analytics.baseUrl"); }
+    static std::string GeolocationBaseUrl() { return GetText("geolocation.baseUrl"); }
+    static std::string AssetsBaseUrl() { return GetText("assets.baseUrl"); }
+    static std::string AttributionBaseUrl() { return GetText("attribution.baseUrl"); }
+    static std::string PingHost() { return GetText("ping.host"); }
+    static std::string PingUrl() { return GetText("ping.url"); }
+
+    // Account ids, keys and tokens of the outside services.
+    static std::string ChatAppId() { return GetText("chat.appId"); }
+    static std::string PushAppId() { return GetText("push.appId"); }
+    static std::string PushRestKey() { return GetText("push.restKey"); }
+    // role: "Chat", "Paired", "Home", "OpenGame" or "StreakReminder".
+    static std::string PushTemplateId(std::string_view role);
+    // environment: "production" or "staging".
+    static std::string RemoteConfigEnvironmentId(std::string_view environment);
+    static std::string GeolocationKey() { return GetText("geolocation.key"); }
+    // event: AppleStart, AppleCredential, AppleFailure, FacebookReady, FacebookFailure,
+    // FacebookProfile, Welcome, OnboardingStep1, OnboardingStep2, OnboardingFinish,
+    // AccountCreated, PairingComplete, QuizOpened, GameOpened.
+    static std::string AttributionToken(std::string_view event);
+    static std::string AttributionTrackerLink() { return GetText("attribution.trackerLink"); }
+
+    // Links.
+    static std::string StorePageUrl() { return GetText("links.storePage"); }
+    static std::string ShareLink() { return GetText("links.share"); }
+    static std::string SupportSiteUrl() { return GetText("links.supportSite"); }
+    static std::string ToolServiceUrl() { return GetText("links.toolService"); }
+    static std::string PrivacyPolicyUrl() { return GetText("links.privacyPolicy"); }
+    static std::string TermsUrl() { return GetText("links.terms"); }
+
+    // The build.
+    static int AppBuildNumber() { return GetInt("app.buildNumber"); }
+    static bool DeveloperAids() { return GetBool("dev.aids"); }
+    static std::string DeveloperTestAccountId() { return GetText("dev.testAccountId"); }
+};
+
+}  // namespace engine

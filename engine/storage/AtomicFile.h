@@ -1,0 +1,31 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes. A write goes to a temporary file beside the
+// target, is flushed to the disk, then renamed over the target: a reader (or the next start after
+// a crash) sees either the old file or the new one, never a part of either.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class AtomicFile {
+  public:
+    // Replaces `from` onto `to`; returns an empty text on success, else the reason.
+    using RenameFn =
+        std::function<std::string(const std::filesystem::path& from, const std::filesystem::path& to)>;
+
+    // Writes `bytes` as the whole content of `path`, creating its folder when missing. Returns
+    // an empty text on success, else the reason (the old file is then left as it was).
+    static std::string Write(const std::filesystem::path& path, std::string_view bytes);
+
+    // The whole content of `path`, or nothing when it cannot be read.
+    static std::optional<std::string> Read(const std::filesystem::path& path);
+
+    // Lets tests make the final rename fail (a crash between write and rename). An empty
+    // function restores the real rename.
+    static void SetRenameForTesting(RenameFn rename);
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// The app's persistent data folder: one folder per phone (one running app). Paths are given
+// relative to the folder ("/AppData.json", "/profilePic.jpeg"); a full path that lies inside the
+// folder (Root() + "/x") is accepted too. A path that would leave the folder ("/../x") is
+// refused. Every write replaces the whole file atomically.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Task.h"
+
+namespace engine {
+
+class DataFolder {
+  public:
+    // Sets the folder (the program for its phone, each test for a fresh folder).
+    static void SetRoot(const std::filesystem::path& root);
+    // $XDG_DATA_HOME/velmor/<phone>, or ~/.local/share/velmor/<phone> when XDG_DATA_HOME is unset.
+    static std::filesystem::path DefaultRoot(std::string_view phone);
+    // The folder as text, without a trailing slash; DefaultRoot("default") until SetRoot.
+    static std::string Root();
+
+    // The full path of `path` inside the folder, or nothing when it would leave the folder.
+    static std::optional<std::filesystem::path> Resolve(std::string_view path);
+
+    static bool Exists(std::string_view path);
+    static std::optional<std::string> ReadText(std::string_view path);
+    static std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view path);
+
+    // Atomic whole-file writes; false (and an error in the log) when the file could not be
+    // written, in which case any old file is left intact.
+    static bool Write(std::string_view path, std::string_view text);
+    static bool Write(std::string_view path, const std::vector<std::uint8_t>& bytes);
+
+    // True when no file is left at `path` afterwards (also when there was none).
+    static bool Delete(std::string_view path);
+
+    // Writes on a worker thread; the task completes on the UI thread once the file is complete,
+    // with false when the write failed.
+    static Task<bool> WriteAsync(std::string path, std::vector<std::uint8_t> bytes);
+    static Task<bool> WriteAsync(std::string path, std::string text);
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// The app's preferences: the process-wide PrefsStore kept in the data folder's "prefs.json".
+// It follows DataFolder::SetRoot: the first call after a change of folder opens that folder's
+// file. Use from the UI thread (it is locked, but the app's rules keep it there).
+//
+//     engine::Prefs::SetString("AppLang", "English");
+//     if (engine::Prefs::HasKey("HasBeenCreatedProfile")) ...
+#include <string>
+
+namespace engine {
+
+class PrefsStore;
+
+class Prefs {
+  public:
+    static constexpr const char* kFileName = "/prefs.json";
+
+    static bool HasKey(const std::string& key);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static bool SetString(const std::string& key, const std::string& value);
+    static bool SetInt(const std::string& key, int value);
+    static bool SetFloat(const std::string& key, float value);
+    static bool DeleteKey(const std::string& key);
+    static bool DeleteAll();
+
+    // Drops the open store; the next call reads the file again (a restart of the app).
+    static void Reload();
+    // The store in use (opened on first use).
+    static PrefsStore& Store();
+};
+
+}  // namespace engine

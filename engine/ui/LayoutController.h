@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A behaviour that takes part in layout: groups (which place children) and size fitters (which
+// size their own object). Calculate runs children first; Set runs parents first.
+class LayoutController : public Behaviour {
+  public:
+    virtual bool isGroup() const { return false; }
+    virtual void CalculateLayoutInput(int /*axis*/) {}
+    virtual void SetLayout(int axis) = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/ui/TextInput.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Keyboard.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Utf8.h"
+
+namespace engine {
+namespace {
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool IsLetter(char32_t c) { return IsAsciiLetter(c) || c >= 0xC0; }
+}  // namespace
+
+void TextInput::SetText(std::string value) { Apply(utf8::Decode(value), true); }
+
+void TextInput::SetTextWithoutNotify(std::string value) { Apply(utf8::Decode(value), false); }
+
+void TextInput::Apply(std::u32string value, bool notify) {
+    if (characterLimit > 0 && static_cast<int>(value.size()) > characterLimit) value.resize(characterLimit);
+    std::string encoded = utf8::Encode(value);
+    bool changed = encoded != text_;
+    text_ = std::move(encoded);
+    caret_ = std::clamp(caret_, 0, static_cast<int>(value.size()));
+    if (!focused_) caret_ = static_cast<int>(value.size());
+    Refresh();
+    if (changed && notify) onValueChanged.Invoke(text_);
+}
+
+void TextInput::Refresh() {
+    if (auto* l = textComponent.Get()) {
+        if (contentType == ContentType::Password || contentType == ContentType::Pin) {
+            l->text = utf8::Encode(std::u32string(utf8::Length(text_), asteriskChar));
+        } else {
+            l->text = text_;
+        }
+    }
+    if (auto* p = placeholder.Get()) p->enabled = text_.empty();
+}
+
+bool TextInput::Accepts(char32_t c, const std::u32string& cur, int at) const {
+    if (c == U'\n') return lineType == LineType::MultiLineNewline;
+    if (c < 0x20 || c == 0x7F) return false;
+    switch (contentType) {
+        case ContentType::IntegerNumber:
+            return IsDigit(c) || (c == U'-' && at == 0 && cur.find(U'-') == std::u32string::npos);
+        case ContentType::DecimalNumber:
+            if (IsDigit(c)) return true;
+            if (c == U'-') return at == 0 && cur.find(U'-') == std::u32string::npos;
+            if (c == U'.' || c == U',') return cur.find_first_of(U".,") == std::u32string::npos;
+            return false;
+        case ContentType::Pin:
+            return IsDigit(c);
+        case ContentType::Alphanumeric:
+            return IsDigit(c) || IsAsciiLetter(c);
+        case ContentType::Name:
+            return IsLetter(c) || c == U' ' || c == U'-' || c == U'\'';
+        case ContentType::EmailAddress:
+            if (IsDigit(c) || IsAsciiLetter(c)) return true;
+            if (c == U'@') return cur.find(U'@') == std::u32string::npos;
+            return std::u32string_view(U"!#$%&'*+-/=?^_`{|}~.").find(c) != std::u32string_view::npos;
+        default:
+            return true;
+    }
+}
+
+void TextInput::Type(std::string_view typed) {
+    if (readOnly || !IsInteractable()) return;
+    std::u32string cur = utf8::Decode(text_);
+    caret_ = std::clamp(caret_, 0, static_cast<int>(cur.size()));
+    bool changed = false;
+    for (char32_t c : utf8::Decode(typed)) {
+        if (characterLimit > 0 && static_cast<int>(cur.size()) >= characterLimit) break;
+        if (!Accepts(c, cur, caret_)) continue;
+        cur.insert(cur.begin() + caret_, c);
+        ++caret_;
+        changed = true;
+    }
+    if (changed) Apply(std::move(cur), true);
+}
+
+void TextInput::ProcessKey(Key key) {
+    if (!focused_) return;
+    std::u32string cur = utf8::Decode(text_);
+    caret_ = std::clamp(caret_, 0, static_cast<int>(cur.size()));
+    switch (key) {
+        case Key::Return:
+        case Key::KeypadEnter:
+            if (lineType == LineType::MultiLineNewline) {
+                Type("\n");
+            } else {
+                Submit();
+            }
+            return;
+        case Key::Escape:
+            DeactivateInputField();
+            return;
+        case Key::Backspace:
+            if (readOnly || caret_ == 0) return;
+            cur.erase(cur.begin() + caret_ - 1);
+            --caret_;
+            Apply(std::move(cur), true);
+            return;
+        case Key::Delete:
+            if (readOnly || caret_ >= static_cast<int>(cur.size())) return;
+            cur.erase(cur.begin() + caret_);
+            Apply(std::move(cur), true);
+            return;
+        case Key::LeftArrow:
+            caret_ = std::max(0, caret_ - 1);
+            return;
+        case Key::RightArrow:
+            caret_ = std::min(static_cast<int>(cur.size()), caret_ + 1);
+            return;
+        case Key::Home:
+            caret_ = 0;
+            return;
+        case Key::End:
+            caret_ = static_cast<int>(cur.size());
+            return;
+        case Key::Space:
+            Type(" ");
+            return;
+        default:
+            return;
+    }
+}
+
+void TextInput::Submit() {
+    onSubmit.Invoke(text_);
+    DeactivateInputField();
+}
+
+void TextInput::ActivateInputField() {
+    if (focused_ || !IsInteractable()) return;
+    UiSystem::Ensure();
+    if (auto* other = Input::focusedInput(); other && other != this) other->DeactivateInputField();
+    focused_ = true;
+    caret_ = static_cast<int>(utf8::Length(text_));
+    Input::SetFocused(this);
+    if (!readOnly && Keyboard::simulatedHeight > 0) Keyboard::Show();
+    onSelect.Invoke(text_);
+}
+
+void TextInput::DeactivateInputField() {
+    if (!focused_) return;
+    focused_ = false;
+    if (Input::focusedInput() == this) Input::SetFocused(nullptr);
+    Keyboard::Hide();
+    onEndEdit.Invoke(text_);
+    onDeselect.Invoke(text_);
+}
+
+void TextInput::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+
+void TextInput::OnEnable() { Refresh(); }
+
+void TextInput::OnDisable() { DeactivateInputField(); }
+
+void TextInput::OnDestroy() {
+    if (focused_ && Input::focusedInput() == this) Input::SetFocused(nullptr);
+    focused_ = false;
+}
+
+}  // namespace engine

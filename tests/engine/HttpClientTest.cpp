@@ -1,0 +1,377 @@
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/net/CurlHttpClient.h"
+#include "engine/net/Ping.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+using namespace engine::net;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A loopback server answering the cases the transport must tell apart.
+class LoopbackServer {
+  public:
+    LoopbackServer() {
+        server.Get("/json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"id":"u1","name":"Ana"})", "application/json");
+            res.set_header("X-Answer", "yes");
+        });
+        server.Get("/html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body>Bad gateway</body></html>", "text/html");
+        });
+        server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_content("{\"error\":\"status " + std::string(req.matches[1]) + "\"}", "application/json");
+        });
+        server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            ++slowArrived;
+            for (int i = 0; i < 300 && !releaseSlow; ++i) std::this_thread::sleep_for(10ms);
+            res.set_content("late", "text/plain");
+        });
+        server.Get(R"(/big/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/octet-stream");
+        });
+        server.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            size_t total = std::stoul(req.matches[1]);
+            res.set_chunked_content_provider(
+                "application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= total) {
+                        sink.done();
+                        return true;
+                    }
+                    std::string chunk(std::min<size_t>(65536, total - offset), 'y');
+                    return sink.write(chunk.data(), chunk.size());
+                });
+        });
+        server.Get("/picture", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kPicture, sizeof(kPicture)), "image/png");
+        });
+        server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_param_value("i") + "|" + req.get_header_value("X-Token"), "text/plain");
+        });
+        auto record = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            lastMethod = req.method;
+            lastBody = req.body;
+            lastContentType = req.get_header_value("Content-Type");
+            lastParams.clear();
+            for (const auto& [k, v] : req.params) lastParams.emplace_back(k, v);
+            lastFiles.clear();
+            for (const auto& [k, f] : req.files)
+                lastFiles.push_back({k, f.filename, f.content_type, f.content});
+            res.status = req.method == "DELETE" ? 204 : 200;
+            if (req.method != "DELETE") res.set_content("stored", "text/plain");
+        };
+        server.Post("/record", record);
+        server.Put("/record", record);
+        server.Delete("/record", record);
+        // Enough workers for every connection of the concurrency test; idle keep-alive connections
+        // would otherwise hold them.
+        server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~LoopbackServer() {
+        releaseSlow = true;
+        server.stop();
+        thread.join();
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    static constexpr char kPicture[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x02";
+
+    struct File {
+        std::string field, fileName, contentType, content;
+    };
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    std::atomic<int> slowArrived{0};
+    std::atomic<bool> releaseSlow{false};
+    std::mutex mutex;
+    std::string lastMethod, lastBody, lastContentType;
+    std::vector<std::pair<std::string, std::string>> lastParams;
+    std::vector<File> lastFiles;
+};
+
+// A port on which nothing listens: bound but never accepting, so connecting is refused.
+class ClosedPort {
+  public:
+    ClosedPort() {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~ClosedPort() { close(fd); }
+    int fd = -1;
+    int port = 0;
+};
+
+class HttpClientTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        server = std::make_unique<LoopbackServer>();
+        client = std::make_unique<CurlHttpClient>();
+    }
+    void TearDown() override {
+        client.reset();
+        server.reset();
+        EngineTest::TearDown();
+    }
+    HttpResult Await(Task<HttpResult> task, double limit = 10) {
+        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }, limit));
+        EXPECT_FALSE(task.Failed());
+        return task.IsDone() && !task.Failed() ? task.Result() : HttpResult{};
+    }
+
+    std::unique_ptr<LoopbackServer> server;
+    std::unique_ptr<CurlHttpClient> client;
+};
+
+TEST_F(HttpClientTest, ClassifiesAnswersByStatusAndKeepsErrorBodies) {
+    struct Case {
+        const char* path;
+        HttpOutcome outcome;
+        long status;
+        const char* body;
+    };
+    for (auto c : {Case{"/json", HttpOutcome::Completed, 200, R"({"id":"u1","name":"Ana"})"},
+                   Case{"/html", HttpOutcome::Completed, 200, "<html><body>Bad gateway</body></html>"},
+                   Case{"/status/404", HttpOutcome::HttpError, 404, R"({"error":"status 404"})"},
+                   Case{"/status/500", HttpOutcome::HttpError, 500, R"({"error":"status 500"})"},
+                   Case{"/status/304", HttpOutcome::Completed, 304, ""}}) {
+        SCOPED_TRACE(c.path);
+        HttpResult r = Await(client->Get(server->Url(c.path)));
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.text, c.body);
+        if (c.outcome == HttpOutcome::HttpError)
+            EXPECT_NE(r.error.find(std::to_string(c.status)), std::string::npos);
+        else
+            EXPECT_EQ(r.error, "");
+    }
+}
+
+TEST_F(HttpClientTest, ReturnsAnswerHeadersOnlyWhenAsked) {
+    HttpRequest req;
+    req.url = server->Url("/json");
+    req.wantHeaders = true;
+    HttpResult with = Await(client->Send(req));
+    EXPECT_EQ(with.Header("x-answer"), "yes");
+    EXPECT_EQ(with.Header("Content-Type"), "application/json");
+    HttpResult without = Await(client->Get(server->Url("/json")));
+    EXPECT_TRUE(without.headers.empty());
+}
+
+TEST_F(HttpClientTest, AClosedPortOrUnknownHostIsANetworkFailureWithTheTransportsText) {
+    ClosedPort closed;
+    HttpResult r = Await(client->Get("http://127.0.0.1:" + std::to_string(closed.port) + "/ping"));
+    EXPECT_TRUE(r.IsNetworkFailure());
+    EXPECT_EQ(r.failure, HttpFailure::CouldNotConnect);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(r.error.empty());
+
+    HttpResult bad = Await(client->Get("file:///etc/passwd"));
+    EXPECT_TRUE(bad.IsNetworkFailure());
+    EXPECT_TRUE(bad.text.empty());
+}
+
+TEST_F(HttpClientTest, ASlowServerFailsAtTheTimeOutAndNotBefore) {
+    auto start = std::chrono::steady_clock::now();
+    HttpResult r = Await(client->Get(server->Url("/slow"), {}, 0.8));
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(r.IsNetworkFailure());
+    EXPECT_EQ(r.failure, HttpFailure::TimedOut);
+    EXPECT_GE(took, 790ms);
+    EXPECT_LT(took, 2500ms);
+}
+
+TEST_F(HttpClientTest, CancellingAbortsTheRequestInFlight) {
+    CancellationSource cancel;
+    auto task = client->Get(server->Url("/slow"), {}, 0, ResponseKind::Text, cancel.Token());
+    ASSERT_TRUE(RunUntil([&] { return server->slowArrived > 0; }));
+    auto start = std::chrono::steady_clock::now();
+    cancel.Cancel();
+    HttpResult r = Await(task);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_TRUE(r.IsCancelled());
+    EXPECT_TRUE(r.IsNetworkFailure());
+    EXPECT_TRUE(r.text.empty());
+
+    // Already cancelled: nothing is sent.
+    int before = server->slowArrived;
+    HttpResult again = Await(client->Get(server->Url("/slow"), {}, 0, ResponseKind::Text, cancel.Token()));
+    EXPECT_TRUE(again.IsCancelled());
+    EXPECT_EQ(server->slowArrived, before);
+}
+
+TEST_F(HttpClientTest, BodiesOverTheLimitFailAndBodiesUnderItComplete) {
+    client->SetMaxBodyBytes(1 << 20);
+    struct Case {
+        std::string path;
+        bool completes;
+    };
+    for (const auto& c : {Case{"/big/2000000", false}, Case{"/chunked/2000000", false},
+                          Case{"/big/1000000", true}, Case{"/chunked/1048576", true}}) {
+        SCOPED_TRACE(c.path);
+        HttpResult r = Await(client->Get(server->Url(c.path), {}, 0, ResponseKind::Bytes));
+        EXPECT_EQ(r.IsCompleted(), c.completes);
+        if (c.completes) {
+            EXPECT_EQ(r.bytes.size(), std::stoul(c.path.substr(c.path.rfind('/') + 1)));
+        } else {
+            EXPECT_EQ(r.failure, HttpFailure::TooLarge);
+            EXPECT_TRUE(r.bytes.empty());
+        }
+    }
+}
+
+TEST_F(HttpClientTest, PictureDownloadsKeepTheBytesAndRunTheInstalledDecoder) {
+    HttpClient::SetPictureDecoder([](const std::vector<uint8_t>& bytes, std::string& error) -> std::any {
+        if (bytes.size() < 8 || bytes[1] != 'P') {
+            error = "not a PNG";
+            return {};
+        }
+        return static_cast<int>(bytes.size());
+    });
+    HttpResult pic = Await(client->Get(server->Url("/picture"), {}, 0, ResponseKind::Picture));
+    HttpResult html = Await(client->Get(server->Url("/html"), {}, 0, ResponseKind::Picture));
+    HttpClient::SetPictureDecoder(nullptr);
+
+    ASSERT_TRUE(pic.IsCompleted());
+    EXPECT_EQ(std::string(pic.bytes.begin(), pic.bytes.end()),
+              std::string(LoopbackServer::kPicture, sizeof(LoopbackServer::kPicture)));
+    ASSERT_NE(std::any_cast<int>(&pic.picture), nullptr);
+    EXPECT_EQ(std::any_cast<int>(pic.picture), static_cast<int>(sizeof(LoopbackServer::kPicture)));
+    EXPECT_FALSE(html.picture.has_value());
+    EXPECT_EQ(html.pictureError, "not a PNG");
+}
+
+Task<void> CollectOnUiThread(Task<HttpResult> task, std::vector<std::string>* texts, int* offThread) {
+    HttpResult r = co_await task;
+    if (!MainThread::IsUiThread()) ++*offThread;
+    texts->push_back(r.text);
+}
+
+TEST_F(HttpClientTest, FiftyRequestsInFlightAtOnceAllCompleteOnTheUiThread) {
+    std::vector<std::string> texts;
+    int offThread = 0;
+    std::vector<Task<void>> all;
+    for (int i = 0; i < 50; ++i) {
+        auto t =
+            client->Get(server->Url("/echo?i=" + std::to_string(i)), {{"X-Token", "t" + std::to_string(i)}});
+        all.push_back(CollectOnUiThread(t, &texts, &offThread));
+    }
+    EXPECT_GT(client->InFlight(), 0);
+    ASSERT_TRUE(RunUntil([&] { return texts.size() == 50; }, 30));
+    EXPECT_EQ(offThread, 0);
+    std::sort(texts.begin(), texts.end());
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(i) + "|t" + std::to_string(i)),
+                  texts.end());
+    }
+    EXPECT_EQ(client->InFlight(), 0);
+    EXPECT_EQ(MainThread::ExternalInFlight(), 0);
+}
+
+TEST_F(HttpClientTest, FormsAndUploadsArriveAsSent) {
+    HttpForm urlForm{FormEncoding::UrlEncoded,
+                     {FormPart::Text("name", "Ana & Bo"), FormPart::Text("code", "a=b+c")}};
+    HttpResult r1 = Await(client->PostForm(server->Url("/record"), urlForm));
+    EXPECT_EQ(r1.text, "stored");
+    {
+        std::lock_guard lock(server->mutex);
+        EXPECT_EQ(server->lastContentType, "application/x-www-form-urlencoded");
+        EXPECT_EQ(server->lastParams, (std::vector<std::pair<std::string, std::string>>{
+                                          {"code", "a=b+c"}, {"name", "Ana & Bo"}}));
+    }
+
+    std::string jpeg("\xff\xd8\xff\0binary\0", 11);
+    HttpForm multi{FormEncoding::Multipart,
+                   {FormPart::Text("user", "u1"), FormPart::File("file", "me.jpg", jpeg, "image/jpeg"),
+                    FormPart::File("blob", "raw.bin", "abc")}};
+    Await(client->PostForm(server->Url("/record"), multi));
+    {
+        std::lock_guard lock(server->mutex);
+        EXPECT_EQ(server->lastContentType.rfind("multipart/form-data", 0), 0u);
+        ASSERT_EQ(server->lastFiles.size(), 3u);
+        std::map<std::string, LoopbackServer::File> byField;
+        for (auto& f : server->lastFiles) byField[f.field] = f;
+        EXPECT_EQ(byField["user"].content, "u1");
+        EXPECT_EQ(byField["file"].fileName, "me.jpg");
+        EXPECT_EQ(byField["file"].contentType, "image/jpeg");
+        EXPECT_EQ(byField["file"].content, jpeg);
+        EXPECT_EQ(byField["blob"].contentType, "application/octet-stream");
+    }
+
+    struct Raw {
+        HttpMethod method;
+        const char* name;
+    };
+    for (auto m : {Raw{HttpMethod::Post, "POST"}, Raw{HttpMethod::Put, "PUT"}}) {
+        SCOPED_TRACE(m.name);
+        HttpRequest req;
+        req.method = m.method;
+        req.url = server->Url("/record");
+        req.body = ToBytes(R"({"a":1})");
+        req.contentType = "application/json";
+        Await(client->Send(req));
+        std::lock_guard lock(server->mutex);
+        EXPECT_EQ(server->lastMethod, m.name);
+        EXPECT_EQ(server->lastBody, R"({"a":1})");
+        EXPECT_EQ(server->lastContentType, "application/json");
+    }
+
+    HttpResult del = Await(client->Delete(server->Url("/record")));
+    EXPECT_TRUE(del.IsCompleted());
+    EXPECT_EQ(del.status, 204);
+    std::lock_guard lock(server->mutex);
+    EXPECT_EQ(server->lastMethod, "DELETE");
+}
+
+TEST_F(HttpClientTest, HeadersWithLineBreaksAreRefusedBeforeSending) {
+    HttpResult r = Await(client->Get(server->Url("/echo"), {{"X-Token", "a\r\nX-Evil: 1"}}));
+    EXPECT_EQ(r.failure, HttpFailure::InvalidRequest);
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientCompletesRequestsInFlightAsCancelled) {
+    auto task = client->Get(server->Url("/slow"));
+    ASSERT_TRUE(RunUntil([&] { return server->slowArrived > 0; }));
+    client.reset();
+    HttpResult r = Await(task);
+    EXPECT_TRUE(r.IsCancelled());
+    EXPECT_EQ(MainThread::ExternalInFlight(), 0);
+}
+
+TEST_F(HttpClientTest, PingReportsTheRoundTripOrTheFailure) {
+    std::shared_ptr<HttpClient> shared = std::move(client);
+    auto ok = Ping::Send(server->Url("/json"), 2, shared);
+    ASSERT_TRUE(RunUntil([&] { return ok.IsDone(); }));
+    EXPECT_TRUE(ok.Result().completed);
+    EXPECT_GE(ok.Result().roundTripMs, 0);
+
+    ClosedPort closed;
+    auto down = Ping::Send("http://127.0.0.1:" + std::to_string(closed.port) + "/ping", 2, shared);
+    ASSERT_TRUE(RunUntil([&] { return down.IsDone(); }));
+    EXPECT_FALSE(down.Result().completed);
+    EXPECT_FALSE(down.Result().error.empty());
+}
+
+}  // namespace

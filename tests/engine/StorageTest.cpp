@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Prefs.h"
+#include "support/EngineTest.h"
+
+namespace fs = std::filesystem;
+using engine::DataFolder;
+using engine::Prefs;
+
+namespace {
+
+// Every test gets its own empty data folder, removed afterwards.
+class StorageTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "velmor-storage-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        DataFolder::SetRoot(folder);
+        Prefs::Reload();
+    }
+    void TearDown() override {
+        engine::AtomicFile::SetRenameForTesting({});
+        Prefs::Reload();
+        fs::remove_all(folder);
+        EngineTest::TearDown();
+    }
+    std::vector<std::string> FilesLeft() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        return names;
+    }
+    fs::path folder;
+};
+
+TEST_F(StorageTest, PrefsSurviveARestartAndReadOnlyWithTheirOwnType) {
+    Prefs::SetString("LastTime Opened", "2026-12-27");
+    Prefs::SetInt("IOSRequest", 3);
+    Prefs::SetFloat("KBH", 812.25f);
+    Prefs::SetInt("ChatCounter", -7);
+    Prefs::Reload();
+
+    EXPECT_TRUE(Prefs::HasKey("LastTime Opened"));
+    EXPECT_EQ(Prefs::GetString("LastTime Opened"), "2026-12-27");
+    EXPECT_EQ(Prefs::GetInt("IOSRequest"), 3);
+    EXPECT_EQ(Prefs::GetFloat("KBH"), 812.25f);
+    EXPECT_EQ(Prefs::GetInt("ChatCounter", 5), -7);
+
+    // Read with another type than written: the default, never a reinterpretation.
+    EXPECT_EQ(Prefs::GetInt("LastTime Opened", 42), 42);
+    EXPECT_EQ(Prefs::GetString("IOSRequest", "none"), "none");
+    EXPECT_EQ(Prefs::GetInt("KBH"), 0);
+    EXPECT_EQ(Prefs::GetFloat("IOSRequest", 1.5f), 1.5f);
+    EXPECT_EQ(Prefs::GetString("missing"), "");
+    EXPECT_FALSE(Prefs::HasKey("missing"));
+
+    // A key written again with a new type reads with the new type only.
+    Prefs::SetString("IOSRequest", "4");
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("IOSRequest", -1), -1);
+    EXPECT_EQ(Prefs::GetString("IOSRequest"), "4");
+}
+
+TEST_F(StorageTest, AFailedReplaceLeavesTheOldPrefsFileIntact) {
+    ASSERT_TRUE(Prefs::SetString("HasRelation", "11"));
+    auto before = DataFolder::ReadText(Prefs::kFileName);
+    engine::AtomicFile::SetRenameForTesting(
+        [](const fs::path&, const fs::path&) { return std::string("crash"); });
+
+    EXPECT_FALSE(Prefs::SetString("HasRelation", "12"));
+    EXPECT_TRUE(log().Contains("could not save"));
+    EXPECT_EQ(DataFolder::ReadText(Prefs::kFileName), before);
+    EXPECT_EQ(FilesLeft(), std::vector<std::string>{"prefs.json"});  // no temporary left behind
+
+    Prefs::Reload();  // the restart after the crash
+    EXPECT_EQ(Prefs::GetString("HasRelation"), "11");
+
+    // Once the disk works again, repeating the same change is written.
+    engine::AtomicFile::SetRenameForTesting({});
+    Prefs::Reload();
+    Prefs::SetString("HasRelation", "12");
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetString("HasRelation"), "12");
+}
+
+TEST_F(StorageTest, DeleteAllLeavesNothingBehind) {
+    Prefs::SetString("AppLang", "English");
+    Prefs::SetInt("GoldenShowIndex", 2);
+    ASSERT_TRUE(Prefs::DeleteKey("AppLang"));
+    EXPECT_FALSE(Prefs::HasKey("AppLang"));
+    ASSERT_TRUE(Prefs::DeleteAll());
+    EXPECT_TRUE(FilesLeft().empty());
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("GoldenShowIndex"));
+}
+
+TEST_F(StorageTest, ACorruptPrefsFileIsReportedAndStartsEmpty) {
+    for (const char* content :
+         {"{\"AppLang\":{\"string\":\"Eng", "[1,2]", "", "{\"AppLang\":{\"int\":\"x\"}}"}) {
+        SCOPED_TRACE(content);
+        log().Clear();
+        ASSERT_TRUE(DataFolder::Write(Prefs::kFileName, std::string(content)));
+        Prefs::Reload();
+        EXPECT_FALSE(Prefs::HasKey("AppLang"));
+        EXPECT_GT(log().Count("[prefs]"), 0);
+        EXPECT_TRUE(Prefs::SetString("AppLang", "French"));  // and the store works on
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetString("AppLang"), "French");
+    }
+}
+
+TEST_F(StorageTest, DataFolderKeepsPathsInsideTheFolder) {
+    EXPECT_EQ(DataFolder::Root(), folder.string());
+    EXPECT_EQ(DataFolder::Resolve("/AppData.json"), folder / "AppData.json");
+    EXPECT_EQ(DataFolder::Resolve(DataFolder::Root() + "/profilePic.jpeg"), folder / "profilePic.jpeg");
+    EXPECT_EQ(DataFolder::Resolve("cache/a.png"), folder / "cache" / "a.png");
+    for (const char* bad : {"/../escape.txt", "../escape.txt", "/a/../../escape", "", "/", "/..", "/."}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(DataFolder::Resolve(bad));
+        EXPECT_FALSE(DataFolder::Write(bad, std::string("x")));
+    }
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "escape.txt"));
+
+    EXPECT_FALSE(DataFolder::Exists("/partnerPic.jpeg"));
+    ASSERT_TRUE(DataFolder::Write("/partnerPic.jpeg", std::vector<std::uint8_t>{0x89, 0, 'P'}));
+    EXPECT_TRUE(DataFolder::Exists("/partnerPic.jpeg"));
+    EXPECT_EQ(DataFolder::ReadBytes("/partnerPic.jpeg"), (std::vector<std::uint8_t>{0x89, 0, 'P'}));
+    EXPECT_TRUE(DataFolder::Delete("/partnerPic.jpeg"));
+    EXPECT_FALSE(DataFolder::Exists("/partnerPic.jpeg"));
+    EXPECT_FALSE(DataFolder::ReadText("/partnerPic.jpeg"));
+    EXPECT_TRUE(DataFolder::Delete("/partnerPic.jpeg"));  // nothing there is not a failure
+}
+
+TEST_F(StorageTest, BackgroundWriteCompletesOnTheUiThreadWithTheWholeFile) {
+    std::string body(300000, 'x');
+    auto task = DataFolder::WriteAsync("/profilePic.jpeg", body);
+    ASSERT_TRUE(RunUntil([&] { return task.IsDone(); }, 5));
+    EXPECT_TRUE(task.Result());
+    EXPECT_EQ(DataFolder::ReadText("/profilePic.jpeg"), body);
+
+    engine::AtomicFile::SetRenameForTesting(
+        [](const fs::path&, const fs::path&) { return std::string("disk full"); });
+    auto failed = DataFolder::WriteAsync("/profilePic.jpeg", std::string("new"));
+    ASSERT_TRUE(RunUntil([&] { return failed.IsDone(); }, 5));
+    EXPECT_FALSE(failed.Result());
+    EXPECT_TRUE(log().Contains("disk full"));
+    EXPECT_EQ(DataFolder::ReadText("/profilePic.jpeg"), body);
+
+    auto refused = DataFolder::WriteAsync("/../x", std::string("y"));
+    ASSERT_TRUE(refused.IsDone());
+    EXPECT_FALSE(refused.Result());
+}
+
+}  // namespace
