@@ -73,7 +73,7 @@ std::vector<AnalyticsEvent> AnalyticsSink::Events(const std::string& name) {
 }
 
 void AnalyticsSink::Register(httplib::Server& server) {
-    server.Post("/online/analytics/events", [this](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/analytics/events", [this](const httplib::Request& req, httplib::Response& res) {
         auto body = rest::ReadObject(req, res);
         if (!body) return;
         auto events = body->find("events");

@@ -1,6 +1,6 @@
 #pragma once
 // The analytics service: stores every event it receives with its parameters, in arrival order.
-// POST /online/analytics/events {"playerId": "...", "events": [{"name": "...", "params": {...}}]}
+// POST /analytics/events {"playerId": "...", "events": [{"name": "...", "params": {...}}]}
 // Tests read the events through Events() or GET /admin/analytics[?name=...].
 #include <string>
 #include <vector>

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+#include "engine/settings/Settings.h"
 #include "world/World.h"
 #include "world/rest/JsonBody.h"
 
@@ -9,15 +11,22 @@ namespace world {
 
 using Json = nlohmann::ordered_json;
 
-bool Geolocation::IsKey(const std::string& key) {
-    if (key.size() != 15) return false;
-    for (char c : key) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+void Geolocation::Open(World& world) {
+    admin_ = world.options().admin;
+    std::lock_guard lock(mutex_);
+    if (!key_.empty()) return;
+    try {
+        key_ = engine::Settings::GeolocationKey();
+    } catch (const std::exception& e) {
+        engine::Log::Warning("[world] no geolocation key in the settings ({}); every lookup is refused",
+                             e.what());
     }
-    return true;
 }
 
-void Geolocation::Open(World& world) { admin_ = world.options().admin; }
+void Geolocation::SetKey(std::string key) {
+    std::lock_guard lock(mutex_);
+    key_ = std::move(key);
+}
 
 void Geolocation::Reset() {
     std::lock_guard lock(mutex_);
@@ -43,7 +52,12 @@ int Geolocation::requests() const {
 void Geolocation::Register(httplib::Server& server) {
     auto answer = [this](const httplib::Request& req, httplib::Response& res) {
         if (req.body.size() > rest::kMaxBodyBytes) return SendError(res, 413, "request body too large");
-        if (!IsKey(req.get_param_value("key"))) {
+        bool keyOk = false;
+        {
+            std::lock_guard lock(mutex_);
+            keyOk = !key_.empty() && req.get_param_value("key") == key_;
+        }
+        if (!keyOk) {
             res.status = 401;
             res.set_content(Json{{"status", "fail"}, {"message", "invalid key"}}.dump(), "application/json");
             return;
@@ -63,8 +77,8 @@ void Geolocation::Register(httplib::Server& server) {
                             .dump(),
                         "application/json");
     };
-    server.Post("/json/", answer);
-    server.Get("/json/", answer);
+    server.Post("/geo/json/", answer);
+    server.Get("/geo/json/", answer);
 
     if (!admin_) return;
     // {"country": ..., "countryCode": ..., "city": ..., "region": ...}

@@ -1,7 +1,7 @@
 #pragma once
-// The IP-geolocation service: POST (or GET) "/json/?key=KEY" answers the caller's country and
+// The IP-geolocation service: POST (or GET) "/geo/json/?key=KEY" answers the caller's country and
 // city. Every caller of this stand-in is on loopback, so it answers the configured default
-// location. The key must be 15 letters or digits, as the real service's keys are.
+// location. The key must be the access key of the shared settings ("geolocation.key").
 #include <mutex>
 #include <string>
 
@@ -27,12 +27,14 @@ class Geolocation : public Service {
     GeoLocation Default() const;
     int requests() const;
 
-    static bool IsKey(const std::string& key);
+    // The access key callers must present; by default the shared settings' one.
+    void SetKey(std::string key);
 
   private:
     mutable std::mutex mutex_;
     GeoLocation location_;
     int requests_ = 0;
+    std::string key_;
     bool admin_ = false;
 };
 

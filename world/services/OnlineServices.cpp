@@ -76,7 +76,7 @@ std::optional<nlohmann::ordered_json> OnlineServices::Config(const std::string& 
 }
 
 void OnlineServices::Register(httplib::Server& server) {
-    server.Post("/online/initialize", [](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/config/initialize", [](const httplib::Request& req, httplib::Response& res) {
         auto body = rest::ReadObject(req, res);
         if (!body) return;
         auto name = rest::TextOf(*body, "environment");
@@ -85,7 +85,7 @@ void OnlineServices::Register(httplib::Server& server) {
         SendJson(res, nlohmann::ordered_json{{"environment", *name}, {"initialized", true}}.dump());
     });
 
-    server.Post("/online/auth/anonymous", [this](const httplib::Request&, httplib::Response& res) {
+    server.Post("/config/auth/anonymous", [this](const httplib::Request&, httplib::Response& res) {
         {
             std::lock_guard lock(mutex_);
             ++signIns_;
@@ -95,7 +95,7 @@ void OnlineServices::Register(httplib::Server& server) {
 
     // {"environmentId": id, "userAttributes": {}, "appAttributes": {}} -> {"environmentId": id, "config":
     // {...}}
-    server.Post("/online/config/fetch", [this](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/config/fetch", [this](const httplib::Request& req, httplib::Response& res) {
         auto body = rest::ReadObject(req, res);
         if (!body) return;
         auto id = rest::TextOf(*body, "environmentId");

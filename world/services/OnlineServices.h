@@ -1,8 +1,10 @@
 #pragma once
-// The engine maker's online services as start-up uses them, under "/online": initialisation for
-// an environment name, anonymous sign-in, and the remote configuration of an environment id,
-// read from content/remote-config/<id>.json (a test may replace it through SetConfig or the
-// admin interface).
+// The engine maker's online services as start-up uses them, under "/config": initialisation for
+// an environment name (POST /config/initialize {"environment": name}), anonymous sign-in
+// (POST /config/auth/anonymous -> {"playerId", "idToken"}), and the remote configuration of an
+// environment id (POST /config/fetch {"environmentId": id, "userAttributes": {}, "appAttributes": {}}
+// -> {"environmentId": id, "config": {...}}), read from content/remote-config/<id>.json (a test
+// may replace it through SetConfig or POST /admin/remote-config/<id>).
 #include <map>
 #include <mutex>
 #include <optional>
