@@ -89,7 +89,11 @@ TEST_F(RestRobustness, ConcurrentClientsAreAllAnsweredAndNoWriteIsLost) {
                 auto answer = i % 2 ? mine.Post(V("user/create"),
                                                 NewUser("u" + std::to_string(c) + "-" + std::to_string(i)))
                                     : mine.Post(V("relation/create"), NewRelation(c + 1, "New Relation"));
-                if (answer.status == 200 && answer.body["id"].is_number()) ++ok;
+                if (answer.status == 200 && answer.body["id"].is_number()) {
+                    ++ok;
+                } else {
+                    ADD_FAILURE() << "status " << answer.status << ": " << answer.raw;
+                }
             }
         });
     }
