@@ -27,6 +27,9 @@ TEST_F(OnlineServicesTest, StartUpInitialisesSignsInAndFetchesTheEnvironmentsCon
     ASSERT_EQ(config.status, 200);
     EXPECT_EQ(config.body["config"]["Build"], 3);
     EXPECT_EQ(config.body["config"]["poleIds"], "[301,301,301,301,301,301,302]");
+    // The app fetches by the environment's id, which the shared settings map to its file.
+    fetch["environmentId"] = engine::Settings::RemoteConfigEnvironmentId("production");
+    EXPECT_EQ(api().Post("/config/fetch", fetch).body["config"]["Build"], 3);
 
     fetch["environmentId"] = "2e6b6d83-0000-0000-0000-000000000000";
     EXPECT_EQ(api().Post("/config/fetch", fetch).status, 404);

@@ -21,7 +21,7 @@ void RestService::RegisterCatalogue(httplib::Server& server) {
     const std::string p = kPrefix;
 
     server.Get(p + "/game/get/all", [this](const httplib::Request&, httplib::Response& res) {
-        SendJson(res, rest::JoinDocuments(Docs(db().Query("SELECT doc FROM games ORDER BY seq, id"))));
+        SendJson(res, rest::JoinDocuments(Docs(db().Query("SELECT doc FROM games ORDER BY id"))));
     });
 
     // A topic that holds no games, or does not exist, lists none.
@@ -30,7 +30,7 @@ void RestService::RegisterCatalogue(httplib::Server& server) {
             auto id = rest::PathId(req.matches[1], res);
             if (!id) return;
             SendJson(res, rest::JoinDocuments(Docs(db().Query(
-                              "SELECT doc FROM games WHERE sub_category = ? ORDER BY seq, id", {*id}))));
+                              "SELECT doc FROM games WHERE sub_category = ? ORDER BY id", {*id}))));
         });
 
     server.Get(p + R"(/game/get/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -76,7 +76,7 @@ void RestService::RegisterCatalogue(httplib::Server& server) {
             "(SELECT MAX(h.finished) FROM histories h WHERE h.kind = 'game' AND h.game = g.id AND h.relation "
             "= ?) "
             "FROM games g LEFT JOIN subcategories s ON s.id = g.sub_category WHERE COALESCE(g.type, 0) <> 4 "
-            "ORDER BY g.seq, g.id",
+            "ORDER BY g.id",
             {*relation});
         Json out = Json::array();
         for (const auto& row : rows) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/settings/Settings.h"
 #include "world/World.h"
 #include "world/rest/JsonBody.h"
 
@@ -37,6 +38,15 @@ bool OnlineServices::IsEnvironmentName(const std::string& text) {
 void OnlineServices::Open(World& world) {
     contentDir_ = world.ContentDir();
     admin_ = world.options().admin;
+    // The content names each file after its environment; the shared settings map each name to
+    // the id the app fetches with.
+    for (const char* name : {"production", "staging"}) {
+        try {
+            environmentNames_[engine::Settings::RemoteConfigEnvironmentId(name)] = name;
+        } catch (const std::exception& e) {
+            engine::Log::Warning("[world] no environment id for {} in the settings: {}", name, e.what());
+        }
+    }
 }
 
 void OnlineServices::Reset() {
@@ -62,7 +72,14 @@ std::optional<nlohmann::ordered_json> OnlineServices::Config(const std::string& 
         if (auto it = overrides_.find(environmentId); it != overrides_.end()) return it->second;
     }
     // The id has been checked to be a plain name, so it names a file of this folder only.
-    auto path = std::filesystem::path(contentDir_) / "remote-config" / (environmentId + ".json");
+    auto folder = std::filesystem::path(contentDir_) / "remote-config";
+    auto path = folder / (environmentId + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        auto name = environmentNames_.find(environmentId);
+        if (name == environmentNames_.end()) return std::nullopt;
+        path = folder / (name->second + ".json");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::stringstream text;

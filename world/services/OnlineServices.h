@@ -3,8 +3,9 @@
 // an environment name (POST /config/initialize {"environment": name}), anonymous sign-in
 // (POST /config/auth/anonymous -> {"playerId", "idToken"}), and the remote configuration of an
 // environment id (POST /config/fetch {"environmentId": id, "userAttributes": {}, "appAttributes": {}}
-// -> {"environmentId": id, "config": {...}}), read from content/remote-config/<id>.json (a test
-// may replace it through SetConfig or POST /admin/remote-config/<id>).
+// -> {"environmentId": id, "config": {...}}), read from content/remote-config/<id>.json, or from
+// <name>.json for the environment the shared settings give that id (a test may replace it through
+// SetConfig or POST /admin/remote-config/<id>).
 #include <map>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,7 @@ class OnlineServices : public Service {
     bool admin_ = false;
     mutable std::mutex mutex_;
     std::map<std::string, nlohmann::ordered_json> overrides_;
+    std::map<std::string, std::string> environmentNames_;  // environment id -> file name
     int signIns_ = 0;
 };
 
