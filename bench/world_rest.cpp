@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "world/World.h"
 
@@ -13,7 +15,8 @@ namespace {
 struct BenchWorld {
     BenchWorld() {
         engine::Log::SetConsoleEnabled(false);
-        world::WorldOptions options;  // the repository's content/ catalogue
+        world::WorldOptions options;  // the repository's content/ catalogue, or $VELMOR_CONTENT_DIR
+        if (const char* dir = std::getenv("VELMOR_CONTENT_DIR"); dir && *dir) options.contentDir = dir;
         world = world::MakeWorld(options);
         port = world->Start();
         httplib::Client c("127.0.0.1", port);
