@@ -25,13 +25,13 @@ void RestService::RegisterCatalogue(httplib::Server& server) {
     });
 
     // A topic that holds no games, or does not exist, lists none.
-    server.Get(
-        p + R"(/game/get/subcategory/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-            auto id = rest::PathId(req.matches[1], res);
-            if (!id) return;
-            SendJson(res, rest::JoinDocuments(Docs(db().Query(
-                              "SELECT doc FROM games WHERE sub_category = ? ORDER BY id", {*id}))));
-        });
+    server.Get(p + R"(/game/get/subcategory/([^/]+))",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   auto id = rest::PathId(req.matches[1], res);
+                   if (!id) return;
+                   SendJson(res, rest::JoinDocuments(Docs(db().Query(
+                                     "SELECT doc FROM games WHERE sub_category = ? ORDER BY id", {*id}))));
+               });
 
     server.Get(p + R"(/game/get/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         auto id = rest::PathId(req.matches[1], res);
