@@ -17,12 +17,17 @@ std::vector<std::string> Docs(const std::vector<Row>& rows) {
 
 }  // namespace
 
+std::string RestService::AllGames() {
+    std::lock_guard lock(catalogueMutex_);
+    if (!allGames_) allGames_ = rest::JoinDocuments(Docs(db().Query("SELECT doc FROM games ORDER BY id")));
+    return *allGames_;
+}
+
 void RestService::RegisterCatalogue(httplib::Server& server) {
     const std::string p = kPrefix;
 
-    server.Get(p + "/game/get/all", [this](const httplib::Request&, httplib::Response& res) {
-        SendJson(res, rest::JoinDocuments(Docs(db().Query("SELECT doc FROM games ORDER BY id"))));
-    });
+    server.Get(p + "/game/get/all",
+               [this](const httplib::Request&, httplib::Response& res) { SendJson(res, AllGames()); });
 
     // A topic that holds no games, or does not exist, lists none.
     server.Get(p + R"(/game/get/subcategory/([^/]+))",

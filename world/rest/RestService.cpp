@@ -105,6 +105,14 @@ void RestService::Open(World& world) {
 void RestService::CreateSchema() { db().ExecScript(kSchema); }
 
 void RestService::SeedIfEmpty() {
+    // Whatever a request cached while the tables were being emptied or filled is dropped after.
+    struct DropCache {
+        RestService* self;
+        ~DropCache() {
+            std::lock_guard lock(self->catalogueMutex_);
+            self->allGames_.reset();
+        }
+    } drop{this};
     auto count = [&](const char* sql) { return db().QueryOne(sql)->Int(0); };
     if (count("SELECT COUNT(*) FROM games") || count("SELECT COUNT(*) FROM subcategories") ||
         count("SELECT COUNT(*) FROM polls")) {

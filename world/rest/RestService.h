@@ -55,6 +55,7 @@ class RestService : public Service {
     std::optional<rest::Json> FindUserBy(const char* column, const std::string& value);
     std::optional<rest::Json> PollById(int64_t id);
     std::optional<rest::Json> TodayPoll();
+    std::string AllGames();
 
     Database& db() { return *db_; }
 
@@ -62,6 +63,10 @@ class RestService : public Service {
     std::string contentDir_;
     bool admin_ = false;
     WorldClock clock_;
+    // The whole game list, the largest answer; no request writes the catalogue, so it is built
+    // once per seeding.
+    std::mutex catalogueMutex_;
+    std::optional<std::string> allGames_;
     std::mutex rngMutex_;
     std::mt19937_64 rng_{std::random_device{}()};
 };
