@@ -1,7 +1,7 @@
 #pragma once
 // A software drawing surface: straight-alpha RGBA8 pixels, y downwards, with the few operations a
 // phone screen of panels, pictures and text needs: rounded rectangles with smooth edges, scaled
-// pictures, glyph coverage masks, all blended source-over inside a clip rectangle.
+// pictures, glyph coverage masks, all blended source-over inside a clip.
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +24,29 @@ struct Radii {
     bool Any() const { return tl > 0 || tr > 0 || br > 0 || bl > 0; }
 };
 
+// A wedge around a centre: the pixels whose direction from the centre lies within `sweep` radians
+// clockwise (on screen) from `start` (0 = right, pi/2 = down). Radial fills draw through one.
+struct Sector {
+    float cx = 0, cy = 0;
+    float start = 0, sweep = 0;
+};
+
+// Where drawing may land: a rectangle (with smooth fractional edges), optionally narrowed to a
+// rounded shape (a mask with rounded corners) and to a sector.
+struct Clip {
+    PixelRect rect;
+    PixelRect shape;
+    Radii shapeRadii;  // the rounded shape applies only when a radius is set
+    bool hasSector = false;
+    Sector sector;
+
+    Clip() = default;
+    Clip(const PixelRect& r) : rect(r) {}  // NOLINT: a plain rectangle is a clip
+    bool Empty() const { return rect.Empty(); }
+    // This clip narrowed to `r`; a rounded `r` replaces an outer rounded shape (innermost wins).
+    Clip Narrowed(const PixelRect& r, Radii radii = {}) const;
+};
+
 // A picture to draw from: straight-alpha RGBA8, row-major, no padding.
 struct PixelSource {
     const uint8_t* rgba = nullptr;
@@ -39,23 +62,23 @@ class Surface {
     const std::vector<uint8_t>& pixels() const { return rgba_; }
     std::vector<uint8_t>& pixels() { return rgba_; }
     Color PixelAt(int x, int y) const;
+    // Resizes (contents undefined until the next Clear).
+    void Resize(int width, int height);
 
     void Clear(Color c);
-    // Fills `r` (clipped to `clip`), with anti-aliased rounded corners.
-    void FillRect(const PixelRect& r, Color c, Radii radii, const PixelRect& clip);
+    // Fills `r` inside `clip`, with anti-aliased rounded corners.
+    void FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip);
     // Draws `src` (its sub-rectangle `from`, in source pixels) into `to`, bilinear, tinted by `tint`
     // (multiplied), with rounded corners cut from `to`.
     void DrawImage(const PixelSource& src, const PixelRect& from, const PixelRect& to, Color tint,
-                   Radii radii, const PixelRect& clip);
+                   Radii radii, const Clip& clip);
     // Blends `color` through an 8-bit coverage mask whose top-left pixel lands at (x, y).
     void DrawMask(const uint8_t* mask, int maskWidth, int maskHeight, int pitch, int x, int y, Color color,
-                  const PixelRect& clip);
+                  const Clip& clip);
 
     PixelRect Bounds() const { return {0, 0, static_cast<float>(width_), static_cast<float>(height_)}; }
 
   private:
-    void Blend(int x, int y, float r, float g, float b, float a);
-
     int width_, height_;
     std::vector<uint8_t> rgba_;
 };
