@@ -149,7 +149,9 @@ void Collect(SceneObject& o, Vec2 p, int sort, bool blocked, int64_t& order, std
 std::vector<Hit> HitsAt(Vec2 p) {
     std::vector<Hit> hits;
     Runtime* rt = Runtime::TryCurrent();
-    if (!rt) return hits;
+    // Nobody can touch what is off the screen (a sheet parked below it).
+    const Rect screen{-Screen::width / 2, -Screen::height / 2, Screen::width, Screen::height};
+    if (!rt || !screen.Contains(p)) return hits;
     int64_t order = 0;
     auto roots = rt->scene().roots();
     for (auto& r : roots) Collect(*r, p, 0, false, order, hits);
@@ -334,7 +336,10 @@ void Input::DragFor(Vec2 from, Vec2 to, double seconds) {
 
 void Input::Fling(Vec2 from, Vec2 to, int frames) { Drag(from, to, frames); }
 
-void Input::SetStepper(std::function<void()> stepOneFrame) { state.stepper = std::move(stepOneFrame); }
+void Input::SetStepper(std::function<void()> stepOneFrame) {
+    UiSystem::Ensure();
+    state.stepper = std::move(stepOneFrame);
+}
 
 int Input::touchCount() {
     AgeTouches();
@@ -361,12 +366,14 @@ bool Input::GetMouseButtonUp(int button) {
 Vec2 Input::mousePosition() { return touchCount() > 0 ? GetTouch(0).position : Vec2{}; }
 
 void Input::KeyDown(Key key) {
+    UiSystem::Ensure();
     auto& k = state.keys[key];
     if (!k.held) k.downFrame = Time::frameCount;
     k.held = true;
 }
 
 void Input::KeyUp(Key key) {
+    UiSystem::Ensure();
     auto& k = state.keys[key];
     if (k.held) k.upFrame = Time::frameCount;
     k.held = false;
@@ -414,7 +421,10 @@ bool Input::TypeText(std::string_view text) {
 
 TextInput* Input::focusedInput() { return state.focused.Get(); }
 
-void Input::SetFocused(TextInput* input) { state.focused = input; }
+void Input::SetFocused(TextInput* input) {
+    UiSystem::Ensure();
+    state.focused = input;
+}
 
 void Input::Reset() { state = State{}; }
 

@@ -5,7 +5,7 @@
 // block raycasts; the event then goes to the first handler from that object up its parents.
 // Tests and automation use the same path, so a tap on a button under an overlay reaches the
 // overlay, as it would for a person. Positions are reference-screen coordinates (origin at the
-// centre, y up). Layout is brought up to date before every hit test.
+// centre, y up); nothing is hit off the screen. Layout is brought up to date before every hit test.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -28,6 +28,7 @@ struct TapResult {
     bool received() const { return receiver.Get() != nullptr; }
     explicit operator bool() const { return received(); }
     bool Reached(const SceneObject& o) const { return receiver.Get() == &o; }
+    bool Reached(const Component& c) const { return receiver.Get() == &c.object(); }
 };
 
 class Input {
@@ -52,6 +53,7 @@ class Input {
     static TapResult TapAt(Vec2 p);
     // Taps the centre of the object; nothing is tapped when the object is not active.
     static TapResult Tap(const SceneObject& obj);
+    static TapResult Tap(const Component& c) { return Tap(c.object()); }
     // Presses at `from`, moves to `to` over `frames` frames (stepping the runtime once per frame)
     // and releases at `to`.
     static void Drag(Vec2 from, Vec2 to, int frames = 10);

@@ -263,7 +263,7 @@ void Tween::SeekTo(double t) {
     t = std::clamp(t, 0.0, full);
     if (full - t < kSnap) t = full;
     if (!started_) {
-        if (t < delay_) {
+        if (t < delay_ - kSnap) {
             elapsed_ = t;
             return;
         }

@@ -98,8 +98,11 @@ class Tween : public Object {
     Tween& OnComplete(Callback fn);
 
     // --- Sequences ---------------------------------------------------------------------------
-    // A tween added to a sequence leaves the frame loop and plays as a step of the sequence.
-    // Steps are added before the sequence starts; an endless step plays once.
+    // A tween added to a sequence leaves the frame loop and plays as a step of the sequence, its
+    // start value read when the sequence reaches it. Configure a step before adding it, and add
+    // steps before the sequence starts; an endless step plays once. A sequence plays its timeline
+    // linearly (each step has its own ease) and ends quietly once its own target, or else the
+    // targets of all its steps that have one, are destroyed; a step whose target is gone is skipped.
     Tween& Append(Tween& step);
     // Starts together with the step appended last.
     Tween& Join(Tween& step);

@@ -12,6 +12,10 @@ public:
     bool blocksRaycasts = true;
     // When set, groups above this one do not affect it.
     bool ignoreParentGroups = false;
+
+    // The product of the alphas of the groups on `obj` and above it (up to a group that
+    // ignores its parents): how opaque the object is drawn.
+    static float EffectiveAlpha(const SceneObject& obj);
 };
 
 }  // namespace engine

@@ -73,6 +73,9 @@ class PanelBuilder : public ContainerBuilder<PanelBuilder, RectTransform> {
 class ImageBuilder : public BuilderBase<ImageBuilder, ::engine::Image> {
   public:
     using BuilderBase::BuilderBase;
+    ImageBuilder Sprite(std::shared_ptr<media::Sprite> s) {
+        return component().SetSprite(std::move(s)), *this;
+    }
     ImageBuilder Sprite(std::shared_ptr<media::Sprite> s, Vec2 nativeSize) {
         return component().SetSprite(std::move(s), nativeSize), *this;
     }

@@ -12,6 +12,9 @@ class ContentSizeFitter : public LayoutController {
     FitMode verticalFit = FitMode::Unconstrained;
 
     void SetLayout(int axis) override;
+    void HashLayoutInputs(LayoutHash& h) const override {
+        h.Add(static_cast<int>(horizontalFit)), h.Add(static_cast<int>(verticalFit));
+    }
 };
 
 }  // namespace engine

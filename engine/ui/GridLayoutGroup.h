@@ -21,6 +21,12 @@ class GridLayoutGroup : public LayoutGroup {
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
+    void HashLayoutInputs(LayoutHash& h) const override {
+        LayoutGroup::HashLayoutInputs(h);
+        h.Add(cellSize), h.Add(spacing), h.Add(static_cast<int>(startCorner)),
+            h.Add(static_cast<int>(startAxis));
+        h.Add(static_cast<int>(constraint)), h.Add(constraintCount);
+    }
 };
 
 }  // namespace engine

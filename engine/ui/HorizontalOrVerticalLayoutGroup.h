@@ -16,6 +16,11 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
+    void HashLayoutInputs(LayoutHash& h) const override {
+        LayoutGroup::HashLayoutInputs(h);
+        h.Add(spacing), h.Add(childControlWidth), h.Add(childControlHeight), h.Add(childForceExpandWidth);
+        h.Add(childForceExpandHeight);
+    }
 
   protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}

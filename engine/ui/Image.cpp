@@ -2,8 +2,18 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/media/Sprite.h"
 
 namespace engine {
+
+void Image::SetSprite(std::shared_ptr<media::Sprite> s) {
+    Vec2 size{0, 0};
+    if (s && s->pixelsPerUnit > 0) {
+        float k = 100 / s->pixelsPerUnit;
+        size = {s->rect.width * k, s->rect.height * k};
+    }
+    SetSprite(std::move(s), size);
+}
 
 void Image::SetNativeSize() {
     if (!owner_ || !sprite || spriteSize.x <= 0 || spriteSize.y <= 0) return;

@@ -35,6 +35,9 @@ class Image : public Graphic, public ILayoutElement {
     // Corner radii in canvas units: top-left, top-right, bottom-right, bottom-left.
     float cornerRadius[4] = {0, 0, 0, 0};
 
+    // Shows the sprite; its native size is its pixel rectangle at 100 pixels per canvas unit
+    // scaled by the sprite's own pixels per unit (a 100-ppu sprite of 64 px is 64 units).
+    void SetSprite(std::shared_ptr<media::Sprite> s);
     void SetSprite(std::shared_ptr<media::Sprite> s, Vec2 nativeSize) {
         sprite = std::move(s);
         spriteSize = sprite ? nativeSize : Vec2{0, 0};
@@ -52,6 +55,7 @@ class Image : public Graphic, public ILayoutElement {
 
     float preferredWidth() const override { return spriteSize.x; }
     float preferredHeight() const override { return spriteSize.y; }
+    void HashLayoutInputs(LayoutHash& h) const override { h.Add(spriteSize); }
 };
 
 }  // namespace engine

@@ -8,7 +8,11 @@ namespace engine {
 // shows at that height while a text input has focus, as a phone's would.
 class Keyboard {
   public:
-    static inline Event<int> onHeightChanged;
+    // Listeners belong to the runtime they were added in: they are dropped when it ends.
+    struct HeightEvent : Event<int> {
+        ListenerId AddListener(Listener fn);
+    };
+    static inline HeightEvent onHeightChanged;
     static inline int simulatedHeight = 0;
 
     static int height() { return height_; }

@@ -29,13 +29,18 @@ class Label : public Graphic, public ILayoutElement {
     float preferredWidthOfText() const;
     // The height of the text wrapped at the label's current width.
     float preferredHeightOfText() const;
-    // The layout at the label's current rectangle, as it is drawn.
+    // The layout at the label's current rectangle, as it is drawn: glyph positions are relative to
+    // the rectangle's top-left corner (x right, y up), colours and sizes per glyph.
     const TextLayout& Layout() const;
     int lineCount() const { return static_cast<int>(Layout().lineCount()); }
     bool isTruncated() const { return Layout().truncated; }
 
     float preferredWidth() const override { return preferredWidthOfText(); }
     float preferredHeight() const override { return preferredHeightOfText(); }
+    void HashLayoutInputs(LayoutHash& h) const override {
+        h.Add(std::string_view(text)), h.Add(static_cast<int>(font)), h.Add(fontSize), h.Add(richText);
+        h.Add(wordWrap), h.Add(lineSpacing);
+    }
 
   private:
     struct Key {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/ui/LayoutHash.h"
 
 namespace engine {
 
@@ -10,6 +11,8 @@ class LayoutController : public Behaviour {
     virtual bool isGroup() const { return false; }
     virtual void CalculateLayoutInput(int /*axis*/) {}
     virtual void SetLayout(int axis) = 0;
+    // Adds the settings layout depends on.
+    virtual void HashLayoutInputs(LayoutHash&) const {}
 
     void OnEnable() override;
     void OnDisable() override;

@@ -3,6 +3,7 @@
 // images and layout groups answer from their content; a LayoutElement overrides them (a value
 // below zero leaves the content's answer).
 #include "engine/core/Component.h"
+#include "engine/ui/LayoutHash.h"
 
 namespace engine {
 
@@ -19,6 +20,8 @@ class ILayoutElement {
     virtual float flexibleHeight() const { return -1; }
     // Higher answers win; among equal priorities the largest value.
     virtual int layoutPriority() const { return 0; }
+    // Adds what the answers above depend on (a label's text, a group's settings).
+    virtual void HashLayoutInputs(LayoutHash&) const {}
 };
 
 class LayoutElement : public Component, public ILayoutElement {
@@ -44,6 +47,10 @@ class LayoutElement : public Component, public ILayoutElement {
     float preferredHeight() const override { return preferredHeightValue; }
     float flexibleHeight() const override { return flexibleHeightValue; }
     int layoutPriority() const override { return priority; }
+    void HashLayoutInputs(LayoutHash& h) const override {
+        h.Add(ignoreLayout), h.Add(minWidthValue), h.Add(minHeightValue), h.Add(preferredWidthValue);
+        h.Add(preferredHeightValue), h.Add(flexibleWidthValue), h.Add(flexibleHeightValue), h.Add(priority);
+    }
 };
 
 namespace layout {

@@ -41,6 +41,10 @@ class LayoutGroup : public LayoutController, public ILayoutElement {
     float minHeight() const override { return totalMin_[1]; }
     float preferredHeight() const override { return totalPreferred_[1]; }
     float flexibleHeight() const override { return totalFlexible_[1]; }
+    void HashLayoutInputs(LayoutHash& h) const override {
+        h.Add(padding.left), h.Add(padding.right), h.Add(padding.top), h.Add(padding.bottom);
+        h.Add(static_cast<int>(childAlignment));
+    }
 
   protected:
     // Active children that take part in layout, in sibling order.

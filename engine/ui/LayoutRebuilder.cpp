@@ -6,6 +6,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/LayoutController.h"
+#include "engine/ui/LayoutElement.h"
 
 namespace engine {
 namespace {
@@ -42,7 +43,31 @@ void Set(SceneObject& o, int axis) {
     for (auto& ch : kids) Set(*ch, axis);
 }
 
+void Hash(SceneObject& o, LayoutHash& h) {
+    if (!o.activeInHierarchy()) return;
+    h.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&o)));
+    const auto& r = o.Rect();
+    h.Add(r.sizeDelta), h.Add(r.anchorMin), h.Add(r.anchorMax), h.Add(r.pivot);
+    for (auto& c : o.components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
+            e->HashLayoutInputs(h);
+        } else if (auto* lc = dynamic_cast<LayoutController*>(c.get())) {
+            lc->HashLayoutInputs(h);
+        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) h.Add(b->enabled());
+    }
+    for (auto& ch : o.children()) Hash(*ch, h);
+}
+
 }  // namespace
+
+uint64_t LayoutRebuilder::Signature(SceneObject& root) {
+    LayoutHash h;
+    h.Add(root.Rect().rect().size());
+    Hash(root, h);
+    return h.value;
+}
 
 void LayoutRebuilder::Rebuild(SceneObject& root) {
     for (int axis = 0; axis < 2; ++axis) {
@@ -70,7 +95,14 @@ void LayoutRebuilder::RebuildAll() {
         for (auto* p = r->parent(); p && !nested; p = p->parent()) nested = roots.count(p) > 0;
         if (!nested) ordered.push_back(r);
     }
-    for (auto* r : ordered) Rebuild(*r);
+    std::unordered_map<const SceneObject*, uint64_t> next;
+    for (auto* r : ordered) {
+        auto it = signatures_.find(r);
+        if (forced_ || it == signatures_.end() || it->second != Signature(*r)) Rebuild(*r);
+        next[r] = Signature(*r);
+    }
+    signatures_ = std::move(next);
+    forced_ = false;
 }
 
 void LayoutRebuilder::Register(LayoutController* c) {
@@ -84,6 +116,10 @@ void LayoutRebuilder::Unregister(LayoutController* c) {
     std::erase_if(controllers_, [c](const Handle<LayoutController>& h) { return !h.Get() || h.Get() == c; });
 }
 
-void LayoutRebuilder::Reset() { controllers_.clear(); }
+void LayoutRebuilder::Reset() {
+    controllers_.clear();
+    signatures_.clear();
+    forced_ = false;
+}
 
 }  // namespace engine

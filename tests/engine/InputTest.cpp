@@ -142,3 +142,23 @@ TEST_F(InputTest, ToggleGroupKeepsOneOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, SliderFollowsTheFingerInWholeNumbers) {
+    auto& root = Screen();
+    std::vector<float> values;
+    auto slider =
+        ui::Slider(root, "Age").Size(600, 60).Range(0, 100).WholeNumbers().OnValueChanged([&](float v) {
+            values.push_back(v);
+        });
+    Input::TapAt({150, 0});
+    EXPECT_EQ(slider->value(), 75);
+    Input::Drag({150, 0}, {-151, 0}, 4);
+    EXPECT_EQ(slider->value(), 25);
+    Input::Drag({-151, 0}, {-900, 0}, 2);
+    EXPECT_EQ(slider->value(), 0) << "clamped at the minimum";
+    EXPECT_EQ(values.front(), 75);
+}
+
+}  // namespace

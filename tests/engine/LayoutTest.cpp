@@ -1,3 +1,4 @@
+#include "engine/media/Sprite.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "support/EngineTest.h"
@@ -66,6 +67,49 @@ TEST_F(LayoutTest, SizeFitterSizesToLabelAndGroupContent) {
     label->text = "Hi there, how are you?";
     Step();
     EXPECT_GT(label.rect().rect().width, shortWidth * 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, ImageNativeSizeComesFromTheSpriteAndPreserveAspectLetterboxes) {
+    SceneObject& root = ui::Root("Main").Stretch();
+    auto sprite = std::make_shared<media::Sprite>();
+    sprite->rect = {0, 0, 200, 100};
+    auto image = ui::Image(root, "Photo").Sprite(sprite).NativeSize();
+    EXPECT_EQ(image.rect().rect().size(), (Vec2{200, 100}));
+    image.Size(300, 300).PreserveAspect();
+    EXPECT_EQ(image->DrawRect(), (Rect{-150, -75, 300, 150}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, LayoutRunsOnlyWhenSomethingItDependsOnChanged) {
+    SceneObject& root = ui::Root("Main").Stretch();
+    auto list = ui::Panel(root, "List").Size(1000, 1000).Vertical(10);
+    auto& a = ui::Panel(list, "A").Size(200, 100).object();
+    auto& b = ui::Panel(list, "B").Size(200, 100).object();
+    auto label = ui::Label(list, "Note", "x").Fit(false, true);
+    Step();
+    float placed = a.Rect().anchoredPosition.x;
+
+    a.Rect().anchoredPosition.x += 30;  // a shake moves a laid-out child
+    Step();
+    EXPECT_EQ(a.Rect().anchoredPosition.x, placed + 30) << "nothing layout depends on changed";
+
+    b.Rect().sizeDelta.y = 150;
+    Step();
+    EXPECT_EQ(a.Rect().anchoredPosition.x, placed);
+    float noteTop = label.rect().WorldRect().yMax();
+    EXPECT_EQ(noteTop, 500 - 100 - 10 - 150 - 10);
+
+    label->text = "x<br>y";
+    float oneLine = label.rect().rect().height;
+    Step();
+    EXPECT_GT(label.rect().rect().height, oneLine * 1.9) << "a text change is a layout change";
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ TEST_F(ScrollViewTest, DraggingMovesTheContentWithTheFinger) {
     Input::Drag({0, -200}, {0, 300}, 20);
     EXPECT_NEAR(ContentY(), 500, 0.5);
     EXPECT_LT(scroll->verticalNormalizedPosition(), 1);
+    // The first row is now above the viewport: clipped, it cannot be touched there.
+    auto* row0 = scroll->content->object().GetChild(0);
+    EXPECT_TRUE(row0->Rect().WorldRect().Contains({0, 900}));
+    EXPECT_EQ(Input::Raycast({0, 900}), nullptr);
+    EXPECT_EQ(Input::Raycast({0, 450}), scroll->content->object().GetChild(2));
 }
 
 TEST_F(ScrollViewTest, FlingKeepsMovingSlowsDownAndStops) {

@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,32 @@ TEST_F(TweenTest, KillByTargetEndsItsTweensOnlyAndCompleteJumpsToTheEnd) {
     EXPECT_FLOAT_EQ(group.alpha, 1);
 }
 
+TEST_F(TweenTest, CompletionCanStartTheNextTweenWhichStartsWhereTheFirstEnded) {
+    auto& box = Make();
+    auto& r = box.Rect();
+    std::vector<float> starts;
+    Tween::MoveY(r, 100, 0.5).OnComplete([&] {
+        starts.push_back(r.anchoredPosition.y);
+        Tween::MoveY(r, 200, 0.5).SetEase(Ease::Linear).OnStart([&] {
+            starts.push_back(r.anchoredPosition.y);
+        });
+    });
+    RunFor(0.75);
+    EXPECT_EQ(starts, (std::vector<float>{100, 100}));
+    RunFor(0.5);
+    EXPECT_EQ(r.anchoredPosition.y, 200);
+}
+
+TEST_F(TweenTest, CallbackThatThrowsIsLoggedAndEndsOnlyItsTween) {
+    auto& box = Make();
+    Tween::MoveX(box.Rect(), 100, 0.5).OnUpdate([] { throw std::runtime_error("bad update"); });
+    Tween::MoveY(box.Rect(), 100, 0.5);
+    RunFor(0.5);
+    EXPECT_EQ(log().Count("unhandled exception in tween: bad update", LogLevel::Error), 1);
+    EXPECT_EQ(box.Rect().anchoredPosition.y, 100);
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, UnscaledTweenRunsWhileTimeIsFrozen) {
     auto& box = Make();
     Time::timeScale = 0;
@@ -265,13 +292,18 @@ Task<void> AwaitTween(Task<void> tween, bool* resumed) {
     *resumed = true;
 }
 
-// The sanitizer build checks that the waiting task's frame is freed when the runtime goes.
-TEST_F(TweenTest, TaskAwaitingAnEndlessTweenEndsWithTheRuntime) {
-    auto& panel = Make("Panel");
+// The runtime's own lifetime is the point here, so the test holds its harness itself.
+TEST(TweenShutdown, TaskAwaitingAnEndlessTweenEndsWithTheRuntime) {
+    Task<void> task;
     bool resumed = false;
-    auto task = AwaitTween(Tween::Scale(panel.Rect(), 2, 1).SetLoops(-1).AsTask(), &resumed);
-    RunFor(2.5);
-    EXPECT_FALSE(task.IsDone());
+    {
+        testing_support::Harness harness;
+        auto& panel = SceneObject::Create("Panel");
+        task = AwaitTween(Tween::Scale(panel.Rect(), 2, 1).SetLoops(-1).AsTask(), &resumed);
+        harness.RunFor(2.5);
+        EXPECT_FALSE(task.IsDone());
+    }
+    EXPECT_TRUE(task.IsDone());  // ended with the runtime instead of waiting forever
     EXPECT_FALSE(resumed);
 }
 
