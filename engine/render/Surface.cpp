@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace engine::render {
@@ -94,7 +95,8 @@ struct Rounded {
             bool inX = left ? px < cx : px > cx;
             bool inY = top ? py < cy : py > cy;
             if (!inX || !inY) return 1;
-            return std::clamp(radius - std::hypot(px - cx, py - cy) + 0.5f, 0.f, 1.f);
+            float dx = px - cx, dy = py - cy;
+            return std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
         };
         cov *= corner(r.x + tl, r.y + tl, tl, true, true);
         cov *= corner(r.right() - tr, r.y + tr, tr, false, true);
@@ -106,8 +108,17 @@ struct Rounded {
     // The pixel columns [a, b) of the row centred at py that no side or corner crosses: there
     // the coverage is the same for every pixel.
     void Interior(float py, int& a, int& b) const {
-        float lr = py < r.y + tl ? tl : py > r.bottom() - bl ? bl : 0;
-        float rr = py < r.y + tr ? tr : py > r.bottom() - br ? br : 0;
+        // Within a corner's rows, the pixels wholly inside its arc are interior too.
+        auto inset = [&](float radius, float cy) {
+            float dy = py - cy, in = radius - 0.5f;
+            return radius - (in * in > dy * dy ? std::sqrt(in * in - dy * dy) : 0.f);
+        };
+        float lr = py < r.y + tl          ? inset(tl, r.y + tl)
+                   : py > r.bottom() - bl ? inset(bl, r.bottom() - bl)
+                                          : 0;
+        float rr = py < r.y + tr          ? inset(tr, r.y + tr)
+                   : py > r.bottom() - br ? inset(br, r.bottom() - br)
+                                          : 0;
         float left = std::max(r.x + 0.5f, r.x + lr);
         float right = std::min(r.right() - 0.5f, r.right() - rr);
         a = static_cast<int>(std::ceil(left - 0.5f));
@@ -178,6 +189,33 @@ struct Span {
     int x0, y0, x1, y1;
 };
 
+// Sets n pixels to one value, doubling the copied run each time.
+void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
+    if (n == 0) return;
+    std::memcpy(p, v, 4);
+    size_t done = 1;
+    while (done < n) {
+        size_t k = std::min(done, n - done);
+        std::memcpy(p + done * 4, p, k * 4);
+        done += k;
+    }
+}
+
+// Blends one colour over a run of opaque pixels (straight alpha, so the result stays opaque).
+void BlendRun(uint8_t* p, int n, const uint8_t v[4], int A) {
+    const int inv = 255 - A;
+    const int r = v[0] * A + 127, g = v[1] * A + 127, b = v[2] * A + 127;
+    for (int i = 0; i < n; ++i, p += 4) {
+        if (p[3] != 255) {
+            Blend(p, v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, A / 255.f);
+            continue;
+        }
+        p[0] = static_cast<uint8_t>((r + p[0] * inv) / 255);
+        p[1] = static_cast<uint8_t>((g + p[1] * inv) / 255);
+        p[2] = static_cast<uint8_t>((b + p[2] * inv) / 255);
+    }
+}
+
 Span Pixels(const PixelRect& r, const PixelRect& clip, int w, int h) {
     PixelRect c = PixelRect::Intersect(r, clip);
     if (c.Empty()) return {0, 0, 0, 0};
@@ -220,7 +258,7 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
 
 void Surface::Clear(Color c) {
     uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (size_t i = 0; i < rgba_.size(); i += 4) std::copy(v, v + 4, &rgba_[i]);
+    FillPixels(rgba_.data(), rgba_.size() / 4, v);
 }
 
 void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip) {
@@ -230,18 +268,18 @@ void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& cli
     Coverer cv(r, radii, clip);
     uint8_t* base = rgba_.data();
     const int w = width_;
+    const uint8_t opaque[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
     auto pixel = [&](int x, int y, float cov) {
         Blend(base + (static_cast<size_t>(y) * w + x) * 4, c.r, c.g, c.b, c.a * cov);
     };
     auto row = [&](int y, int x0, int x1, float cov) {
         uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
-        float a = c.a * cov;
-        if (a >= 1 - 0.5f / 255) {
-            uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
-            for (int x = x0; x < x1; ++x, p += 4) std::copy(v, v + 4, p);
-            return;
+        int A = static_cast<int>(std::min(c.a * cov, 1.f) * 255.f + 0.5f);
+        if (A >= 255) {
+            FillPixels(p, static_cast<size_t>(x1 - x0), opaque);
+        } else if (A > 0) {
+            BlendRun(p, x1 - x0, opaque, A);
         }
-        for (int x = x0; x < x1; ++x, p += 4) Blend(p, c.r, c.g, c.b, a);
     };
     Scan(cv, s, pixel, row);
 }
