@@ -37,6 +37,8 @@ Window::~Window() {
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user shuts SDL down wholly, which also ends its session-bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 int Window::pixelWidth() const { return impl_->width; }

@@ -15,6 +15,10 @@
 #include <optional>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/ui/Builder.h"
 #include "engine/window/PhoneWindow.h"
 #include "support/EngineTest.h"
@@ -115,6 +119,11 @@ TEST_F(PhoneWindowTest, MouseClicksButtonsKeyboardTypesAndClosingEndsTheLoop) {
     auto input =
         ui::Input(root, "Code").At(0, 300).Size(700, 140).OnSubmit([&](std::string t) { submitted = t; });
 
+    // SDL's X11 and session-bus libraries keep a few allocations to the end of the process; the
+    // leak checker is told not to count what is allocated while the window lives.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler ignoreLibraryLeaks;
+#endif
     std::string error;
     auto phone = window::PhoneWindow::Open(runtime(), "Velmor", 0.25f, &error);
     ASSERT_TRUE(phone) << error;
