@@ -65,28 +65,37 @@ std::filesystem::path Golden() {
     return std::filesystem::path(VELMOR_SOURCE_DIR) / "tests/engine/golden/renderer_fixture.png";
 }
 
-// Pictures are compared by 4 x 4 pixel blocks: a glyph edge moved by a FreeType version barely
-// changes a block, a missing element changes many.
-int DifferingBlocks(const media::Texture& a, const media::Texture& b, int threshold) {
+// Pixels of `a` unlike every pixel of `b` within one pixel of them (by more than `threshold` in a
+// channel): an edge moved by a FreeType version or its hinting counts for nothing, a missing or
+// resized element for hundreds of pixels.
+int UnmatchedPixels(const media::Texture& a, const media::Texture& b, int threshold) {
     int count = 0;
-    for (int by = 0; by + 4 <= a.Height(); by += 4)
-        for (int bx = 0; bx + 4 <= a.Width(); bx += 4) {
-            for (int ch = 0; ch < 3; ++ch) {
-                int sa = 0, sb = 0;
-                for (int y = by; y < by + 4; ++y)
-                    for (int x = bx; x < bx + 4; ++x) {
-                        int shift = 24 - 8 * ch;
-                        sa += (a.PixelAt(x, y) >> shift) & 0xFF;
-                        sb += (b.PixelAt(x, y) >> shift) & 0xFF;
-                    }
-                if (std::abs(sa - sb) / 16 > threshold) {
-                    ++count;
-                    break;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            uint32_t pa = a.PixelAt(x, y);
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    int qx = x + dx, qy = y + dy;
+                    if (qx < 0 || qy < 0 || qx >= b.Width() || qy >= b.Height()) continue;
+                    uint32_t pb = b.PixelAt(qx, qy);
+                    int d = 0;
+                    for (int shift = 8; shift <= 24; shift += 8)
+                        d = std::max(d, std::abs(static_cast<int>((pa >> shift) & 0xFF) -
+                                                 static_cast<int>((pb >> shift) & 0xFF)));
+                    matched = d <= threshold;
                 }
-            }
+            count += !matched;
         }
     return count;
 }
+
+int Difference(const media::Texture& a, const media::Texture& b) {
+    return std::max(UnmatchedPixels(a, b, 64), UnmatchedPixels(b, a, 64));
+}
+
+// Of the fixture's 158 000 pixels; the label alone is about 1 700.
+constexpr int kTolerance = 250;
 
 TEST_F(RendererTest, FixtureScreenMatchesTheGoldenPicture) {
     BuildFixture(Screen());
@@ -102,9 +111,9 @@ TEST_F(RendererTest, FixtureScreenMatchesTheGoldenPicture) {
     ASSERT_TRUE(golden.Ok()) << golden.error;
     ASSERT_EQ(golden.value->Width(), drawn.Width());
     ASSERT_EQ(golden.value->Height(), drawn.Height());
-    int differing = DifferingBlocks(drawn, *golden.value, 40);
-    if (differing > 12) render::SavePng(scene(), out.string(), kScale);
-    EXPECT_LE(differing, 12) << "blocks differ; the drawn picture is in " << out;
+    int differing = Difference(drawn, *golden.value);
+    if (differing > kTolerance) render::SavePng(scene(), out.string(), kScale);
+    EXPECT_LE(differing, kTolerance) << "pixels differ; the drawn picture is in " << out;
 }
 
 TEST_F(RendererTest, GoldenComparisonNoticesAMissingElement) {
@@ -115,7 +124,7 @@ TEST_F(RendererTest, GoldenComparisonNoticesAMissingElement) {
         auto& root = Screen();
         BuildFixture(root);
         root.Find(missing)->SetActive(false);
-        EXPECT_GT(DifferingBlocks(render::DrawTexture(scene(), kScale), *golden.value, 40), 100);
+        EXPECT_GT(Difference(render::DrawTexture(scene(), kScale), *golden.value), 4 * kTolerance);
         Destroy(root);
         Step();
     }
