@@ -78,14 +78,23 @@ void Renderer::Collect(const SceneObject& o, State state) {
         }
     }
 
-    PixelRect box = LocalToPixels(o, o.Rect().rect());
+    const RectTransform& rt = o.Rect();
+    if (rt.localRotation != 0) {
+        Vec2 pivot = rt.WorldPosition();
+        float px = (pivot.x + Screen::width / 2) * scale_, py = (Screen::height / 2 - pivot.y) * scale_;
+        state.xf = state.xf.After(Transform::Rotation(rt.localRotation, px, py));
+        state.turned = !state.xf.IsIdentity();
+    }
+    PixelRect box = LocalToPixels(o, rt.rect());
     for (auto& c : o.components()) {
         auto* g = dynamic_cast<const Graphic*>(c.get());
         if (!g || c->IsDestroyed() || !g->enabled || state.alpha <= 0) continue;
-        if (dynamic_cast<const Image*>(g) && PixelRect::Intersect(box, state.clip.rect).Empty()) continue;
+        if (!state.turned && dynamic_cast<const Image*>(g) &&
+            PixelRect::Intersect(box, state.clip.rect).Empty())
+            continue;
         const TextInput* caret = nullptr;
         if (focused_ && focused_->textComponent.Get() == g) caret = focused_;
-        items_.push_back({state.sort, g, state.alpha, state.clip, caret});
+        items_.push_back({state.sort, g, state.alpha, state.clip, caret, state.turned, state.xf});
     }
 
     if (mask) {
@@ -104,10 +113,11 @@ void Renderer::Collect(const SceneObject& o, State state) {
 }
 
 void Renderer::DrawItem(const Item& item) {
+    const Transform* xf = item.turned ? &item.xf : nullptr;
     if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
-        DrawImage(*img, item.alpha, item.clip);
+        DrawImage(*img, item.alpha, item.clip, xf);
     } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {
-        DrawLabel(*label, item.alpha, item.clip, item.caretOf);
+        DrawLabel(*label, item.alpha, item.clip, item.caretOf, xf);
     }
 }
 
@@ -176,7 +186,7 @@ bool FillClip(const Image& img, const PixelRect& to, Clip& clip) {
 
 }  // namespace
 
-void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer) {
+void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const Transform* xf) {
     Color c = img.color;
     c.a *= alpha;
     if (c.a <= 0) return;
@@ -189,15 +199,20 @@ void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer) {
                 img.cornerRadius[3] * k};
     Clip clip = outer;
     if (img.type == Image::Type::Filled && !FillClip(img, to, clip)) return;
+    if (xf && clip.hasSector) {
+        // A ring turns with its image.
+        xf->Apply(clip.sector.cx, clip.sector.cy, clip.sector.cx, clip.sector.cy);
+        clip.sector.start += std::atan2(xf->b, xf->a);
+    }
 
     const media::Sprite* sprite = img.sprite.get();
     if (sprite && !sprite->Empty()) {
         const media::Texture& t = *sprite->texture;
         PixelSource src{t.Pixels().data(), t.Width(), t.Height()};
         PixelRect from{sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height};
-        surface_.DrawImage(src, from, to, c, radii, clip);
+        surface_.DrawImage(src, from, to, c, radii, clip, xf);
     } else if (!sprite) {
-        surface_.FillRect(to, c, radii, clip);
+        surface_.FillRect(to, c, radii, clip, xf);
     }
 }
 

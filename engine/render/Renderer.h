@@ -8,7 +8,8 @@
 // mask's image has rounded corners). Images draw their colour or sprite with rounded corners,
 // kept aspect and partial fills; labels draw exactly the glyphs of their text layout.
 //
-// Rotation is not drawn: a rotated object is drawn upright (its scale is honoured).
+// A rotated object is drawn turned about its pivot, with its children; the clips of masks and
+// of partial bar fills below it stay upright, and touches still see it upright.
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,8 @@ class Renderer {
         int sort = 0;
         float alpha = 1;
         Clip clip;
+        bool turned = false;  // a rotation above or here
+        Transform xf;
     };
     struct Item {
         int sort;
@@ -59,12 +62,15 @@ class Renderer {
         float alpha;
         Clip clip;
         const TextInput* caretOf;  // the focused input whose caret this label shows
+        bool turned;
+        Transform xf;
     };
 
     void Collect(const SceneObject& o, State state);
     void DrawItem(const Item& item);
-    void DrawImage(const Image& image, float alpha, const Clip& clip);
-    void DrawLabel(const Label& label, float alpha, const Clip& clip, const TextInput* caretOf);
+    void DrawImage(const Image& image, float alpha, const Clip& clip, const Transform* xf);
+    void DrawLabel(const Label& label, float alpha, const Clip& clip, const TextInput* caretOf,
+                   const Transform* xf);
     // The object's rectangle `local` (relative to its pivot) in output pixels.
     PixelRect LocalToPixels(const SceneObject& o, const Rect& local) const;
 

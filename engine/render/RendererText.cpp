@@ -25,7 +25,8 @@ Color GlyphColor(const Color& style, const Color& label, float alpha) {
 
 }  // namespace
 
-void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, const TextInput* caretOf) {
+void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, const TextInput* caretOf,
+                         const Transform* xf) {
     const SceneObject& o = label.object();
     const RectTransform& rt = o.Rect();
     const Rect local = rt.rect();
@@ -41,8 +42,8 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
 
     for (const TextLine& line : layout.lines) {
         const float baseline = oy - line.baseline * sy * scale_;
-        if (baseline - line.ascent * sy * scale_ > clip.rect.bottom() ||
-            baseline - line.descent * sy * scale_ < clip.rect.y)
+        if (!xf && (baseline - line.ascent * sy * scale_ > clip.rect.bottom() ||
+                    baseline - line.descent * sy * scale_ < clip.rect.y))
             continue;
         for (const PositionedGlyph& g : line.glyphs) {
             if (g.codepoint < 0x20 || g.codepoint == U' ') continue;
@@ -54,7 +55,7 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
             if (!bm || bm->coverage.empty()) continue;
             int x = static_cast<int>(std::lround(ox + g.x * sx * scale_)) + bm->left;
             int y = static_cast<int>(std::lround(baseline)) - bm->top;
-            surface_.DrawMask(bm->coverage.data(), bm->width, bm->height, bm->width, x, y, c, clip);
+            surface_.DrawMask(bm->coverage.data(), bm->width, bm->height, bm->width, x, y, c, clip, xf);
         }
     }
 
@@ -79,7 +80,7 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
     float width = std::max(1.f, 3 * sx * scale_);
     Color c = label.color;
     c.a *= alpha;
-    surface_.FillRect({ox + x * sx * scale_, top, width, height}, c, {}, clip);
+    surface_.FillRect({ox + x * sx * scale_, top, width, height}, c, {}, clip, xf);
 }
 
 }  // namespace engine::render

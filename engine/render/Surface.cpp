@@ -23,6 +23,49 @@ Clip Clip::Narrowed(const PixelRect& r, Radii radii) const {
     return c;
 }
 
+Transform Transform::Rotation(float degrees, float cx, float cy) {
+    float t = degrees * std::numbers::pi_v<float> / 180;
+    float cs = std::cos(t), sn = std::sin(t);
+    // y grows downwards, so a counter-clockwise turn maps the right-hand direction upwards.
+    Transform m;
+    m.a = cs, m.b = -sn, m.c = sn, m.d = cs;
+    m.tx = cx - cs * cx - sn * cy;
+    m.ty = cy + sn * cx - cs * cy;
+    return m;
+}
+
+Transform Transform::After(const Transform& i) const {
+    Transform m;
+    m.a = a * i.a + c * i.b;
+    m.b = b * i.a + d * i.b;
+    m.c = a * i.c + c * i.d;
+    m.d = b * i.c + d * i.d;
+    m.tx = a * i.tx + c * i.ty + tx;
+    m.ty = b * i.tx + d * i.ty + ty;
+    return m;
+}
+
+Transform Transform::Inverse() const {
+    float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+    Transform m;
+    m.a = d / det, m.b = -b / det, m.c = -c / det, m.d = a / det;
+    m.tx = -(m.a * tx + m.c * ty);
+    m.ty = -(m.b * tx + m.d * ty);
+    return m;
+}
+
+PixelRect Transform::Bounds(const PixelRect& r) const {
+    float xs[4], ys[4];
+    Apply(r.x, r.y, xs[0], ys[0]);
+    Apply(r.right(), r.y, xs[1], ys[1]);
+    Apply(r.right(), r.bottom(), xs[2], ys[2]);
+    Apply(r.x, r.bottom(), xs[3], ys[3]);
+    float x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+    float y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Surface::Surface(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
@@ -169,6 +212,14 @@ struct Coverer {
         return c;
     }
 
+    // The clip alone, for drawing through a transform.
+    float ClipAt(float px, float py) const {
+        float c = clipRect.Coverage(px, py);
+        if (c > 0 && hasClipShape) c *= clipShape.Coverage(px, py);
+        if (c > 0 && sector) c *= SectorCoverage(*sector, px, py);
+        return c;
+    }
+
     void Interior(float py, int& a, int& b) const {
         if (sector) {
             a = b = 0;
@@ -254,15 +305,63 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
     }
 }
 
+// Bilinear sample of straight-alpha RGBA at (u, v) in texel centres, kept within [lo, hi].
+struct Texel {
+    float r, g, b, a;
+};
+Texel Sample(const PixelSource& src, float u, float v, int uLo, int uHi, int vLo, int vHi) {
+    u -= 0.5f, v -= 0.5f;
+    int u0 = std::clamp(static_cast<int>(std::floor(u)), uLo, uHi),
+        v0 = std::clamp(static_cast<int>(std::floor(v)), vLo, vHi);
+    float fu = std::clamp(u - u0, 0.f, 1.f), fv = std::clamp(v - v0, 0.f, 1.f);
+    int u1 = std::min(u0 + 1, uHi), v1 = std::min(v0 + 1, vHi);
+    auto at = [&](int x, int y) { return src.rgba + (static_cast<size_t>(y) * src.width + x) * 4; };
+    const uint8_t *t00 = at(u0, v0), *t10 = at(u1, v0), *t01 = at(u0, v1), *t11 = at(u1, v1);
+    float w00 = (1 - fu) * (1 - fv) * t00[3], w10 = fu * (1 - fv) * t10[3], w01 = (1 - fu) * fv * t01[3],
+          w11 = fu * fv * t11[3];
+    float a = w00 + w10 + w01 + w11;
+    if (a <= 0) return {0, 0, 0, 0};
+    float inv = 1.f / (a * 255.f);
+    return {(t00[0] * w00 + t10[0] * w10 + t01[0] * w01 + t11[0] * w11) * inv,
+            (t00[1] * w00 + t10[1] * w10 + t01[1] * w01 + t11[1] * w11) * inv,
+            (t00[2] * w00 + t10[2] * w10 + t01[2] * w01 + t11[2] * w11) * inv, a / 255.f};
+}
+
 }  // namespace
+
+template <class Shade>
+void Surface::DrawTransformed(const PixelRect& r, const Radii& radii, const Clip& clip, const Transform& xf,
+                              Shade&& shade) {
+    PixelRect b = xf.Bounds(r);
+    Span s = Pixels({b.x - 1, b.y - 1, b.w + 2, b.h + 2}, clip.rect, width_, height_);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    const Transform inv = xf.Inverse();
+    const Coverer cv(r, radii, clip);
+    for (int y = s.y0; y < s.y1; ++y) {
+        for (int x = s.x0; x < s.x1; ++x) {
+            float lx, ly;
+            inv.Apply(x + 0.5f, y + 0.5f, lx, ly);
+            float cov = cv.shape.Coverage(lx, ly);
+            if (cov <= 0) continue;
+            cov *= cv.ClipAt(x + 0.5f, y + 0.5f);
+            if (cov <= 0) continue;
+            Texel t = shade(lx, ly);
+            Blend(&rgba_[(static_cast<size_t>(y) * width_ + x) * 4], t.r, t.g, t.b, t.a * cov);
+        }
+    }
+}
 
 void Surface::Clear(Color c) {
     uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     FillPixels(rgba_.data(), rgba_.size() / 4, v);
 }
 
-void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip) {
+void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip, const Transform* xf) {
     if (r.Empty() || c.a <= 0 || clip.Empty()) return;
+    if (xf && !xf->IsIdentity()) {
+        DrawTransformed(r, radii, clip, *xf, [&](float, float) { return Texel{c.r, c.g, c.b, c.a}; });
+        return;
+    }
     Span s = Pixels(r, clip.rect, width_, height_);
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
     Coverer cv(r, radii, clip);
@@ -285,18 +384,26 @@ void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& cli
 }
 
 void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const PixelRect& to, Color tint,
-                        Radii radii, const Clip& clip) {
+                        Radii radii, const Clip& clip, const Transform* xf) {
     if (!src.rgba || src.width <= 0 || src.height <= 0 || to.Empty() || from.Empty() || tint.a <= 0 ||
         clip.Empty())
         return;
-    Span s = Pixels(to, clip.rect, width_, height_);
-    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
-    Coverer cv(to, radii, clip);
     const float sx = from.w / to.w, sy = from.h / to.h;
     const int uLo = std::clamp(static_cast<int>(std::floor(from.x)), 0, src.width - 1);
     const int uHi = std::clamp(static_cast<int>(std::ceil(from.right())) - 1, uLo, src.width - 1);
     const int vLo = std::clamp(static_cast<int>(std::floor(from.y)), 0, src.height - 1);
     const int vHi = std::clamp(static_cast<int>(std::ceil(from.bottom())) - 1, vLo, src.height - 1);
+    if (xf && !xf->IsIdentity()) {
+        DrawTransformed(to, radii, clip, *xf, [&](float lx, float ly) {
+            Texel t = Sample(src, from.x + (lx - to.x) * sx, from.y + (ly - to.y) * sy, uLo, uHi, vLo, vHi);
+            return Texel{t.r * tint.r, t.g * tint.g, t.b * tint.b, t.a * tint.a};
+        });
+        return;
+    }
+
+    Span s = Pixels(to, clip.rect, width_, height_);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    Coverer cv(to, radii, clip);
 
     // Source columns and weights, once per destination column.
     struct Tap {
@@ -346,10 +453,28 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
 }
 
 void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, int y0, Color color,
-                       const Clip& clip) {
+                       const Clip& clip, const Transform* xf) {
     if (!mask || mw <= 0 || mh <= 0 || color.a <= 0 || clip.Empty()) return;
     PixelRect r{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(mw),
                 static_cast<float>(mh)};
+    if (xf && !xf->IsIdentity()) {
+        // The shape is a pixel wider than the bitmap so its smooth edge does not dim the glyph.
+        PixelRect around{r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+        DrawTransformed(around, {}, clip, *xf, [&](float lx, float ly) {
+            // Bilinear in the coverage, so turned text keeps smooth edges.
+            float u = lx - x0 - 0.5f, v = ly - y0 - 0.5f;
+            int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+            float fu = u - u0, fv = v - v0;
+            auto m = [&](int x, int y) -> float {
+                if (x < 0 || y < 0 || x >= mw || y >= mh) return 0;
+                return mask[static_cast<size_t>(y) * pitch + x] / 255.f;
+            };
+            float k = m(u0, v0) * (1 - fu) * (1 - fv) + m(u0 + 1, v0) * fu * (1 - fv) +
+                      m(u0, v0 + 1) * (1 - fu) * fv + m(u0 + 1, v0 + 1) * fu * fv;
+            return Texel{color.r, color.g, color.b, color.a * k};
+        });
+        return;
+    }
     Span s = Pixels(r, clip.rect, width_, height_);
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
     Coverer cv(r, {}, clip);

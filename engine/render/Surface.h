@@ -47,6 +47,25 @@ struct Clip {
     Clip Narrowed(const PixelRect& r, Radii radii = {}) const;
 };
 
+// Maps drawing coordinates to surface pixels: x' = a x + c y + tx, y' = b x + d y + ty. Drawing
+// through one turns what is drawn (a rotated object); the clip stays in surface pixels.
+struct Transform {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    // Turns by `degrees` counter-clockwise (as seen on the screen) about (cx, cy).
+    static Transform Rotation(float degrees, float cx, float cy);
+    // This after `inner`: first inner, then this.
+    Transform After(const Transform& inner) const;
+    Transform Inverse() const;
+    bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    void Apply(float x, float y, float& ox, float& oy) const {
+        ox = a * x + c * y + tx;
+        oy = b * x + d * y + ty;
+    }
+    // The bounds of `r` once mapped.
+    PixelRect Bounds(const PixelRect& r) const;
+};
+
 // A picture to draw from: straight-alpha RGBA8, row-major, no padding.
 struct PixelSource {
     const uint8_t* rgba = nullptr;
@@ -67,18 +86,24 @@ class Surface {
 
     void Clear(Color c);
     // Fills `r` inside `clip`, with anti-aliased rounded corners.
-    void FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip);
+    void FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip, const Transform* xf = nullptr);
     // Draws `src` (its sub-rectangle `from`, in source pixels) into `to`, bilinear, tinted by `tint`
     // (multiplied), with rounded corners cut from `to`.
     void DrawImage(const PixelSource& src, const PixelRect& from, const PixelRect& to, Color tint,
-                   Radii radii, const Clip& clip);
+                   Radii radii, const Clip& clip, const Transform* xf = nullptr);
     // Blends `color` through an 8-bit coverage mask whose top-left pixel lands at (x, y).
     void DrawMask(const uint8_t* mask, int maskWidth, int maskHeight, int pitch, int x, int y, Color color,
-                  const Clip& clip);
+                  const Clip& clip, const Transform* xf = nullptr);
 
     PixelRect Bounds() const { return {0, 0, static_cast<float>(width_), static_cast<float>(height_)}; }
 
   private:
+    // Draws through a transform: every pixel is mapped back into drawing coordinates, where
+    // `shade(x, y, coverage)` gives its colour and alpha.
+    template <class Shade>
+    void DrawTransformed(const PixelRect& r, const Radii& radii, const Clip& clip, const Transform& xf,
+                         Shade&& shade);
+
     int width_, height_;
     std::vector<uint8_t> rgba_;
 };

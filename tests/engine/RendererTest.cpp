@@ -307,6 +307,17 @@ TEST_F(RendererTest, SpritesDrawTheirRectangleAndKeepTheirAspect) {
     EXPECT_EQ(At(s, {200, 150})[0] + At(s, {200, 150})[2], 0) << "letterboxed above the picture";
 }
 
+TEST_F(RendererTest, RotatedObjectsTurnAboutTheirPivotWithTheirChildren) {
+    auto& root = Screen();
+    auto bar = ui::Panel(root, "Bar").Size(600, 40).Color("#FF0000").Rotation(90);
+    ui::Panel(bar, "Tip").Size(40, 40).At(280, 0).Color("#00FF00");
+    Surface s = Draw();
+    EXPECT_EQ(At(s, {0, 200})[0], 255) << "the bar stands upright";
+    EXPECT_EQ(At(s, {200, 0})[0], 0);
+    EXPECT_EQ(At(s, {0, 280})[1], 255) << "its right end turned to the top";
+    EXPECT_EQ(At(s, {280, 0})[1], 0);
+}
+
 TEST_F(RendererTest, SavePngWritesThePictureOrSaysWhyNot) {
     ui::Panel(Screen(), "Panel").Size(400, 400).Color("#FF0000");
     auto path = std::filesystem::path(harness().dataFolder()) / "shots" / "screen.png";
