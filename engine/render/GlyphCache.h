@@ -20,9 +20,13 @@ class GlyphCache {
   public:
     static GlyphCache& Get();
 
+    // Glyphs are placed to a quarter of a pixel: `phase` 0..3 shifts the outline right by that
+    // many quarters before it is rasterised, so text keeps even spacing at small sizes.
+    static constexpr int kPhases = 4;
+
     // The glyph at `pixelSize` pixels per em (quantised to 1/64 px), or null when the font is
     // missing or the glyph cannot be rendered. Valid until the next call.
-    const GlyphBitmap* Find(Font font, float pixelSize, unsigned glyphIndex);
+    const GlyphBitmap* Find(Font font, float pixelSize, unsigned glyphIndex, int phase = 0);
     size_t size() const { return cache_.size(); }
     void Clear() { cache_.clear(); }
 

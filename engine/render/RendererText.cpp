@@ -51,9 +51,15 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
             if (cut && (g.x < -0.5f || g.x + g.advance > local.width + 0.5f)) continue;
             Color c = GlyphColor(g.style.color, label.color, alpha);
             if (c.a <= 0) continue;
-            const GlyphBitmap* bm = cache.Find(g.style.font, g.style.size * sy * scale_, g.glyphIndex);
+            // The pen to a quarter pixel: whole pixels here, the quarters in the glyph's bitmap.
+            float pen = std::round((ox + g.x * sx * scale_) * GlyphCache::kPhases);
+            int quarters = static_cast<int>(pen) % GlyphCache::kPhases;
+            if (quarters < 0) quarters += GlyphCache::kPhases;
+            int whole = static_cast<int>((pen - quarters) / GlyphCache::kPhases);
+            const GlyphBitmap* bm =
+                cache.Find(g.style.font, g.style.size * sy * scale_, g.glyphIndex, quarters);
             if (!bm || bm->coverage.empty()) continue;
-            int x = static_cast<int>(std::lround(ox + g.x * sx * scale_)) + bm->left;
+            int x = whole + bm->left;
             int y = static_cast<int>(std::lround(baseline)) - bm->top;
             surface_.DrawMask(bm->coverage.data(), bm->width, bm->height, bm->width, x, y, c, clip, xf);
         }
