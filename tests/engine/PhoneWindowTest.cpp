@@ -157,6 +157,20 @@ TEST_F(PhoneWindowTest, MouseClicksButtonsKeyboardTypesAndClosingEndsTheLoop) {
     EXPECT_EQ(frames, 0) << "the loop ends at the close, not by its frame limit";
 }
 
+TEST_F(PhoneWindowTest, WithoutADisplayOpenGivesNothingAndTheReason) {
+    std::optional<std::string> display, driver;
+    if (const char* d = std::getenv("DISPLAY")) display = d;
+    if (const char* d = std::getenv("SDL_VIDEODRIVER")) driver = d;
+    setenv("DISPLAY", ":9999", 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string error;
+    auto phone = window::PhoneWindow::Open(runtime(), "Velmor", 0.25f, &error);
+    EXPECT_EQ(phone, nullptr);
+    EXPECT_FALSE(error.empty());
+    display ? setenv("DISPLAY", display->c_str(), 1) : unsetenv("DISPLAY");
+    driver ? setenv("SDL_VIDEODRIVER", driver->c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
+}
+
 }  // namespace
 
 #endif
