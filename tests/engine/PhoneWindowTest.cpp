@@ -100,6 +100,14 @@ class PhoneWindowTest : public testing_support::EngineTest {
         e.button.y = static_cast<Sint32>(pixel.y);
         SDL_PushEvent(&e);
     }
+    static void PushMotion(Vec2 pixel) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = static_cast<Sint32>(pixel.x);
+        e.motion.y = static_cast<Sint32>(pixel.y);
+        SDL_PushEvent(&e);
+    }
     static void Click(window::PhoneWindow& phone, const SceneObject& o) {
         Vec2 at = phone.ToPixel(o.Rect().WorldRect().center());
         PushMouse(SDL_MOUSEBUTTONDOWN, at);
@@ -107,7 +115,7 @@ class PhoneWindowTest : public testing_support::EngineTest {
     }
 };
 
-TEST_F(PhoneWindowTest, MouseClicksButtonsKeyboardTypesAndClosingEndsTheLoop) {
+TEST_F(PhoneWindowTest, MouseTapsAndDragsKeyboardTypesAndClosingEndsTheLoop) {
     VirtualDisplay display;
     if (!display.ok()) GTEST_SKIP() << "Xvfb could not start";
 
@@ -115,6 +123,9 @@ TEST_F(PhoneWindowTest, MouseClicksButtonsKeyboardTypesAndClosingEndsTheLoop) {
     ui::Panel(root, "Background").Stretch().Color("#FFFFFF");
     int clicks = 0;
     auto button = ui::ButtonWithLabel(root, "Pair", "Pair").At(0, -300).OnClick([&] { ++clicks; });
+    auto list = ui::Scroll(root, "List").Size(800, 400).At(0, -800).ContentLayout();
+    for (int i = 0; i < 10; ++i)
+        ui::Panel(list.content(), "Row" + std::to_string(i)).Height(200).Color("#EEEEEE");
     std::string submitted;
     auto input =
         ui::Input(root, "Code").At(0, 300).Size(700, 140).OnSubmit([&](std::string t) { submitted = t; });
@@ -134,6 +145,14 @@ TEST_F(PhoneWindowTest, MouseClicksButtonsKeyboardTypesAndClosingEndsTheLoop) {
     Click(*phone, button);
     EXPECT_TRUE(phone->Pump());
     EXPECT_EQ(clicks, 1);
+
+    // A drag with the mouse held scrolls the list with the finger.
+    Vec2 from = phone->ToPixel({0, -900}), to = phone->ToPixel({0, -700});
+    PushMouse(SDL_MOUSEBUTTONDOWN, from);
+    for (int i = 1; i <= 5; ++i) PushMotion({from.x, from.y + (to.y - from.y) * i / 5});
+    PushMouse(SDL_MOUSEBUTTONUP, to);
+    EXPECT_TRUE(phone->Pump());
+    EXPECT_NEAR(list->content->anchoredPosition.y, 200, 8);
 
     Click(*phone, input);
     SDL_Event text{};
