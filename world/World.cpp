@@ -26,7 +26,9 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     server_.set_payload_max_length(64ull * 1024 * 1024);
     server_.set_read_timeout(30, 0);
     server_.set_write_timeout(30, 0);
-    server_.set_keep_alive_timeout(30);
+    // Stop() waits for idle keep-alive connections to time out: keep them short.
+    server_.set_keep_alive_timeout(1);
+    server_.set_tcp_nodelay(true);
     server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return ApplyFault(req, res) ? httplib::Server::HandlerResponse::Handled

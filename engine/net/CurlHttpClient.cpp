@@ -125,7 +125,7 @@ struct CurlHttpClient::Core {
     bool stopping = false;
     CURLM* multi = nullptr;
     std::atomic<int> inFlight{0};
-    uint64_t nextId = 0;  // UI thread only
+    std::atomic<uint64_t> nextId{0};
     std::thread thread;
 
     // Network thread only.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <span>
 
+#include "engine/media/ImageCodec.h"
 #include "engine/net/CurlHttpClient.h"
 
 namespace engine::net {
@@ -21,8 +23,17 @@ std::mutex& DecoderMutex() {
     static std::mutex m;
     return m;
 }
+// PNG and JPEG by content, into an engine::media::Texture.
+std::any DecodeWithMedia(const std::vector<uint8_t>& bytes, std::string& error) {
+    media::Result<media::Texture> decoded = media::DecodeImage(std::span<const uint8_t>(bytes));
+    if (!decoded.Ok()) {
+        error = decoded.error;
+        return {};
+    }
+    return std::move(*decoded.value);
+}
 HttpClient::PictureDecoder& DecoderSlot() {
-    static HttpClient::PictureDecoder decoder;
+    static HttpClient::PictureDecoder decoder = DecodeWithMedia;
     return decoder;
 }
 
@@ -185,9 +196,9 @@ std::shared_ptr<HttpClient> HttpClient::SetDefault(std::shared_ptr<HttpClient> c
     return old;
 }
 
-void HttpClient::SetPictureDecoder(PictureDecoder decoder) {
+HttpClient::PictureDecoder HttpClient::SetPictureDecoder(PictureDecoder decoder) {
     std::lock_guard lock(DecoderMutex());
-    DecoderSlot() = std::move(decoder);
+    return std::exchange(DecoderSlot(), std::move(decoder));
 }
 
 HttpClient::PictureDecoder HttpClient::GetPictureDecoder() {
@@ -196,7 +207,7 @@ HttpClient::PictureDecoder HttpClient::GetPictureDecoder() {
 }
 
 void HttpClient::DecodePicture(const HttpRequest& request, HttpResult& result) {
-    if (request.responseKind != ResponseKind::Picture || result.IsNetworkFailure()) return;
+    if (request.responseKind != ResponseKind::Picture || !result.IsCompleted()) return;
     auto decoder = GetPictureDecoder();
     if (!decoder) return;
     std::string error;

@@ -22,6 +22,7 @@ class HttpClient {
 
     // Turns the body of a picture download into a picture; sets `error` and returns an empty
     // value when the bytes are not one. Called off the UI thread: it must only read its input.
+    // The default decodes PNG and JPEG by content into an engine::media::Texture.
     using PictureDecoder = std::function<std::any(const std::vector<uint8_t>& bytes, std::string& error)>;
 
     virtual ~HttpClient() = default;
@@ -51,11 +52,12 @@ class HttpClient {
     // Replaces the process-wide client (nullptr goes back to a real one on next use); returns the old one.
     static std::shared_ptr<HttpClient> SetDefault(std::shared_ptr<HttpClient> client);
 
-    static void SetPictureDecoder(PictureDecoder decoder);
+    // Replaces the picture decoder (nullptr: pictures are not decoded); returns the old one.
+    static PictureDecoder SetPictureDecoder(PictureDecoder decoder);
     static PictureDecoder GetPictureDecoder();
 
   protected:
-    // Fills in HttpResult::picture for picture downloads that completed or failed with a body.
+    // Fills in HttpResult::picture for picture downloads that completed.
     static void DecodePicture(const HttpRequest& request, HttpResult& result);
 
   private:

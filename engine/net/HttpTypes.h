@@ -22,7 +22,7 @@ const char* MethodName(HttpMethod method);
 enum class ResponseKind {
     Text,     // HttpResult::text
     Bytes,    // HttpResult::bytes
-    Picture,  // HttpResult::bytes, and HttpResult::picture when a picture decoder is installed
+    Picture,  // HttpResult::bytes, and the decoded HttpResult::picture
     None,     // not read at all (a DELETE)
 };
 
@@ -101,8 +101,8 @@ struct HttpResult {
     std::string error;  // the transport's error text ("HTTP/1.1 404 Not Found" for an HTTP error)
     std::string text;
     std::vector<uint8_t> bytes;
-    // The decoded picture for ResponseKind::Picture, of whatever type the installed decoder makes;
-    // empty when there is no decoder or decoding failed (see pictureError).
+    // The decoded picture of a completed ResponseKind::Picture download, of whatever type the
+    // installed decoder makes; empty when there is no decoder or decoding failed (see pictureError).
     std::any picture;
     std::string pictureError;
     HttpHeaders headers;       // the final answer's headers, when asked for

@@ -1,6 +1,10 @@
 #include "engine/net/Ping.h"
 
+#include "engine/settings/Settings.h"
+
 namespace engine::net {
+
+Task<PingResult> Ping::Send() { return Send(Settings::PingUrl(), kDefaultTimeoutSeconds, nullptr); }
 
 Task<PingResult> Ping::Send(std::string url, double timeoutSeconds, std::shared_ptr<HttpClient> client) {
     if (!client) client = HttpClient::Default();

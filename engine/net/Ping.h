@@ -20,6 +20,8 @@ class Ping {
   public:
     static constexpr double kDefaultTimeoutSeconds = 5;
 
+    // Pings the ping address of the settings ("ping.url").
+    static Task<PingResult> Send();
     // Pings `url` through `client` (the default client when none is given).
     static Task<PingResult> Send(std::string url, double timeoutSeconds = kDefaultTimeoutSeconds,
                                  std::shared_ptr<HttpClient> client = nullptr);

@@ -68,16 +68,24 @@ class Settings {
     // environment: "production" or "staging".
     static std::string RemoteConfigEnvironmentId(std::string_view environment);
     static std::string GeolocationKey() { return GetText("geolocation.key"); }
+    // What the geolocation stand-in answers a loopback caller: "country", "countryCode", "city", "status".
+    static std::string GeolocationLoopback(std::string_view field) {
+        return GetText("geolocation.loopback." + std::string(field));
+    }
     // event: AppleStart, AppleCredential, AppleFailure, FacebookReady, FacebookFailure,
     // FacebookProfile, Welcome, OnboardingStep1, OnboardingStep2, OnboardingFinish,
-    // AccountCreated, PairingComplete, QuizOpened, GameOpened.
+    // AccountCreated, PairingComplete, QuizOpened, GameOpened, QuizCompleted, GameCompleted,
+    // DailyPollOpened, DailyPollAnswered, AppleLinkStarted, AppleLinkFailed, AppleLinkSucceeded,
+    // FacebookProfileFailed, FacebookProfileRead.
     static std::string AttributionToken(std::string_view event);
     static std::string AttributionTrackerLink() { return GetText("attribution.trackerLink"); }
 
     // Links.
     static std::string StorePageUrl() { return GetText("links.storePage"); }
+    static std::string AppleStoreUrl() { return GetText("links.appleStore"); }
     static std::string ShareLink() { return GetText("links.share"); }
     static std::string SupportSiteUrl() { return GetText("links.supportSite"); }
+    static std::string SupportFormUrl() { return GetText("links.supportForm"); }
     static std::string ToolServiceUrl() { return GetText("links.toolService"); }
     static std::string PrivacyPolicyUrl() { return GetText("links.privacyPolicy"); }
     static std::string TermsUrl() { return GetText("links.terms"); }
@@ -86,6 +94,9 @@ class Settings {
     static int AppBuildNumber() { return GetInt("app.buildNumber"); }
     static bool DeveloperAids() { return GetBool("dev.aids"); }
     static std::string DeveloperTestAccountId() { return GetText("dev.testAccountId"); }
+    static std::string DeveloperTestAppleId() { return GetText("dev.testAppleId"); }
+    // The account name that switches the debug console off; empty: none does.
+    static std::string DeveloperAccountName() { return GetText("dev.accountName"); }
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/media/ImageCodec.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Ping.h"
 #include "support/EngineTest.h"
@@ -53,8 +54,10 @@ class LoopbackServer {
                     return sink.write(chunk.data(), chunk.size());
                 });
         });
-        server.Get("/picture", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(kPicture, sizeof(kPicture)), "image/png");
+        auto png = media::EncodePng(media::Texture(2, 3, 0xff0000ff));
+        picture.assign(png.value->begin(), png.value->end());
+        server.Get("/picture", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(picture, "image/png");
         });
         server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_param_value("i") + "|" + req.get_header_value("X-Token"), "text/plain");
@@ -80,6 +83,8 @@ class LoopbackServer {
         server.new_task_queue = [] { return new httplib::ThreadPool(64); };
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // stop() is ignored until the server runs, so tear-down waits for that.
+        while (!server.is_running()) std::this_thread::sleep_for(1ms);
     }
     ~LoopbackServer() {
         releaseSlow = true;
@@ -90,7 +95,7 @@ class LoopbackServer {
         return "http://127.0.0.1:" + std::to_string(port) + path;
     }
 
-    static constexpr char kPicture[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x02";
+    std::string picture;  // a 2 x 3 PNG
 
     struct File {
         std::string field, fileName, contentType, content;
@@ -223,6 +228,24 @@ TEST_F(HttpClientTest, CancellingAbortsTheRequestInFlight) {
     EXPECT_EQ(server->slowArrived, before);
 }
 
+TEST_F(HttpClientTest, ALongPollIsNotCountedAsOutsideWork) {
+    CancellationSource cancel;
+    HttpRequest longPoll;
+    longPoll.url = server->Url("/slow");
+    longPoll.cancel = cancel.Token();
+    longPoll.countsAsExternalWork = false;
+    auto task = client->Send(longPoll);
+    EXPECT_EQ(MainThread::ExternalInFlight(), 0);
+    cancel.Cancel();
+    // Test loops do not wait for it, so this one waits in real time itself.
+    for (int i = 0; i < 5000 && !task.IsDone(); ++i) {
+        std::this_thread::sleep_for(1ms);
+        Step();
+    }
+    ASSERT_TRUE(task.IsDone());
+    EXPECT_TRUE(task.Result().IsCancelled());
+}
+
 TEST_F(HttpClientTest, BodiesOverTheLimitFailAndBodiesUnderItComplete) {
     client->SetMaxBodyBytes(1 << 20);
     struct Case {
@@ -243,25 +266,20 @@ TEST_F(HttpClientTest, BodiesOverTheLimitFailAndBodiesUnderItComplete) {
     }
 }
 
-TEST_F(HttpClientTest, PictureDownloadsKeepTheBytesAndRunTheInstalledDecoder) {
-    HttpClient::SetPictureDecoder([](const std::vector<uint8_t>& bytes, std::string& error) -> std::any {
-        if (bytes.size() < 8 || bytes[1] != 'P') {
-            error = "not a PNG";
-            return {};
-        }
-        return static_cast<int>(bytes.size());
-    });
+TEST_F(HttpClientTest, PictureDownloadsKeepTheBytesAndDecodeThePicture) {
     HttpResult pic = Await(client->Get(server->Url("/picture"), {}, 0, ResponseKind::Picture));
     HttpResult html = Await(client->Get(server->Url("/html"), {}, 0, ResponseKind::Picture));
-    HttpClient::SetPictureDecoder(nullptr);
 
     ASSERT_TRUE(pic.IsCompleted());
-    EXPECT_EQ(std::string(pic.bytes.begin(), pic.bytes.end()),
-              std::string(LoopbackServer::kPicture, sizeof(LoopbackServer::kPicture)));
-    ASSERT_NE(std::any_cast<int>(&pic.picture), nullptr);
-    EXPECT_EQ(std::any_cast<int>(pic.picture), static_cast<int>(sizeof(LoopbackServer::kPicture)));
+    EXPECT_EQ(std::string(pic.bytes.begin(), pic.bytes.end()), server->picture);
+    auto* texture = std::any_cast<media::Texture>(&pic.picture);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 2);
+    EXPECT_EQ(texture->Height(), 3);
+    EXPECT_TRUE(html.IsCompleted());
     EXPECT_FALSE(html.picture.has_value());
-    EXPECT_EQ(html.pictureError, "not a PNG");
+    EXPECT_FALSE(html.pictureError.empty());
+    EXPECT_FALSE(html.bytes.empty());
 }
 
 Task<void> CollectOnUiThread(Task<HttpResult> task, std::vector<std::string>* texts, int* offThread) {

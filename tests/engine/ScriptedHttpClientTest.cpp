@@ -1,5 +1,8 @@
 #include "engine/net/ScriptedHttpClient.h"
 
+#include "engine/net/Ping.h"
+#include "engine/settings/Settings.h"
+
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -52,6 +55,23 @@ TEST_F(ScriptedHttpClientTest, DelayedAnswersArriveOnTheFrameClockUnlessCancelle
     RunFor(0.1);
     ASSERT_TRUE(kept.IsDone());
     EXPECT_EQ(kept.Result().text, "late");
+}
+
+TEST_F(ScriptedHttpClientTest, PingAsksThePingAddressOfTheSettings) {
+    Settings::SetWorldBaseUrl("http://127.0.0.1:4100");
+    auto answer = HttpResult::Answer(200, "");
+    answer.elapsedMs = 12;
+    http->Queue(HttpMethod::Get, "/ping", answer);
+    auto up = Ping::Send();
+    auto down = Ping::Send();  // nothing scripted: no answer
+    ASSERT_TRUE(RunUntil([&] { return up.IsDone() && down.IsDone(); }));
+    Settings::ResetToDefaults();
+    EXPECT_TRUE(up.Result().completed);
+    EXPECT_EQ(up.Result().roundTripMs, 12);
+    EXPECT_FALSE(down.Result().completed);
+    EXPECT_FALSE(down.Result().error.empty());
+    ASSERT_EQ(http->Requests().size(), 2u);
+    EXPECT_EQ(http->Requests()[0].url, "http://127.0.0.1:4100/ping");
 }
 
 }  // namespace

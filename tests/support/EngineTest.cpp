@@ -1,13 +1,14 @@
 #include "support/EngineTest.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
-#include <unistd.h>
 
 #include <filesystem>
 #include <random>
 
 #include "engine/core/MainThread.h"
+#include "engine/device/Script.h"
 #include "engine/storage/DataFolder.h"
 
 namespace testing_support {
@@ -24,9 +25,11 @@ Harness::Harness() {
     engine::Clock::UseSystem();
     engine::Clock::SetZone("UTC");
     engine::Clock::SetLocal("2026-03-02 10:00:00");  // a Monday
+    engine::device::Script::Reset();                 // a fresh phone: nothing scripted, nothing asked
 }
 
 Harness::~Harness() {
+    engine::device::Script::Reset();  // joins the share sheet's threads; the runtime drains their posts
     runtime_.reset();
     engine::Clock::UseSystem();
     std::error_code ec;

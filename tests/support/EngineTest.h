@@ -1,6 +1,7 @@
 #pragma once
-// The shared test harness: a fresh runtime on a virtual frame clock, a fixed calendar and a log
-// capture. Tests step frames with RunFor and RunUntil; nothing sleeps.
+// The shared test harness: a fresh runtime on a virtual frame clock, a fixed calendar, a fresh
+// device (engine::device::Script reset) and a log capture. Tests step frames with RunFor and RunUntil;
+// nothing sleeps.
 #include <gtest/gtest.h>
 
 #include <functional>

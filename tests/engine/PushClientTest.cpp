@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "engine/core/MainThread.h"
+#include "engine/push/PushClient.h"
+#include "support/EngineTest.h"
+#include "support/RealTime.h"
+#include "world/World.h"
+#include "world/push/PushService.h"
+
+namespace {
+
+using engine::push::PushClient;
+
+class PushClientTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        world_ = world::MakeWorld({});
+        world_->Start();
+        push_ = world_->Get<world::PushService>();
+    }
+
+    void TearDown() override {
+        testing_support::DrainHttp(harness());
+        world_.reset();
+        EngineTest::TearDown();
+    }
+
+    template <class T>
+    T Await(engine::Task<T> task) {
+        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }));
+        return task.Result();
+    }
+
+    // Deliveries come by long-poll, which test loops do not wait for: wait in real time.
+    bool WaitForOutside(const std::function<bool()>& cond) {
+        return testing_support::PumpUntil(harness(), cond);
+    }
+
+    std::unique_ptr<PushClient> Device() {
+        auto d = std::make_unique<PushClient>(world_->BaseUrl() + "/push", push_->AppId());
+        d->Initialize();
+        EXPECT_TRUE(RunUntil([&] { return d->SubscriptionId().has_value(); }));
+        return d;
+    }
+
+    static nlohmann::ordered_json Request(std::vector<std::string> to, std::string sendAfter = "") {
+        nlohmann::ordered_json r = {{"template_id", "chat-template"},
+                                    {"headings", {{"en", "Ann"}}},
+                                    {"contents", {{"en", "hello"}}},
+                                    {"include_player_ids", to},
+                                    {"data", {{"actionID", "123"}}}};
+        if (!sendAfter.empty()) r["send_after"] = sendAfter;
+        return r;
+    }
+
+    std::unique_ptr<world::World> world_;
+    world::PushService* push_ = nullptr;
+};
+
+TEST_F(PushClientTest, ADeviceWithPushOffGetsNothingAndTheServiceKeepsItAsSuppressed) {
+    auto off = Device();
+    auto on = Device();
+    ASSERT_TRUE(Await(off->SetPushEnabled(false)).Ok());
+    ASSERT_TRUE(Await(off->SendTag("Name", "Ann")).Ok());
+
+    auto sent = Await(on->PostNotification(Request({*off->SubscriptionId(), *on->SubscriptionId()})));
+    ASSERT_TRUE(sent.Ok()) << *sent.error;
+    EXPECT_EQ(sent.value->recipients, 2);
+    ASSERT_TRUE(WaitForOutside([&] { return !on->Received().empty(); }));
+    EXPECT_EQ(on->Received()[0].contents.at("en"), "hello");
+    EXPECT_TRUE(off->Received().empty());
+    auto deliveries = push_->Deliveries(sent.value->id);
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_EQ(deliveries[0].status, "suppressed");
+    EXPECT_EQ(deliveries[1].status, "delivered");
+
+    httplib::Client http("127.0.0.1", world_->port());
+    auto device = http.Get("/push/api/v1/players/" + *off->SubscriptionId());
+    EXPECT_EQ(nlohmann::json::parse(device->body)["tags"]["Name"], "Ann");
+
+    off->SetPermissionAnswer(false);
+    EXPECT_FALSE(Await(off->PromptForPushPermission()));
+    EXPECT_EQ(off->PermissionPrompts(), 1);
+}
+
+TEST_F(PushClientTest, AScheduledNotificationArrivesAtItsTimeAndACancelNeedsTheRestKey) {
+    auto device = Device();
+    const std::string at = "Tuesday, 03 June 2025 19:15:00";
+    auto due = world::PushService::ParseSendAfter(at);
+    ASSERT_TRUE(due);
+    push_->SetNowMs(*due - 60000);
+
+    auto scheduled = Await(device->PostNotification(Request({*device->SubscriptionId()}, at)));
+    auto cancelled = Await(device->PostNotification(Request({*device->SubscriptionId()}, at)));
+    ASSERT_TRUE(scheduled.Ok() && cancelled.Ok());
+
+    auto wrongKey = Await(device->CancelNotification(cancelled.value->id, "not-the-key"));
+    ASSERT_FALSE(wrongKey.Ok());
+    EXPECT_NE(wrongKey.error->find("401"), std::string::npos);
+    EXPECT_TRUE(Await(device->CancelNotification(cancelled.value->id, push_->RestKey())).Ok());
+
+    push_->AdvanceMs(59000);
+    EXPECT_EQ(push_->NotificationStatus(scheduled.value->id), "scheduled");
+    EXPECT_TRUE(push_->Deliveries(scheduled.value->id).empty());
+    push_->AdvanceMs(1000);
+    EXPECT_EQ(push_->NotificationStatus(scheduled.value->id), "sent");
+    ASSERT_TRUE(WaitForOutside([&] { return !device->Received().empty(); }));
+    ASSERT_EQ(device->Received().size(), 1u);
+    EXPECT_EQ(device->Received()[0].id, scheduled.value->id);
+    EXPECT_EQ(push_->NotificationStatus(cancelled.value->id), "cancelled");
+    EXPECT_TRUE(push_->Deliveries(cancelled.value->id).empty());
+}
+
+TEST_F(PushClientTest, OpeningANotificationCallsBackOnAnotherThreadAndTheDispatcherBringsItToTheUiThread) {
+    auto device = Device();
+    ASSERT_TRUE(Await(device->PostNotification(Request({*device->SubscriptionId()}))).Ok());
+    ASSERT_TRUE(WaitForOutside([&] { return !device->Received().empty(); }));
+
+    std::thread::id callbackThread;
+    bool routedOnUi = false;
+    std::optional<engine::push::OpenedNotification> routed;
+    device->SetNotificationOpenedHandler([&](const engine::push::OpenedNotification& opened) {
+        callbackThread = std::this_thread::get_id();
+        engine::MainThread::Post([&, opened] {
+            routedOnUi = engine::MainThread::IsUiThread();
+            routed = opened;
+        });
+    });
+    ASSERT_TRUE(device->OpenNotification(device->Received()[0].id));
+    ASSERT_TRUE(WaitForOutside([&] { return routed.has_value(); }));
+    EXPECT_NE(callbackThread, std::this_thread::get_id());
+    EXPECT_TRUE(routedOnUi);
+    EXPECT_EQ(routed->templateId, "chat-template");
+    ASSERT_TRUE(routed->additionalData);
+    EXPECT_EQ(routed->additionalData->at("actionID"), "123");
+    EXPECT_FALSE(device->OpenNotification("no-such-notification"));
+}
+
+}  // namespace

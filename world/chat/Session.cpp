@@ -1,0 +1,113 @@
+// Connecting, the session key every later call carries, and who counts as online.
+#include <regex>
+
+#include "world/Database.h"
+#include "world/Tokens.h"
+#include "world/chat/ChatErrors.h"
+#include "world/chat/ChatService.h"
+
+namespace world {
+
+namespace {
+bool ValidUserId(const std::string& id) {
+    static const std::regex pattern("[A-Za-z0-9_.\\-]{1,80}");
+    return std::regex_match(id, pattern);
+}
+}  // namespace
+
+// Connect takes the user id the caller gives: like the hosted service with no access tokens
+// configured, it proves nothing about who is connecting. What it does guarantee is that each
+// later call acts as the user of its session, and only on channels that user belongs to.
+void ChatService::Connect(const httplib::Request& req, httplib::Response& res) {
+    auto body = nlohmann::json::parse(req.body, nullptr, false);
+    if (!body.is_object() || !body.contains("userId") || !body["userId"].is_string()) {
+        SendChatError(res, chat_errors::InvalidParameter("expected {\"userId\": ...}"));
+        return;
+    }
+    std::string userId = body["userId"].get<std::string>();
+    if (!ValidUserId(userId)) {
+        SendChatError(res, chat_errors::InvalidParameter("invalid user id"));
+        return;
+    }
+    SweepIdleSessions();
+    std::string token = RandomHex(24);
+    {
+        Database::Transaction tx(*db_);
+        EnsureUser(userId);
+        db_->Execute("INSERT INTO chat_sessions (token, user_id, last_active) VALUES (?, ?, ?)",
+                     {token, userId, NowMs()});
+        tx.Commit();
+    }
+    nlohmann::ordered_json out = {
+        {"sessionKey", token}, {"cursor", CursorOf(userId)}, {"user", UserJson(userId)}};
+    SendJson(res, out.dump());
+}
+
+void ChatService::Disconnect(const httplib::Request& req, httplib::Response& res) {
+    auto session = Authenticate(req, res);
+    if (!session) return;
+    {
+        Database::Transaction tx(*db_);
+        db_->Execute("DELETE FROM chat_sessions WHERE token = ?", {session->token});
+        if (!db_->QueryOne("SELECT 1 FROM chat_sessions WHERE user_id = ?", {session->userId})) {
+            db_->Execute("UPDATE chat_users SET last_seen_at = ? WHERE id = ?", {NowMs(), session->userId});
+        }
+        tx.Commit();
+    }
+    {
+        // A long-poll of this session still waiting ends now.
+        std::lock_guard lock(pollMutex_);
+        if (auto it = pollTicket_.find(session->token); it != pollTicket_.end()) ++it->second;
+        pollWake_.notify_all();
+    }
+    SendJson(res, R"({"ok":true})");
+}
+
+std::optional<ChatService::Session> ChatService::Authenticate(const httplib::Request& req,
+                                                              httplib::Response& res) {
+    std::string token = req.get_header_value("Session-Key");
+    if (token.empty()) {
+        SendChatError(res, chat_errors::Unauthorized("a session key is required; connect first"));
+        return std::nullopt;
+    }
+    auto row = db_->QueryOne("SELECT user_id FROM chat_sessions WHERE token = ?", {token});
+    if (!row) {
+        SendChatError(res, chat_errors::Unauthorized("the session has ended; connect again"));
+        return std::nullopt;
+    }
+    // Activity is noted at most every few seconds: a write per call would cost more than it tells.
+    int64_t now = NowMs();
+    db_->Execute("UPDATE chat_sessions SET last_active = ? WHERE token = ? AND last_active < ?",
+                 {now, token, now - 5000});
+    return Session{token, row->Text(0)};
+}
+
+// Ends sessions that have gone quiet (a phone that left without disconnecting): the user's last
+// seen time becomes the session's last activity.
+void ChatService::SweepIdleSessions() {
+    int64_t limit = NowMs() - kSessionIdleMs;
+    auto rows =
+        db_->Query("SELECT token, user_id, last_active FROM chat_sessions WHERE last_active < ?", {limit});
+    if (rows.empty()) return;
+    std::vector<Row> idle;
+    {
+        std::lock_guard lock(pollMutex_);
+        for (auto& r : rows) {
+            auto it = activePolls_.find(r.Text(0));
+            if (it == activePolls_.end() || it->second == 0) idle.push_back(r);
+        }
+    }
+    Database::Transaction tx(*db_);
+    for (auto& r : idle) {
+        db_->Execute("DELETE FROM chat_sessions WHERE token = ?", {r.Text(0)});
+        db_->Execute("UPDATE chat_users SET last_seen_at = MAX(last_seen_at, ?) WHERE id = ?",
+                     {r.Int(2), r.Text(1)});
+    }
+    tx.Commit();
+}
+
+bool ChatService::IsOnline(const std::string& userId) {
+    return db_->QueryOne("SELECT 1 FROM chat_sessions WHERE user_id = ?", {userId}).has_value();
+}
+
+}  // namespace world
