@@ -85,6 +85,9 @@ class Surface {
     void Resize(int width, int height);
 
     void Clear(Color c);
+    // Each drawing call takes its shape in drawing coordinates, mapped to pixels through `xf`
+    // when one is given (a turned object) and as they are otherwise.
+
     // Fills `r` inside `clip`, with anti-aliased rounded corners.
     void FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip, const Transform* xf = nullptr);
     // Draws `src` (its sub-rectangle `from`, in source pixels) into `to`, bilinear, tinted by `tint`
@@ -99,7 +102,7 @@ class Surface {
 
   private:
     // Draws through a transform: every pixel is mapped back into drawing coordinates, where
-    // `shade(x, y, coverage)` gives its colour and alpha.
+    // `shade(x, y)` gives its colour and alpha inside the shape `r`.
     template <class Shade>
     void DrawTransformed(const PixelRect& r, const Radii& radii, const Clip& clip, const Transform& xf,
                          Shade&& shade);
