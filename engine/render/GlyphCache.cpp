@@ -15,8 +15,9 @@ GlyphCache& GlyphCache::Get() {
 }
 
 const GlyphBitmap* GlyphCache::Find(Font font, float pixelSize, unsigned glyphIndex, int phase) {
+    if (!(pixelSize > 0) || pixelSize > kMaxPixelSize) return nullptr;
     long size64 = std::lround(pixelSize * 64);
-    if (size64 <= 0 || size64 >= (1 << 20)) return nullptr;
+    if (size64 <= 0) return nullptr;
     phase = ((phase % kPhases) + kPhases) % kPhases;
     uint64_t key = (static_cast<uint64_t>(font) << 56) | (static_cast<uint64_t>(size64) << 34) |
                    (static_cast<uint64_t>(phase) << 32) | glyphIndex;

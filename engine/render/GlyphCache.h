@@ -33,6 +33,8 @@ class GlyphCache {
     // A screen whose text keeps changing size (a scale animation) would grow the cache without
     // end; past this many glyphs it starts again.
     static constexpr size_t kMaxGlyphs = 8192;
+    // Larger glyphs (text scaled far up) are not drawn rather than taking megabytes each.
+    static constexpr float kMaxPixelSize = 1024;
 
   private:
     std::unordered_map<uint64_t, GlyphBitmap> cache_;
