@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <random>
 
+#include <sys/socket.h>
+
 #include "engine/core/Log.h"
 
 namespace world {
@@ -26,9 +28,14 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     server_.set_payload_max_length(64ull * 1024 * 1024);
     server_.set_read_timeout(30, 0);
     server_.set_write_timeout(30, 0);
-    // Stop() waits for idle keep-alive connections to time out: keep them short.
+    // A stopping server waits for idle kept-alive connections to time out; keep that wait short.
     server_.set_keep_alive_timeout(1);
+    // Answers go out as headers then body; without this, delayed acknowledgements stall each one.
     server_.set_tcp_nodelay(true);
+    server_.set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
     server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return ApplyFault(req, res) ? httplib::Server::HandlerResponse::Handled
@@ -94,6 +101,10 @@ int World::Start() {
         port_ = server_.bind_to_port(options_.host, options_.port) ? options_.port : -1;
     }
     if (port_ <= 0) throw std::runtime_error("velmor-world cannot listen on " + options_.host);
+    // The HTTP library listens with a backlog of 5; a burst of clients connecting at once would
+    // overflow it and wait a second for their connection to be retried. Listening again on the
+    // bound socket widens the queue.
+    if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     running_ = true;
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     for (int i = 0; i < 5000 && !server_.is_running(); ++i)

@@ -79,6 +79,7 @@ class World {
     std::thread thread_;
     std::atomic<bool> running_{false};
     int port_ = 0;
+    int listenSocket_ = -1;
     std::mutex faultMutex_;
     std::map<std::string, Fault> faults_;
     std::string tempFiles_;

@@ -1,10 +1,12 @@
 // velmor-world [--port N] [--db PATH] [--content DIR] [--files DIR] [--admin] [--host ADDR]
+//              [--settings PATH]
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "engine/settings/Settings.h"
 #include "world/World.h"
 
 namespace {
@@ -14,7 +16,8 @@ void OnSignal(int) { stopRequested = 1; }
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: velmor-world [--port N] [--db PATH] [--content DIR] [--files DIR] [--admin] [--host ADDR]\n");
+        "usage: velmor-world [--port N] [--db PATH] [--content DIR] [--files DIR] [--admin] [--host ADDR] "
+        "[--settings PATH]\n");
     return 2;
 }
 }  // namespace
@@ -45,6 +48,13 @@ int main(int argc, char** argv) {
             options.filesDir = v;
         } else if (a == "--host" && next(v)) {
             options.host = v;
+        } else if (a == "--settings" && next(v)) {
+            // The shared settings (keys the services check) read over the defaults.
+            auto loaded = engine::Settings::LoadFile(v);
+            if (!loaded.ok) {
+                std::fprintf(stderr, "velmor-world: %s\n", loaded.error.c_str());
+                return 1;
+            }
         } else if (a == "--admin") {
             options.admin = true;
         } else {

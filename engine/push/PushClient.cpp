@@ -1,5 +1,7 @@
 #include "engine/push/PushClient.h"
 
+#include "engine/device/Device.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -31,7 +33,7 @@ struct PushCore : std::enable_shared_from_this<PushCore> {
     mutable std::mutex mutex;
     std::string subscriptionId;
     bool enabled = true;
-    bool permissionAnswer = true;
+    std::optional<bool> permissionAnswer;  // unset: the device's permission script answers
     int prompts = 0;
     std::vector<PushNotification> received;
     std::function<void(const OpenedNotification&)> openedHandler;
@@ -268,16 +270,23 @@ void PushClient::SetPermissionAnswer(bool granted) {
 }
 
 Task<bool> PushClient::PromptForPushPermission() {
-    bool answer;
+    std::optional<bool> answer;
     {
         std::lock_guard lock(core_->mutex);
         ++core_->prompts;
         answer = core_->permissionAnswer;
     }
+    if (!answer) {
+        // The system prompt: the person's answer comes from the device script.
+        auto state = co_await device::Device::RequestPermission("notifications");
+        co_return state == device::PermissionState::Granted;
+    }
     // The prompt answers later, as a person would.
     TaskSource<bool> source;
-    MainThread::Post([source, answer]() mutable { source.SetResult(answer); });
-    return source.GetTask();
+    bool value = *answer;
+    MainThread::Post([source, value]() mutable { source.SetResult(value); });
+    auto granted = co_await source.GetTask();
+    co_return granted;
 }
 
 int PushClient::PermissionPrompts() const {

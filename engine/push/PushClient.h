@@ -79,7 +79,8 @@ class PushClient {
     // A tag of this device; an empty value deletes it.
     Task<PushResult<bool>> SendTag(std::string key, std::string value);
 
-    // The system's notification-permission prompt; answered with the scripted answer.
+    // The system's notification-permission prompt: answered with the answer set here, else by
+    // the device's permission script ("notifications").
     void SetPermissionAnswer(bool granted);
     Task<bool> PromptForPushPermission();
     int PermissionPrompts() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numbers>
 
 namespace engine::render {
 
@@ -11,10 +13,69 @@ PixelRect PixelRect::Intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+Clip Clip::Narrowed(const PixelRect& r, Radii radii) const {
+    Clip c = *this;
+    c.rect = PixelRect::Intersect(rect, r);
+    if (radii.Any()) {
+        c.shape = r;
+        c.shapeRadii = radii;
+    }
+    return c;
+}
+
+Transform Transform::Rotation(float degrees, float cx, float cy) {
+    float t = degrees * std::numbers::pi_v<float> / 180;
+    float cs = std::cos(t), sn = std::sin(t);
+    // y grows downwards, so a counter-clockwise turn maps the right-hand direction upwards.
+    Transform m;
+    m.a = cs, m.b = -sn, m.c = sn, m.d = cs;
+    m.tx = cx - cs * cx - sn * cy;
+    m.ty = cy + sn * cx - cs * cy;
+    return m;
+}
+
+Transform Transform::After(const Transform& i) const {
+    Transform m;
+    m.a = a * i.a + c * i.b;
+    m.b = b * i.a + d * i.b;
+    m.c = a * i.c + c * i.d;
+    m.d = b * i.c + d * i.d;
+    m.tx = a * i.tx + c * i.ty + tx;
+    m.ty = b * i.tx + d * i.ty + ty;
+    return m;
+}
+
+Transform Transform::Inverse() const {
+    float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+    Transform m;
+    m.a = d / det, m.b = -b / det, m.c = -c / det, m.d = a / det;
+    m.tx = -(m.a * tx + m.c * ty);
+    m.ty = -(m.b * tx + m.d * ty);
+    return m;
+}
+
+PixelRect Transform::Bounds(const PixelRect& r) const {
+    float xs[4], ys[4];
+    Apply(r.x, r.y, xs[0], ys[0]);
+    Apply(r.right(), r.y, xs[1], ys[1]);
+    Apply(r.right(), r.bottom(), xs[2], ys[2]);
+    Apply(r.x, r.bottom(), xs[3], ys[3]);
+    float x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+    float y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Surface::Surface(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       rgba_(static_cast<size_t>(width_) * height_ * 4, 0) {}
+
+void Surface::Resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
+}
 
 Color Surface::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
@@ -22,63 +83,193 @@ Color Surface::PixelAt(int x, int y) const {
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
-void Surface::Clear(Color c) {
-    uint8_t v[4] = {static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.f, 1.f) * 255)),
-                    static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255)),
-                    static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.f, 1.f) * 255)),
-                    static_cast<uint8_t>(std::lround(std::clamp(c.a, 0.f, 1.f) * 255))};
-    for (size_t i = 0; i < rgba_.size(); i += 4) std::copy(v, v + 4, &rgba_[i]);
-}
+namespace {
 
-// Source-over onto straight-alpha pixels.
-void Surface::Blend(int x, int y, float r, float g, float b, float a) {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// Source-over onto a straight-alpha pixel. Drawing onto an opaque pixel (the usual case: the
+// screen is cleared opaque) stays in integers.
+inline void Blend(uint8_t* p, float r, float g, float b, float a) {
     if (a <= 0) return;
-    uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+    int A = static_cast<int>(std::min(a, 1.f) * 255.f + 0.5f);
+    if (A == 0) return;
+    if (A == 255) {
+        p[0] = ToByte(r), p[1] = ToByte(g), p[2] = ToByte(b), p[3] = 255;
+        return;
+    }
+    if (p[3] == 255) {
+        int inv = 255 - A;
+        p[0] = static_cast<uint8_t>((ToByte(r) * A + p[0] * inv + 127) / 255);
+        p[1] = static_cast<uint8_t>((ToByte(g) * A + p[1] * inv + 127) / 255);
+        p[2] = static_cast<uint8_t>((ToByte(b) * A + p[2] * inv + 127) / 255);
+        return;
+    }
+    a = A / 255.f;
     float da = p[3] / 255.f;
     float oa = a + da * (1 - a);
     if (oa <= 0) return;
-    auto mix = [&](uint8_t d, float s) {
-        float v = (s * a + (d / 255.f) * da * (1 - a)) / oa;
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-    };
+    auto mix = [&](uint8_t d, float s) { return ToByte((s * a + (d / 255.f) * da * (1 - a)) / oa); };
     p[0] = mix(p[0], r);
     p[1] = mix(p[1], g);
     p[2] = mix(p[2], b);
-    p[3] = static_cast<uint8_t>(std::lround(std::clamp(oa, 0.f, 1.f) * 255));
+    p[3] = ToByte(oa);
 }
 
-namespace {
+// A rectangle with rounded corners (radii limited to half the shorter side) and its coverage of
+// pixels, with one pixel of smooth edge.
+struct Rounded {
+    PixelRect r;
+    float tl = 0, tr = 0, br = 0, bl = 0;
 
-// How much of the pixel centred at (px, py) lies inside the rounded rectangle, approximated from
-// the distance to the corner arc (one pixel of smooth edge).
-float Coverage(const PixelRect& r, const Radii& rad, float px, float py) {
-    float cov = std::clamp(px - r.x + 0.5f, 0.f, 1.f) * std::clamp(r.right() - px + 0.5f, 0.f, 1.f) *
-                std::clamp(py - r.y + 0.5f, 0.f, 1.f) * std::clamp(r.bottom() - py + 0.5f, 0.f, 1.f);
-    if (cov <= 0) return 0;
-    auto corner = [&](float cx, float cy, float radius, bool left, bool top) -> float {
-        if (radius <= 0) return 1;
-        bool inX = left ? px < cx : px > cx;
-        bool inY = top ? py < cy : py > cy;
-        if (!inX || !inY) return 1;
-        float d = std::hypot(px - cx, py - cy);
-        return std::clamp(radius - d + 0.5f, 0.f, 1.f);
-    };
-    float maxR = std::min(r.w, r.h) / 2;
-    float tl = std::min(rad.tl, maxR), tr = std::min(rad.tr, maxR), br = std::min(rad.br, maxR),
-          bl = std::min(rad.bl, maxR);
-    cov *= corner(r.x + tl, r.y + tl, tl, true, true);
-    cov *= corner(r.right() - tr, r.y + tr, tr, false, true);
-    cov *= corner(r.right() - br, r.bottom() - br, br, false, false);
-    cov *= corner(r.x + bl, r.bottom() - bl, bl, true, false);
-    return cov;
+    Rounded(const PixelRect& rect, const Radii& rad) : r(rect) {
+        float maxR = std::max(0.f, std::min(r.w, r.h) / 2);
+        tl = std::clamp(rad.tl, 0.f, maxR);
+        tr = std::clamp(rad.tr, 0.f, maxR);
+        br = std::clamp(rad.br, 0.f, maxR);
+        bl = std::clamp(rad.bl, 0.f, maxR);
+    }
+
+    float Coverage(float px, float py) const {
+        float cov = std::clamp(px - r.x + 0.5f, 0.f, 1.f) * std::clamp(r.right() - px + 0.5f, 0.f, 1.f) *
+                    std::clamp(py - r.y + 0.5f, 0.f, 1.f) * std::clamp(r.bottom() - py + 0.5f, 0.f, 1.f);
+        if (cov <= 0) return 0;
+        auto corner = [&](float cx, float cy, float radius, bool left, bool top) -> float {
+            if (radius <= 0) return 1;
+            bool inX = left ? px < cx : px > cx;
+            bool inY = top ? py < cy : py > cy;
+            if (!inX || !inY) return 1;
+            float dx = px - cx, dy = py - cy;
+            return std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+        };
+        cov *= corner(r.x + tl, r.y + tl, tl, true, true);
+        cov *= corner(r.right() - tr, r.y + tr, tr, false, true);
+        cov *= corner(r.right() - br, r.bottom() - br, br, false, false);
+        cov *= corner(r.x + bl, r.bottom() - bl, bl, true, false);
+        return cov;
+    }
+
+    // The pixel columns [a, b) of the row centred at py that no side or corner crosses: there
+    // the coverage is the same for every pixel.
+    void Interior(float py, int& a, int& b) const {
+        // Within a corner's rows, the pixels wholly inside its arc are interior too.
+        auto inset = [&](float radius, float cy) {
+            float dy = py - cy, in = radius - 0.5f;
+            return radius - (in * in > dy * dy ? std::sqrt(in * in - dy * dy) : 0.f);
+        };
+        float lr = py < r.y + tl          ? inset(tl, r.y + tl)
+                   : py > r.bottom() - bl ? inset(bl, r.bottom() - bl)
+                                          : 0;
+        float rr = py < r.y + tr          ? inset(tr, r.y + tr)
+                   : py > r.bottom() - br ? inset(br, r.bottom() - br)
+                                          : 0;
+        float left = std::max(r.x + 0.5f, r.x + lr);
+        float right = std::min(r.right() - 0.5f, r.right() - rr);
+        a = static_cast<int>(std::ceil(left - 0.5f));
+        b = static_cast<int>(std::floor(right - 0.5f)) + 1;
+    }
+};
+
+float SectorCoverage(const Sector& s, float px, float py) {
+    constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+    constexpr float kQuarter = std::numbers::pi_v<float> / 2;
+    if (s.sweep <= 0) return 0;
+    if (s.sweep >= kTwoPi - 1e-4f) return 1;
+    float dx = px - s.cx, dy = py - s.cy;
+    float dist = std::hypot(dx, dy);
+    float t = std::fmod(std::atan2(dy, dx) - s.start, kTwoPi);
+    if (t < 0) t += kTwoPi;
+    // Distance to the nearer bounding ray gives one pixel of smooth edge.
+    if (t <= s.sweep) {
+        float d = std::min(std::min(t, s.sweep - t), kQuarter);
+        return std::clamp(0.5f + dist * std::sin(d), 0.f, 1.f);
+    }
+    float d = std::min(std::min(t - s.sweep, kTwoPi - t), kQuarter);
+    return std::clamp(0.5f - dist * std::sin(d), 0.f, 1.f);
 }
+
+// The coverage of a shape inside a clip, pixel by pixel, and the run of each row where it is
+// constant (most of a panel), so the inner loops need not evaluate it per pixel.
+struct Coverer {
+    Rounded shape;
+    Rounded clipRect;
+    Rounded clipShape;
+    bool hasClipShape;
+    const Sector* sector;
+
+    Coverer(const PixelRect& r, const Radii& radii, const Clip& clip)
+        : shape(r, radii),
+          clipRect(clip.rect, {}),
+          clipShape(clip.shape, clip.shapeRadii),
+          hasClipShape(clip.shapeRadii.Any()),
+          sector(clip.hasSector ? &clip.sector : nullptr) {}
+
+    float At(float px, float py) const {
+        float c = shape.Coverage(px, py);
+        if (c <= 0) return 0;
+        c *= clipRect.Coverage(px, py);
+        if (c > 0 && hasClipShape) c *= clipShape.Coverage(px, py);
+        if (c > 0 && sector) c *= SectorCoverage(*sector, px, py);
+        return c;
+    }
+
+    // The clip alone, for drawing through a transform.
+    float ClipAt(float px, float py) const {
+        float c = clipRect.Coverage(px, py);
+        if (c > 0 && hasClipShape) c *= clipShape.Coverage(px, py);
+        if (c > 0 && sector) c *= SectorCoverage(*sector, px, py);
+        return c;
+    }
+
+    void Interior(float py, int& a, int& b) const {
+        if (sector) {
+            a = b = 0;
+            return;
+        }
+        int a2, b2;
+        shape.Interior(py, a, b);
+        clipRect.Interior(py, a2, b2);
+        a = std::max(a, a2), b = std::min(b, b2);
+        if (hasClipShape) {
+            clipShape.Interior(py, a2, b2);
+            a = std::max(a, a2), b = std::min(b, b2);
+        }
+    }
+};
 
 struct Span {
     int x0, y0, x1, y1;
 };
 
+// Sets n pixels to one value, doubling the copied run each time.
+void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
+    if (n == 0) return;
+    std::memcpy(p, v, 4);
+    size_t done = 1;
+    while (done < n) {
+        size_t k = std::min(done, n - done);
+        std::memcpy(p + done * 4, p, k * 4);
+        done += k;
+    }
+}
+
+// Blends one colour over a run of opaque pixels (straight alpha, so the result stays opaque).
+void BlendRun(uint8_t* p, int n, const uint8_t v[4], int A) {
+    const int inv = 255 - A;
+    const int r = v[0] * A + 127, g = v[1] * A + 127, b = v[2] * A + 127;
+    for (int i = 0; i < n; ++i, p += 4) {
+        if (p[3] != 255) {
+            Blend(p, v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, A / 255.f);
+            continue;
+        }
+        p[0] = static_cast<uint8_t>((r + p[0] * inv) / 255);
+        p[1] = static_cast<uint8_t>((g + p[1] * inv) / 255);
+        p[2] = static_cast<uint8_t>((b + p[2] * inv) / 255);
+    }
+}
+
 Span Pixels(const PixelRect& r, const PixelRect& clip, int w, int h) {
     PixelRect c = PixelRect::Intersect(r, clip);
+    if (c.Empty()) return {0, 0, 0, 0};
     Span s{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
            static_cast<int>(std::ceil(c.right())), static_cast<int>(std::ceil(c.bottom()))};
     s.x0 = std::max(s.x0, 0);
@@ -88,85 +279,217 @@ Span Pixels(const PixelRect& r, const PixelRect& clip, int w, int h) {
     return s;
 }
 
-float ClipCoverage(const PixelRect& clip, float px, float py) {
-    return std::clamp(px - clip.x + 0.5f, 0.f, 1.f) * std::clamp(clip.right() - px + 0.5f, 0.f, 1.f) *
-           std::clamp(py - clip.y + 0.5f, 0.f, 1.f) * std::clamp(clip.bottom() - py + 0.5f, 0.f, 1.f);
+// Calls pixel(x, y, coverage) for every touched pixel of `s`, and row(y, x0, x1, coverage) for
+// the runs of constant coverage.
+template <class PixelFn, class RowFn>
+void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
+    for (int y = s.y0; y < s.y1; ++y) {
+        float py = y + 0.5f;
+        int a, b;
+        cv.Interior(py, a, b);
+        a = std::clamp(a, s.x0, s.x1);
+        b = std::clamp(b, a, s.x1);
+        if (a == b) a = b = s.x1;
+        for (int x = s.x0; x < a; ++x) {
+            float c = cv.At(x + 0.5f, py);
+            if (c > 0) pixel(x, y, c);
+        }
+        if (a < b) {
+            float c = cv.At(a + 0.5f, py);
+            if (c > 0) row(y, a, b, c);
+        }
+        for (int x = b; x < s.x1; ++x) {
+            float c = cv.At(x + 0.5f, py);
+            if (c > 0) pixel(x, y, c);
+        }
+    }
+}
+
+// Bilinear sample of straight-alpha RGBA at (u, v) in texel centres, kept within [lo, hi].
+struct Texel {
+    float r, g, b, a;
+};
+Texel Sample(const PixelSource& src, float u, float v, int uLo, int uHi, int vLo, int vHi) {
+    u -= 0.5f, v -= 0.5f;
+    int u0 = std::clamp(static_cast<int>(std::floor(u)), uLo, uHi),
+        v0 = std::clamp(static_cast<int>(std::floor(v)), vLo, vHi);
+    float fu = std::clamp(u - u0, 0.f, 1.f), fv = std::clamp(v - v0, 0.f, 1.f);
+    int u1 = std::min(u0 + 1, uHi), v1 = std::min(v0 + 1, vHi);
+    auto at = [&](int x, int y) { return src.rgba + (static_cast<size_t>(y) * src.width + x) * 4; };
+    const uint8_t *t00 = at(u0, v0), *t10 = at(u1, v0), *t01 = at(u0, v1), *t11 = at(u1, v1);
+    float w00 = (1 - fu) * (1 - fv) * t00[3], w10 = fu * (1 - fv) * t10[3], w01 = (1 - fu) * fv * t01[3],
+          w11 = fu * fv * t11[3];
+    float a = w00 + w10 + w01 + w11;
+    if (a <= 0) return {0, 0, 0, 0};
+    float inv = 1.f / (a * 255.f);
+    return {(t00[0] * w00 + t10[0] * w10 + t01[0] * w01 + t11[0] * w11) * inv,
+            (t00[1] * w00 + t10[1] * w10 + t01[1] * w01 + t11[1] * w11) * inv,
+            (t00[2] * w00 + t10[2] * w10 + t01[2] * w01 + t11[2] * w11) * inv, a / 255.f};
 }
 
 }  // namespace
 
-void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const PixelRect& clip) {
-    if (r.Empty() || c.a <= 0) return;
-    Span s = Pixels(r, clip, width_, height_);
-    bool rounded = radii.Any();
+template <class Shade>
+void Surface::DrawTransformed(const PixelRect& r, const Radii& radii, const Clip& clip, const Transform& xf,
+                              Shade&& shade) {
+    PixelRect b = xf.Bounds(r);
+    Span s = Pixels({b.x - 1, b.y - 1, b.w + 2, b.h + 2}, clip.rect, width_, height_);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    const Transform inv = xf.Inverse();
+    const Coverer cv(r, radii, clip);
     for (int y = s.y0; y < s.y1; ++y) {
-        float py = y + 0.5f;
         for (int x = s.x0; x < s.x1; ++x) {
-            float px = x + 0.5f;
-            float cov = rounded ? Coverage(r, radii, px, py) : Coverage(r, Radii{}, px, py);
-            cov *= ClipCoverage(clip, px, py);
-            if (cov > 0) Blend(x, y, c.r, c.g, c.b, c.a * cov);
+            float lx, ly;
+            inv.Apply(x + 0.5f, y + 0.5f, lx, ly);
+            float cov = cv.shape.Coverage(lx, ly);
+            if (cov <= 0) continue;
+            cov *= cv.ClipAt(x + 0.5f, y + 0.5f);
+            if (cov <= 0) continue;
+            Texel t = shade(lx, ly);
+            Blend(&rgba_[(static_cast<size_t>(y) * width_ + x) * 4], t.r, t.g, t.b, t.a * cov);
         }
     }
+}
+
+void Surface::Clear(Color c) {
+    uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    FillPixels(rgba_.data(), rgba_.size() / 4, v);
+}
+
+void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip, const Transform* xf) {
+    if (r.Empty() || c.a <= 0 || clip.Empty()) return;
+    if (xf && !xf->IsIdentity()) {
+        DrawTransformed(r, radii, clip, *xf, [&](float, float) { return Texel{c.r, c.g, c.b, c.a}; });
+        return;
+    }
+    Span s = Pixels(r, clip.rect, width_, height_);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    Coverer cv(r, radii, clip);
+    uint8_t* base = rgba_.data();
+    const int w = width_;
+    const uint8_t opaque[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+    auto pixel = [&](int x, int y, float cov) {
+        Blend(base + (static_cast<size_t>(y) * w + x) * 4, c.r, c.g, c.b, c.a * cov);
+    };
+    auto row = [&](int y, int x0, int x1, float cov) {
+        uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
+        int A = static_cast<int>(std::min(c.a * cov, 1.f) * 255.f + 0.5f);
+        if (A >= 255) {
+            FillPixels(p, static_cast<size_t>(x1 - x0), opaque);
+        } else if (A > 0) {
+            BlendRun(p, x1 - x0, opaque, A);
+        }
+    };
+    Scan(cv, s, pixel, row);
 }
 
 void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const PixelRect& to, Color tint,
-                        Radii radii, const PixelRect& clip) {
-    if (!src.rgba || src.width <= 0 || src.height <= 0 || to.Empty() || from.Empty() || tint.a <= 0) return;
-    Span s = Pixels(to, clip, width_, height_);
-    float sx = from.w / to.w, sy = from.h / to.h;
-    auto sample = [&](int ix, int iy, int ch) {
-        ix = std::clamp(ix, 0, src.width - 1);
-        iy = std::clamp(iy, 0, src.height - 1);
-        return src.rgba[(static_cast<size_t>(iy) * src.width + ix) * 4 + ch] / 255.f;
-    };
-    for (int y = s.y0; y < s.y1; ++y) {
-        float py = y + 0.5f;
-        float v = from.y + (py - to.y) * sy - 0.5f;
-        int v0 = static_cast<int>(std::floor(v));
-        float fv = v - v0;
-        v0 = std::clamp(v0, static_cast<int>(std::floor(from.y)),
-                        static_cast<int>(std::ceil(from.bottom())) - 1);
-        int v1 = std::min(v0 + 1, static_cast<int>(std::ceil(from.bottom())) - 1);
-        for (int x = s.x0; x < s.x1; ++x) {
-            float px = x + 0.5f;
-            float cov = Coverage(to, radii, px, py) * ClipCoverage(clip, px, py);
-            if (cov <= 0) continue;
-            float u = from.x + (px - to.x) * sx - 0.5f;
-            int u0 = static_cast<int>(std::floor(u));
-            float fu = u - u0;
-            u0 = std::clamp(u0, static_cast<int>(std::floor(from.x)),
-                            static_cast<int>(std::ceil(from.right())) - 1);
-            int u1 = std::min(u0 + 1, static_cast<int>(std::ceil(from.right())) - 1);
-            float px4[4];
-            // Interpolate premultiplied so transparent texels do not bleed their colour.
-            float a00 = sample(u0, v0, 3), a10 = sample(u1, v0, 3), a01 = sample(u0, v1, 3),
-                  a11 = sample(u1, v1, 3);
-            float w00 = (1 - fu) * (1 - fv), w10 = fu * (1 - fv), w01 = (1 - fu) * fv, w11 = fu * fv;
-            float a = a00 * w00 + a10 * w10 + a01 * w01 + a11 * w11;
-            for (int ch = 0; ch < 3; ++ch) {
-                float pm = sample(u0, v0, ch) * a00 * w00 + sample(u1, v0, ch) * a10 * w10 +
-                           sample(u0, v1, ch) * a01 * w01 + sample(u1, v1, ch) * a11 * w11;
-                px4[ch] = a > 0 ? pm / a : 0;
-            }
-            Blend(x, y, px4[0] * tint.r, px4[1] * tint.g, px4[2] * tint.b, a * tint.a * cov);
-        }
+                        Radii radii, const Clip& clip, const Transform* xf) {
+    if (!src.rgba || src.width <= 0 || src.height <= 0 || to.Empty() || from.Empty() || tint.a <= 0 ||
+        clip.Empty())
+        return;
+    const float sx = from.w / to.w, sy = from.h / to.h;
+    const int uLo = std::clamp(static_cast<int>(std::floor(from.x)), 0, src.width - 1);
+    const int uHi = std::clamp(static_cast<int>(std::ceil(from.right())) - 1, uLo, src.width - 1);
+    const int vLo = std::clamp(static_cast<int>(std::floor(from.y)), 0, src.height - 1);
+    const int vHi = std::clamp(static_cast<int>(std::ceil(from.bottom())) - 1, vLo, src.height - 1);
+    if (xf && !xf->IsIdentity()) {
+        DrawTransformed(to, radii, clip, *xf, [&](float lx, float ly) {
+            Texel t = Sample(src, from.x + (lx - to.x) * sx, from.y + (ly - to.y) * sy, uLo, uHi, vLo, vHi);
+            return Texel{t.r * tint.r, t.g * tint.g, t.b * tint.b, t.a * tint.a};
+        });
+        return;
     }
+
+    Span s = Pixels(to, clip.rect, width_, height_);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    Coverer cv(to, radii, clip);
+
+    // Source columns and weights, once per destination column.
+    struct Tap {
+        int i0, i1;
+        float f;
+    };
+    auto tap = [](float v, int lo, int hi) {
+        int i0 = static_cast<int>(std::floor(v));
+        float f = v - i0;
+        if (i0 < lo) i0 = lo, f = 0;
+        if (i0 >= hi) i0 = hi, f = 0;
+        return Tap{i0, std::min(i0 + 1, hi), f};
+    };
+    std::vector<Tap> cols(static_cast<size_t>(s.x1 - s.x0));
+    for (int x = s.x0; x < s.x1; ++x) cols[x - s.x0] = tap(from.x + (x + 0.5f - to.x) * sx - 0.5f, uLo, uHi);
+
+    int rowY = -1;
+    Tap rowTap{};
+    uint8_t* base = rgba_.data();
+    const int w = width_;
+    auto pixel = [&](int x, int y, float cov) {
+        if (y != rowY) rowY = y, rowTap = tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi);
+        const Tap& ct = cols[x - s.x0];
+        const uint8_t* r0 = src.rgba + static_cast<size_t>(rowTap.i0) * src.width * 4;
+        const uint8_t* r1 = src.rgba + static_cast<size_t>(rowTap.i1) * src.width * 4;
+        const uint8_t* t00 = r0 + ct.i0 * 4;
+        const uint8_t* t10 = r0 + ct.i1 * 4;
+        const uint8_t* t01 = r1 + ct.i0 * 4;
+        const uint8_t* t11 = r1 + ct.i1 * 4;
+        float fu = ct.f, fv = rowTap.f;
+        // Interpolate premultiplied so transparent texels do not bleed their colour.
+        float w00 = (1 - fu) * (1 - fv) * t00[3], w10 = fu * (1 - fv) * t10[3], w01 = (1 - fu) * fv * t01[3],
+              w11 = fu * fv * t11[3];
+        float a = w00 + w10 + w01 + w11;  // 0..255
+        if (a <= 0) return;
+        float inv = 1.f / (a * 255.f);
+        float cr = (t00[0] * w00 + t10[0] * w10 + t01[0] * w01 + t11[0] * w11) * inv;
+        float cg = (t00[1] * w00 + t10[1] * w10 + t01[1] * w01 + t11[1] * w11) * inv;
+        float cb = (t00[2] * w00 + t10[2] * w10 + t01[2] * w01 + t11[2] * w11) * inv;
+        Blend(base + (static_cast<size_t>(y) * w + x) * 4, cr * tint.r, cg * tint.g, cb * tint.b,
+              (a / 255.f) * tint.a * cov);
+    };
+    auto row = [&](int y, int x0, int x1, float cov) {
+        for (int x = x0; x < x1; ++x) pixel(x, y, cov);
+    };
+    Scan(cv, s, pixel, row);
 }
 
 void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, int y0, Color color,
-                       const PixelRect& clip) {
-    if (!mask || color.a <= 0) return;
+                       const Clip& clip, const Transform* xf) {
+    if (!mask || mw <= 0 || mh <= 0 || color.a <= 0 || clip.Empty()) return;
     PixelRect r{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(mw),
                 static_cast<float>(mh)};
-    Span s = Pixels(r, clip, width_, height_);
-    for (int y = s.y0; y < s.y1; ++y) {
-        const uint8_t* row = mask + static_cast<size_t>(y - y0) * pitch;
-        for (int x = s.x0; x < s.x1; ++x) {
-            uint8_t m = row[x - x0];
-            if (m) Blend(x, y, color.r, color.g, color.b, color.a * (m / 255.f));
-        }
+    if (xf && !xf->IsIdentity()) {
+        // The shape is a pixel wider than the bitmap so its smooth edge does not dim the glyph.
+        PixelRect around{r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+        DrawTransformed(around, {}, clip, *xf, [&](float lx, float ly) {
+            // Bilinear in the coverage, so turned text keeps smooth edges.
+            float u = lx - x0 - 0.5f, v = ly - y0 - 0.5f;
+            int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+            float fu = u - u0, fv = v - v0;
+            auto m = [&](int x, int y) -> float {
+                if (x < 0 || y < 0 || x >= mw || y >= mh) return 0;
+                return mask[static_cast<size_t>(y) * pitch + x] / 255.f;
+            };
+            float k = m(u0, v0) * (1 - fu) * (1 - fv) + m(u0 + 1, v0) * fu * (1 - fv) +
+                      m(u0, v0 + 1) * (1 - fu) * fv + m(u0 + 1, v0 + 1) * fu * fv;
+            return Texel{color.r, color.g, color.b, color.a * k};
+        });
+        return;
     }
+    Span s = Pixels(r, clip.rect, width_, height_);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    Coverer cv(r, {}, clip);
+    uint8_t* base = rgba_.data();
+    const int w = width_;
+    auto pixel = [&](int x, int y, float cov) {
+        uint8_t m = mask[static_cast<size_t>(y - y0) * pitch + (x - x0)];
+        if (m)
+            Blend(base + (static_cast<size_t>(y) * w + x) * 4, color.r, color.g, color.b,
+                  color.a * cov * m / 255.f);
+    };
+    auto row = [&](int y, int xa, int xb, float cov) {
+        for (int x = xa; x < xb; ++x) pixel(x, y, cov);
+    };
+    Scan(cv, s, pixel, row);
 }
 
 }  // namespace engine::render

@@ -1,7 +1,7 @@
 #pragma once
 // A software drawing surface: straight-alpha RGBA8 pixels, y downwards, with the few operations a
 // phone screen of panels, pictures and text needs: rounded rectangles with smooth edges, scaled
-// pictures, glyph coverage masks, all blended source-over inside a clip rectangle.
+// pictures, glyph coverage masks, all blended source-over inside a clip.
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +24,48 @@ struct Radii {
     bool Any() const { return tl > 0 || tr > 0 || br > 0 || bl > 0; }
 };
 
+// A wedge around a centre: the pixels whose direction from the centre lies within `sweep` radians
+// clockwise (on screen) from `start` (0 = right, pi/2 = down). Radial fills draw through one.
+struct Sector {
+    float cx = 0, cy = 0;
+    float start = 0, sweep = 0;
+};
+
+// Where drawing may land: a rectangle (with smooth fractional edges), optionally narrowed to a
+// rounded shape (a mask with rounded corners) and to a sector.
+struct Clip {
+    PixelRect rect;
+    PixelRect shape;
+    Radii shapeRadii;  // the rounded shape applies only when a radius is set
+    bool hasSector = false;
+    Sector sector;
+
+    Clip() = default;
+    Clip(const PixelRect& r) : rect(r) {}  // NOLINT: a plain rectangle is a clip
+    bool Empty() const { return rect.Empty(); }
+    // This clip narrowed to `r`; a rounded `r` replaces an outer rounded shape (innermost wins).
+    Clip Narrowed(const PixelRect& r, Radii radii = {}) const;
+};
+
+// Maps drawing coordinates to surface pixels: x' = a x + c y + tx, y' = b x + d y + ty. Drawing
+// through one turns what is drawn (a rotated object); the clip stays in surface pixels.
+struct Transform {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    // Turns by `degrees` counter-clockwise (as seen on the screen) about (cx, cy).
+    static Transform Rotation(float degrees, float cx, float cy);
+    // This after `inner`: first inner, then this.
+    Transform After(const Transform& inner) const;
+    Transform Inverse() const;
+    bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    void Apply(float x, float y, float& ox, float& oy) const {
+        ox = a * x + c * y + tx;
+        oy = b * x + d * y + ty;
+    }
+    // The bounds of `r` once mapped.
+    PixelRect Bounds(const PixelRect& r) const;
+};
+
 // A picture to draw from: straight-alpha RGBA8, row-major, no padding.
 struct PixelSource {
     const uint8_t* rgba = nullptr;
@@ -39,22 +81,31 @@ class Surface {
     const std::vector<uint8_t>& pixels() const { return rgba_; }
     std::vector<uint8_t>& pixels() { return rgba_; }
     Color PixelAt(int x, int y) const;
+    // Resizes (contents undefined until the next Clear).
+    void Resize(int width, int height);
 
     void Clear(Color c);
-    // Fills `r` (clipped to `clip`), with anti-aliased rounded corners.
-    void FillRect(const PixelRect& r, Color c, Radii radii, const PixelRect& clip);
+    // Each drawing call takes its shape in drawing coordinates, mapped to pixels through `xf`
+    // when one is given (a turned object) and as they are otherwise.
+
+    // Fills `r` inside `clip`, with anti-aliased rounded corners.
+    void FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip, const Transform* xf = nullptr);
     // Draws `src` (its sub-rectangle `from`, in source pixels) into `to`, bilinear, tinted by `tint`
     // (multiplied), with rounded corners cut from `to`.
     void DrawImage(const PixelSource& src, const PixelRect& from, const PixelRect& to, Color tint,
-                   Radii radii, const PixelRect& clip);
+                   Radii radii, const Clip& clip, const Transform* xf = nullptr);
     // Blends `color` through an 8-bit coverage mask whose top-left pixel lands at (x, y).
     void DrawMask(const uint8_t* mask, int maskWidth, int maskHeight, int pitch, int x, int y, Color color,
-                  const PixelRect& clip);
+                  const Clip& clip, const Transform* xf = nullptr);
 
     PixelRect Bounds() const { return {0, 0, static_cast<float>(width_), static_cast<float>(height_)}; }
 
   private:
-    void Blend(int x, int y, float r, float g, float b, float a);
+    // Draws through a transform: every pixel is mapped back into drawing coordinates, where
+    // `shade(x, y)` gives its colour and alpha inside the shape `r`.
+    template <class Shade>
+    void DrawTransformed(const PixelRect& r, const Radii& radii, const Clip& clip, const Transform& xf,
+                         Shade&& shade);
 
     int width_, height_;
     std::vector<uint8_t> rgba_;

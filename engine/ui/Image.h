@@ -18,7 +18,9 @@ class Image : public Graphic, public ILayoutElement {
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Where the fill starts: for Horizontal 0 = left, 1 = right; for Vertical 0 = bottom, 1 = top;
-    // for radial fills 0..3 = bottom, right, top, left.
+    // for Radial360 0..3 = bottom, right, top, left of the centre; for Radial180 the middle of the
+    // bottom, left, top, right side; for Radial90 the bottom-left, top-left, top-right,
+    // bottom-right corner.
     using FillOrigin = int;
 
     std::shared_ptr<media::Sprite> sprite;

@@ -15,29 +15,43 @@ struct Window::Impl {
     bool pressed = false;
 };
 
+namespace {
+
+// Gives back what a half-made window took, so a failed open leaves SDL as it was.
+void Release(SDL_Texture* texture, SDL_Renderer* renderer, SDL_Window* window) {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user shuts SDL down wholly, which also ends its session-bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+}  // namespace
+
 Window::Window(const std::string& title, float scale, WindowEvents events)
     : impl_(std::make_unique<Impl>()), scale_(scale > 0 ? scale : 0.4f), events_(std::move(events)) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    auto fail = [this](const char* what) {
+        std::string message = std::string(what) + SDL_GetError();
+        Release(impl_->texture, impl_->renderer, impl_->window);
+        throw std::runtime_error(message);
+    };
     impl_->width = static_cast<int>(std::lround(Screen::width * scale_));
     impl_->height = static_cast<int>(std::lround(Screen::height * scale_));
     impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      impl_->width, impl_->height, SDL_WINDOW_SHOWN);
-    if (!impl_->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (!impl_->window) fail("cannot open a window: ");
     impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl_->renderer)
-        throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (!impl_->renderer) fail("cannot draw in the window: ");
     impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
                                        impl_->width, impl_->height);
+    if (!impl_->texture) fail("cannot draw in the window: ");
     SDL_StartTextInput();
 }
 
-Window::~Window() {
-    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
-    if (impl_->window) SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+Window::~Window() { Release(impl_->texture, impl_->renderer, impl_->window); }
 
 int Window::pixelWidth() const { return impl_->width; }
 int Window::pixelHeight() const { return impl_->height; }

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/MainThread.h"
+#include "engine/device/Script.h"
 #include "engine/push/PushClient.h"
 #include "support/EngineTest.h"
 #include "support/RealTime.h"
@@ -138,6 +139,24 @@ TEST_F(PushClientTest, OpeningANotificationCallsBackOnAnotherThreadAndTheDispatc
     ASSERT_TRUE(routed->additionalData);
     EXPECT_EQ(routed->additionalData->at("actionID"), "123");
     EXPECT_FALSE(device->OpenNotification("no-such-notification"));
+}
+
+}  // namespace
+
+namespace {
+using engine::push::PushClient;
+
+TEST_F(PushClientTest, ThePermissionPromptIsAnsweredByTheDeviceScriptUnlessAnAnswerIsSet) {
+    using engine::device::PermissionState;
+    PushClient client(world_->BaseUrl() + "/push", push_->AppId());
+    engine::device::Script::QueuePermissionAnswer("notifications", PermissionState::Granted);
+    EXPECT_TRUE(Await(client.PromptForPushPermission()));
+    EXPECT_TRUE(Await(client.PromptForPushPermission()));  // a granted permission stays granted
+    engine::device::Script::SetPermission("notifications", PermissionState::Denied);
+    EXPECT_FALSE(Await(client.PromptForPushPermission()));
+    client.SetPermissionAnswer(true);
+    EXPECT_TRUE(Await(client.PromptForPushPermission()));
+    EXPECT_EQ(client.PermissionPrompts(), 4);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// Glyph bitmaps rasterised with FreeType from the label fonts, cached per font, pixel size and
+// glyph, so a screen redrawn every frame rasterises each glyph once.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/Font.h"
+
+namespace engine::render {
+
+struct GlyphBitmap {
+    int width = 0, height = 0;
+    int left = 0;                   // from the pen position to the bitmap's left column
+    int top = 0;                    // from the baseline up to the bitmap's top row
+    std::vector<uint8_t> coverage;  // width * height, row-major
+};
+
+class GlyphCache {
+  public:
+    static GlyphCache& Get();
+
+    // Glyphs are placed to a quarter of a pixel: `phase` 0..3 shifts the outline right by that
+    // many quarters before it is rasterised, so text keeps even spacing at small sizes.
+    static constexpr int kPhases = 4;
+
+    // The glyph at `pixelSize` pixels per em (quantised to 1/64 px), or null when the font is
+    // missing or the glyph cannot be rendered. Valid until the next call.
+    const GlyphBitmap* Find(Font font, float pixelSize, unsigned glyphIndex, int phase = 0);
+    size_t size() const { return cache_.size(); }
+    void Clear() { cache_.clear(); }
+
+    // A screen whose text keeps changing size (a scale animation) would grow the cache without
+    // end; past this many glyphs it starts again.
+    static constexpr size_t kMaxGlyphs = 8192;
+    // Larger glyphs (text scaled far up) are not drawn rather than taking megabytes each.
+    static constexpr float kMaxPixelSize = 1024;
+
+  private:
+    std::unordered_map<uint64_t, GlyphBitmap> cache_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,105 @@
+// Game and check-in histories through real HTTP, with the bodies the app's history calls send.
+#include "RestTestSupport.h"
+
+namespace {
+
+using rest_test::Json;
+
+Json Answers(int count, const std::string& date) {
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back({{"questionId", i}, {"answerId", 1 + i % 3}, {"answerDate", date}});
+    return list;
+}
+
+// The body of the app's game history create and put: a fresh submit record.
+Json GameSubmit(int id, int game, const std::string& relation, const Json& first, const Json& second,
+                bool didItAgain = false, int oldPercentage = 0) {
+    return {{"id", id},
+            {"game", game},
+            {"quiz", nullptr},
+            {"relation", relation},
+            {"finished", false},
+            {"user1_answer", first},
+            {"user2_answer", second},
+            {"user1_guess", nullptr},
+            {"user2_guess", nullptr},
+            {"didItAgain", didItAgain},
+            {"oldPercentage", oldPercentage}};
+}
+
+Json CheckInWeek(int id, int week, const std::string& relation) {
+    Json days = Json::array();
+    for (int d = 0; d < 7; ++d)
+        days.push_back({{"questionId", -1}, {"answerId", d}, {"tellMe", nullptr}, {"showMe", false}});
+    return {{"id", id},
+            {"game", week},
+            {"quiz", std::to_string(week)},
+            {"relation", relation},
+            {"user1_answer", days},
+            {"user2_answer", days}};
+}
+
+class RestHistories : public rest_test::WorldTest {};
+
+TEST_F(RestHistories, AGamePlayFinishesWhenBothMembersHaveAnswered) {
+    auto created =
+        api().Post(V("history/create"), GameSubmit(0, 102, "7", Answers(3, "12/27/2026 10:00:00"), nullptr));
+    ASSERT_EQ(created.status, 200) << created.raw;
+    int id = created.body["id"];
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(created.body["quiz"], "102");  // only the service fills it
+    EXPECT_EQ(created.body["finished"], false);
+    EXPECT_TRUE(created.body["date"].is_string());
+    EXPECT_EQ(api().Get(V("history/gamecompleted/relation/7")).body, Json::array());
+    EXPECT_EQ(api().Get(V("history/gameuncompleted/relation/7")).body, Json::parse("[102]"));
+
+    auto edited = api().Post(
+        V("history/put/" + std::to_string(id)),
+        GameSubmit(id, 102, "7", Answers(3, "12/27/2026 10:00:00"), Answers(3, "12/27/2026 11:00:00")));
+    ASSERT_EQ(edited.status, 200);
+    EXPECT_EQ(edited.body["finished"], true);
+    EXPECT_EQ(edited.body["date"], created.body["date"]);
+    EXPECT_EQ(api().Get(V("history/gamecompleted/relation/7")).body, Json::parse("[102]"));
+    EXPECT_EQ(api().Get(V("history/gameuncompleted/relation/7")).body, Json::array());
+
+    // A replay empties the partner's slot and keeps the earlier percentage.
+    auto replay = api().Post(V("history/put/" + std::to_string(id)),
+                             GameSubmit(id, 102, "7", Answers(3, "12/28/2026 10:00:00"), nullptr, true, 66));
+    EXPECT_EQ(replay.body["didItAgain"], true);
+    EXPECT_EQ(replay.body["oldPercentage"], 66);
+    EXPECT_EQ(replay.body["finished"], false);
+
+    auto plays = api().Get(V("history/get/game/102/relation/7"));
+    ASSERT_EQ(plays.body.size(), 1u);
+    EXPECT_EQ(plays.body[0]["user1_answer"][0]["answerDate"], "12/28/2026 10:00:00");
+    EXPECT_EQ(api().Get(V("history/get/game/102/relation/-1")).body, Json::array());
+    EXPECT_EQ(api().Get(V("history/relation/7")).body.size(), 1u);
+    EXPECT_EQ(api().Get(V("history/relation/8")).body, Json::array());
+}
+
+TEST_F(RestHistories, CheckInWeeksShareThePathsButStayCheckIns) {
+    auto created = api().Post(V("history/create"), CheckInWeek(0, 200, "7"));
+    ASSERT_EQ(created.status, 200) << created.raw;
+    int id = created.body["id"];
+    EXPECT_FALSE(created.body.contains("finished"));
+    Json week = CheckInWeek(id, 200, "7");
+    week["user1_answer"][2] = {{"questionId", 1}, {"answerId", 2}, {"tellMe", "long day"}, {"showMe", true}};
+    auto edited = api().Post(V("history/put/" + std::to_string(id)), week);
+    ASSERT_EQ(edited.status, 200);
+    EXPECT_EQ(edited.body["user1_answer"][2]["tellMe"], "long day");
+
+    auto list = api().Get(V("history/get/game/200/relation/7"));
+    ASSERT_EQ(list.body.size(), 1u);
+    EXPECT_EQ(list.body[0]["user1_answer"][2]["showMe"], true);
+    // Game lists leave check-in weeks out.
+    EXPECT_EQ(api().Get(V("history/relation/7")).body, Json::array());
+    EXPECT_EQ(api().Get(V("history/gameuncompleted/relation/7")).body, Json::array());
+    // A game play body cannot overwrite a check-in week, nor the other way round.
+    EXPECT_EQ(
+        api().Post(V("history/put/" + std::to_string(id)), GameSubmit(id, 200, "7", nullptr, nullptr)).status,
+        409);
+    EXPECT_EQ(api().Post(V("history/put/999"), week).status, 404);
+}
+
+}  // namespace
