@@ -44,7 +44,7 @@ engine::Task<void> AddressableManager::LoadTask() {
                 if (loadAsset) {
                     result = co_await loadAsset(assetReference[i]);
                 } else {
-                    result.error = "no asset catalogue";
+                    result = co_await LoadFromCatalogue(assetReference[i]);
                 }
                 if (result.ok && result.instantiate) {
                     got = std::move(result);

@@ -28,6 +28,8 @@ class AddressableManager : public engine::Behaviour {
     // The asset catalogue's loader; attached at start-up, scripted by tests.
     static inline std::function<engine::Task<Loaded>(std::string key)> loadAsset;
     static inline std::vector<int> retryDelaysMs{2000, 4000, 8000};
+    // Loads a start-up screen from the engine's asset catalogue (the loader unless another is attached).
+    static engine::Task<Loaded> LoadFromCatalogue(std::string key);
     static constexpr int kAttemptIntervalMs = 6000;
 
     static inline engine::Handle<AddressableManager> Instance;

@@ -6,7 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/settings/Settings.h"
 
-void EconomyServices::Start() { Connect(); }
+void EconomyServices::Start() {
+    if (!client.fetchConfig) client = EngineClient();
+    Connect();
+}
 
 engine::Task<void> EconomyServices::Connect() {
     auto self = co_await engine::Bind(this);

@@ -31,6 +31,8 @@ class EconomyServices : public engine::Behaviour {
         std::function<engine::Task<Fetch>(std::string environmentId)> fetchConfig;
     };
     static inline Client client;
+    // The engine's online-services client, used when no other is attached.
+    static Client EngineClient();
 
     // A weekly list key ("poleIds", "targetGame") holds a bare JSON array; it is read wrapped as
     // {"data": ...} with the plain serialiser.

@@ -2,7 +2,10 @@
 
 #include "engine/core/Log.h"
 
-void LudraAnalyticsManager::Awake() { Instance = this; }
+void LudraAnalyticsManager::Awake() {
+    Instance = this;
+    if (!recorder) recorder = RecordWithEngineClient;
+}
 
 std::string LudraAnalyticsManager::ValueText(const Value& v) {
     if (auto* s = std::get_if<std::string>(&v)) return *s;

@@ -28,6 +28,8 @@ class LudraAnalyticsManager : public engine::Behaviour {
     // The analytics service's client: records one event and flushes its queue. Until one is
     // attached, events are only logged.
     static inline std::function<void(const Event&)> recorder;
+    // Records on the engine's analytics client and flushes (the recorder unless another is attached).
+    static void RecordWithEngineClient(const Event& event);
 
     void Awake() override;
 

@@ -1,0 +1,37 @@
+#include "app/core/OnlineClients.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/settings/Settings.h"
+
+namespace {
+
+template <class T>
+T& ClientAt(std::unique_ptr<T>& client, std::string& address, const std::string& current) {
+    if (!client || address != current) {
+        address = current;
+        client = std::make_unique<T>(current);
+    }
+    return *client;
+}
+
+}  // namespace
+
+engine::services::RemoteConfigClient& OnlineClients::RemoteConfig() {
+    static std::unique_ptr<engine::services::RemoteConfigClient> client;
+    static std::string address;
+    return ClientAt(client, address, engine::Settings::RemoteConfigBaseUrl());
+}
+
+engine::services::AnalyticsClient& OnlineClients::Analytics() {
+    static std::unique_ptr<engine::services::AnalyticsClient> client;
+    static std::string address;
+    return ClientAt(client, address, engine::Settings::AnalyticsBaseUrl());
+}
+
+engine::services::AssetCatalogue& OnlineClients::Assets() {
+    static std::unique_ptr<engine::services::AssetCatalogue> client;
+    static std::string address;
+    return ClientAt(client, address, engine::Settings::AssetsBaseUrl());
+}

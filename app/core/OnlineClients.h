@@ -1,0 +1,14 @@
+#pragma once
+// The engine's clients of the online services this run talks to (remote configuration,
+// analytics, the asset catalogue), each made on first use at the address the settings give, and
+// made again when that address changes (a test that moves the world).
+#include "engine/services/AnalyticsClient.h"
+#include "engine/services/AssetCatalogue.h"
+#include "engine/services/RemoteConfigClient.h"
+
+class OnlineClients {
+  public:
+    static engine::services::RemoteConfigClient& RemoteConfig();
+    static engine::services::AnalyticsClient& Analytics();
+    static engine::services::AssetCatalogue& Assets();
+};
