@@ -12,21 +12,27 @@ namespace {
 
 class OnlineWorld : public AppCoreTest {
   protected:
+    static void SetUpTestSuite() {
+        world_ = world::MakeWorld(world::WorldOptions{}).release();
+        world_->Start();
+    }
+    static void TearDownTestSuite() {
+        world_->Stop();
+        delete world_;
+        world_ = nullptr;
+    }
     void SetUp() override {
         AppCoreTest::SetUp();
         LudraAnalyticsManager::recorder = nullptr;  // the engine's analytics client
-        world::WorldOptions options;
-        world_ = world::MakeWorld(options);
-        world_->Start();
         engine::Settings::SetWorldBaseUrl(world_->BaseUrl());
     }
     void TearDown() override {
         engine::services::AssetCatalogue::UnregisterScreen("screens/Landing");
-        world_->Stop();
+        world_->ClearFaults();
         engine::Settings::ResetToDefaults();
         AppCoreTest::TearDown();
     }
-    std::unique_ptr<world::World> world_;
+    static inline world::World* world_ = nullptr;
 };
 
 }  // namespace

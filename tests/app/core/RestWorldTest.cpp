@@ -9,22 +9,28 @@
 
 namespace {
 
+// One world serves the whole suite (its records do not collide: every test makes its own).
 class RestWorld : public AppCoreTest {
   protected:
-    void SetUp() override {
-        AppCoreTest::SetUp();
-        world::WorldOptions options;
-        world_ = world::MakeWorld(options);
+    static void SetUpTestSuite() {
+        world_ = world::MakeWorld(world::WorldOptions{}).release();
         world_->Start();
         world_->Get<world::RestService>()->clock().Set(date::sys_days(date::year{2026} / 12 / 27) +
                                                        std::chrono::hours(10));
+    }
+    static void TearDownTestSuite() {
+        world_->Stop();
+        delete world_;
+        world_ = nullptr;
+    }
+    void SetUp() override {
+        AppCoreTest::SetUp();
         engine::Settings::SetWorldBaseUrl(world_->BaseUrl());
         auto& root = engine::SceneObject::Create("Api");
         api = &root.AddComponent<ApiManager>();
         Step();
     }
     void TearDown() override {
-        world_->Stop();
         engine::Settings::ResetToDefaults();
         AppCoreTest::TearDown();
     }
@@ -51,7 +57,7 @@ class RestWorld : public AppCoreTest {
         return created.Payload.value_or(user);
     }
 
-    std::unique_ptr<world::World> world_;
+    static inline world::World* world_ = nullptr;
     ApiManager* api = nullptr;
 };
 
