@@ -55,6 +55,10 @@ TEST_F(OnlineWorld, StartUpFetchesTheConfigurationAndLoadsTheScreens) {
     analytics.SendEventLGS("Main", "Home", {{"section", std::string("Featured")}});
     auto* sink = world_->Get<world::AnalyticsSink>();
     ASSERT_TRUE(RunUntil([&] { return !sink->Events("Main").empty(); }, 10));
+    auto event = sink->Events("Main").back();
+    EXPECT_EQ(event.params.value("actionName", ""), "Home");
+    EXPECT_EQ(event.params.value("section", ""), "Featured");
+    EXPECT_FALSE(event.playerId.empty());
 }
 
 TEST_F(OnlineWorld, UnreachableConfigurationEndsOnTheNoConnectionScreen) {
