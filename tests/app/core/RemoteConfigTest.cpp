@@ -100,6 +100,12 @@ TEST_F(RemoteConfig, FailedFetchIsRetriedAfterTwoFourAndEightSecondsThenShowsNoC
     EXPECT_FALSE(assets->isLoaded);
     EXPECT_TRUE(landing->noConnectionShown);
     EXPECT_FALSE(waiting->IsShowing());
+    // Every look-up gives its default after the failed fetches.
+    EXPECT_FALSE(config->GetRemoteBool("RateUsTSettings"));
+    EXPECT_EQ(config->GetRemoteInt("sendBirdAttempts"), 0);
+    EXPECT_EQ(config->GetRemoteJson("poleIds"), "{}");
+    EXPECT_FALSE(MainManager::replayGames.isActive);
+    EXPECT_EQ(config->buildNumber, 0);
 }
 
 TEST_F(RemoteConfig, EmptyConfigurationIsRetriedAndALaterOneStartsUp) {
