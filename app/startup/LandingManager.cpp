@@ -13,9 +13,18 @@ void LandingManager::Awake() {
     appBuild = engine::Settings::AppBuildNumber();
 }
 
-engine::chat::ChatClient& LandingManager::Chat() {
+namespace {
+
+std::unique_ptr<engine::chat::ChatClient>& ChatSlot() {
     static std::unique_ptr<engine::chat::ChatClient> client;
+    return client;
+}
+
+}  // namespace
+
+engine::chat::ChatClient& LandingManager::Chat() {
     static std::string address;
+    auto& client = ChatSlot();
     // One client per service address: a test that moves the world gets a client of its own.
     if (!client || address != engine::Settings::ChatBaseUrl()) {
         address = engine::Settings::ChatBaseUrl();
@@ -23,6 +32,8 @@ engine::chat::ChatClient& LandingManager::Chat() {
     }
     return *client;
 }
+
+void LandingManager::ResetChat() { ChatSlot().reset(); }
 
 void LandingManager::ConnectToSendbird(std::string id, ChatUserCallback user) {
     if (chatConnector) {

@@ -50,6 +50,8 @@ class LandingManager : public engine::Behaviour {
     static inline std::function<void(std::string, ChatUserCallback)> chatConnector;
     // The chat service's client of this run (made on first use, at the settings' address).
     static engine::chat::ChatClient& Chat();
+    // Drops the chat client (its event loop ends); the next use makes a new one.
+    static void ResetChat();
 
     static inline engine::Handle<LandingManager> Instance;
     static inline std::string currentScreen = "Main";

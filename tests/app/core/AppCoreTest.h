@@ -37,6 +37,7 @@ class AppCoreTest : public testing_support::EngineTest {
     void TearDown() override {
         LudraAnalyticsManager::recorder = nullptr;
         LandingManager::chatConnector = nullptr;
+        LandingManager::ResetChat();
         EconomyServices::client = {};
         EngineTest::TearDown();
         engine::Prefs::Reload();
