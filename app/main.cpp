@@ -132,7 +132,7 @@ int RunHeadless(const Options& o) {
         engine::Runtime::Current().RunLive(KeepRunning);
         return 0;
     }
-    engine::automation::VirtualStepper stepper(1.0 / o.fps, [] { return stopRequested == 0; });
+    engine::automation::VirtualStepper stepper(1.0 / o.fps, KeepRunning);
     engine::automation::Runner runner({o.screenshots, 0.5f, &stepper});
     bool quit = false;
     if (int code = Drive(runner, o, quit); code != 0) return code;
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options) return 2;
-    const Options& o = *options;
+    Options& o = *options;
 #ifndef VELMOR_HAS_WINDOW
     if (o.window) {
         std::fprintf(stderr, "velmor: this build has no window (SDL2 was not found)\n");
@@ -215,6 +215,11 @@ int main(int argc, char** argv) {
     // The outside services: a running velmor-world, or one of this phone's own in-process.
     std::unique_ptr<world::World> services;
     if (!o.world.empty()) {
+        if (o.world.rfind("http://", 0) != 0 && o.world.rfind("https://", 0) != 0) {
+            std::fprintf(stderr, "velmor: --world takes an http:// or https:// address\n");
+            return 2;
+        }
+        while (o.world.size() > 1 && o.world.back() == '/') o.world.pop_back();
         engine::Settings::SetWorldBaseUrl(o.world);
     } else {
         world::WorldOptions wo;

@@ -7,6 +7,7 @@
 #include "engine/automation/ObjectPath.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Device.h"
 
 namespace engine::automation {
 
@@ -84,6 +85,13 @@ RunResult Runner::RunText(std::string_view text, std::string_view name) {
             result = Execute(*parsed.command);
         }
         Log::Debug("[automation] {}:{}: {} -> {}", name, lineNumber, line, Answer(result));
+        if (device::Device::QuitRequested()) {
+            // The app ended itself (a quit button): the run ends with it, whatever the command
+            // was doing when the phone went away.
+            Log::Info("[automation] {}:{}: the app quit", name, lineNumber);
+            run.quit = true;
+            return run;
+        }
         if (!result.ok) {
             run.ok = false;
             run.line = lineNumber;
@@ -125,7 +133,7 @@ int Runner::RunInteractive(std::istream& in, std::ostream& out) {
         CommandResult result = ExecuteLine(line);
         if (!result.ok) ++failed;
         out << Answer(result) << std::endl;
-        if (result.quit) break;
+        if (result.quit || device::Device::QuitRequested()) break;
     }
     return failed;
 }

@@ -125,7 +125,11 @@ CommandResult Runner::Say(const Command& c) {
     auto saved = render::Screenshot(path, options_.screenshotScale);
     if (!saved) return CommandResult::Error("cannot save " + path + ": " + saved.error);
     // An index beside the pictures, so the narration reads in order with its screens.
-    stepLines_.push_back(file + "  " + text + "\n");
+    std::string oneLine = text;
+    for (auto& ch : oneLine) {
+        if (ch == '\n' || ch == '\r') ch = ' ';
+    }
+    stepLines_.push_back(file + "  " + oneLine + "\n");
     std::string index;
     for (auto& l : stepLines_) index += l;
     std::string error =

@@ -184,6 +184,16 @@ TEST_F(AutomationTest, NarratedStepsSaveNumberedScreenshots) {
               "step-01.png  The screen opens\nstep-02.png  After the tap\n");
 }
 
+TEST_F(AutomationTest, RunEndsWhenTheAppQuitsItself) {
+    Runner runner;
+    ui::Button(*scene().Find("Main"), "Quit").At(0, 700).OnClick([] { device::Device::Quit(); });
+    auto run = runner.RunText("tap Main/Quit\ntap Main/Go\n");
+    EXPECT_TRUE(run.ok) << run.error;
+    EXPECT_TRUE(run.quit);
+    EXPECT_EQ(run.commands, 1);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(AutomationTest, InteractiveChannelAnswersEveryLineAndStopsAtQuit) {
     Runner runner;
     std::istringstream in("tap Main/Go\n\nbogus\nquit\ntap Main/Go\n");
