@@ -114,8 +114,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& help) {
 
 bool KeepRunning() { return !stopRequested && !engine::device::Device::QuitRequested(); }
 
-// Runs the script and/or the stdin channel through `runner`; returns the exit code and sets
-// `quit` when a script asked to end.
+// Runs the --script file through `runner`, if one was given; returns the exit code and sets
+// `quit` when the script ended the run ("quit", or the app quit itself).
 int Drive(engine::automation::Runner& runner, const Options& o, bool& quit) {
     if (!o.script.empty()) {
         auto run = runner.RunFile(o.script);
