@@ -1,0 +1,101 @@
+#pragma once
+// The automation channel: acts as the person holding the phone, one command per line, through
+// the same paths the tests use (engine::Input for touches and keys, engine::device::Script for
+// what the person picks and answers, the renderer's screenshot for pictures).
+//
+//   tap PATH                         taps the object's centre; fails when the tap reaches
+//                                    something else (an overlay) or nothing
+//   tapat X Y                        taps a reference-screen point (origin at the centre, y up)
+//   drag PATH DX DY [SECONDS]        drags from the object's centre by (DX, DY), 0.25 s default
+//   type TEXT                        types into the focused text field
+//   key NAME                         presses a key (Return, Backspace, Escape, Tab, Left, ...)
+//   wait SECONDS                     runs frames for that long
+//   waituntil PATH [active|inactive|exists] [LIMIT]   runs frames until it holds (10 s default)
+//   expect PATH text "..."           the object's text (label, text field, or its first label)
+//   expect PATH active|inactive|exists
+//   screenshot FILE [SCALE]          saves a PNG of the screen
+//   say TEXT                         a narrated step: logs TEXT and, with a screenshot folder,
+//                                    saves step-01.png, step-02.png, ... (and steps.txt)
+//   pick gallery|camera|document FILE|cancel   what the next picker returns
+//   share result shared|notshared [APP]        how the next share sheet ends
+//   permission NAME granted|denied   how the person answers the next prompt for NAME
+//   quit                             ends the run
+// Paths are resolved by ObjectPath. Blank lines and '#' comments are skipped.
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/automation/Command.h"
+#include "engine/automation/CommandResult.h"
+#include "engine/automation/FrameStepper.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace engine::automation {
+
+struct RunnerOptions {
+    // Where "say" saves its numbered screenshots; empty: it only logs.
+    std::string screenshotDir;
+    // Output pixels per reference unit of "say" and of "screenshot" without a scale.
+    float screenshotScale = 0.5f;
+    // How frames run; null: a VirtualStepper owned by the runner.
+    FrameStepper* stepper = nullptr;
+};
+
+class Runner {
+  public:
+    explicit Runner(RunnerOptions options = {});
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    CommandResult Execute(const Command& command);
+    // A blank or comment line answers ok.
+    CommandResult ExecuteLine(std::string_view line);
+
+    // Runs every line, stopping at the first error; `name` prefixes error messages.
+    RunResult RunText(std::string_view text, std::string_view name = "script");
+    RunResult RunFile(const std::string& path);
+    // The interactive channel: reads one command per line from `in` and answers each on `out`
+    // with "ok", "ok: ..." or "error: ...", until end of input or "quit". Errors do not end it.
+    // Returns the number of commands that failed.
+    int RunInteractive(std::istream& in, std::ostream& out);
+
+    // Narrated steps so far ("say").
+    int steps() const { return step_; }
+    FrameStepper& stepper() { return *stepper_; }
+
+  private:
+    Scene& scene() const;
+    SceneObject* Find(std::string_view path) const;
+
+    CommandResult Tap(const Command& c);
+    CommandResult TapAt(const Command& c);
+    CommandResult Drag(const Command& c);
+    CommandResult Type(const Command& c);
+    CommandResult Key(const Command& c);
+    CommandResult Wait(const Command& c);
+    CommandResult WaitUntil(const Command& c);
+    CommandResult Expect(const Command& c);
+    CommandResult Screenshot(const Command& c);
+    CommandResult Say(const Command& c);
+    CommandResult Pick(const Command& c);
+    CommandResult Share(const Command& c);
+    CommandResult Permission(const Command& c);
+
+    RunnerOptions options_;
+    std::unique_ptr<FrameStepper> ownStepper_;
+    FrameStepper* stepper_;
+    int step_ = 0;
+    std::vector<std::string> stepLines_;
+};
+
+// Formats a command's result as the interactive channel answers it.
+std::string Answer(const CommandResult& result);
+
+}  // namespace engine::automation

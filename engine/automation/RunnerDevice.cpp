@@ -1,0 +1,64 @@
+// What the person picks and answers when the app asks the device (engine::device::Script).
+#include <filesystem>
+
+#include "engine/automation/Runner.h"
+#include "engine/device/Script.h"
+
+namespace engine::automation {
+
+CommandResult Runner::Pick(const Command& c) {
+    if (c.args.size() != 2) return CommandResult::Error("usage: pick gallery|camera|document FILE|cancel");
+    const std::string& source = c.args[0];
+    std::optional<std::string> path;
+    if (c.args[1] != "cancel") {
+        std::error_code ec;
+        auto full = std::filesystem::absolute(c.args[1], ec);
+        if (ec || !std::filesystem::is_regular_file(full, ec))
+            return CommandResult::Error("no file at " + c.args[1]);
+        path = full.string();
+    }
+    if (source == "gallery") {
+        device::Script::QueueGalleryPick(path);
+    } else if (source == "camera") {
+        device::Script::QueueCameraCapture(path);
+    } else if (source == "document") {
+        device::Script::QueueDocumentPick(path);
+    } else {
+        return CommandResult::Error("unknown picker \"" + source + "\" (gallery, camera or document)");
+    }
+    return CommandResult::Ok(path ? "the next " + source + " pick is " + *path
+                                  : "the next " + source + " pick is cancelled");
+}
+
+CommandResult Runner::Share(const Command& c) {
+    if ((c.args.size() != 2 && c.args.size() != 3) || c.args[0] != "result") {
+        return CommandResult::Error("usage: share result shared|notshared [APP]");
+    }
+    device::ShareOutcome outcome;
+    if (c.args[1] == "shared") {
+        outcome.result = device::ShareResult::Shared;
+    } else if (c.args[1] == "notshared") {
+        outcome.result = device::ShareResult::NotShared;
+    } else {
+        return CommandResult::Error("unknown share result \"" + c.args[1] + "\" (shared or notshared)");
+    }
+    if (c.args.size() == 3) outcome.chosenApp = c.args[2];
+    device::Script::QueueShareResult(outcome);
+    return CommandResult::Ok("the next share sheet ends " + c.args[1]);
+}
+
+CommandResult Runner::Permission(const Command& c) {
+    if (c.args.size() != 2) return CommandResult::Error("usage: permission NAME granted|denied");
+    device::PermissionState answer;
+    if (c.args[1] == "granted") {
+        answer = device::PermissionState::Granted;
+    } else if (c.args[1] == "denied") {
+        answer = device::PermissionState::Denied;
+    } else {
+        return CommandResult::Error("unknown answer \"" + c.args[1] + "\" (granted or denied)");
+    }
+    device::Script::QueuePermissionAnswer(c.args[0], answer);
+    return CommandResult::Ok("the next " + c.args[0] + " prompt is " + c.args[1]);
+}
+
+}  // namespace engine::automation

@@ -1,0 +1,81 @@
+// Runs the velmor program as a person would start it: one phone with its own in-process world,
+// driven by an automation script.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/media/ImageCodec.h"
+#include "engine/storage/AtomicFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class VelmorProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("velmor-e2e-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Runs velmor with a script; returns its exit code, with what it wrote to stderr in `err`.
+    int RunScript(const std::string& script, std::string& err) {
+        const fs::path file = dir_ / "script.txt";
+        std::ofstream(file) << script;
+        const fs::path binary = fs::path(VELMOR_BINARY_DIR) / "app" / "velmor";
+        std::string command = "'" + binary.string() + "' --data '" + (dir_ / "phone").string() +
+                              "' --script '" + file.string() + "' --screenshots '" +
+                              (dir_ / "shots").string() + "' 2>'" + (dir_ / "stderr.txt").string() +
+                              "' >/dev/null";
+        int status = std::system(command.c_str());
+        err = engine::AtomicFile::Read(dir_ / "stderr.txt").value_or("");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(VelmorProgramTest, NarratedScriptRunsToTheEndAndSavesAPictureOfEachStep) {
+    std::string err;
+    int code = RunScript(
+        "say The app opens\n"
+        "waituntil Main active 5\n"
+        "expect Main/Loading active\n"
+        "wait 0.5\n"
+        "say Still starting\n",
+        err);
+    ASSERT_EQ(code, 0) << err;
+    for (const char* file : {"step-01.png", "step-02.png"}) {
+        SCOPED_TRACE(file);
+        auto bytes = engine::AtomicFile::Read(dir_ / "shots" / file);
+        ASSERT_TRUE(bytes);
+        auto picture = engine::media::DecodeImage(*bytes);
+        ASSERT_TRUE(picture.Ok()) << picture.error;
+        EXPECT_EQ(picture.value->Width(), 540);
+        EXPECT_EQ(picture.value->Height(), 1170);
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "phone" / "velmor-world.db"))
+        << "the phone's world keeps its data with the phone";
+}
+
+TEST_F(VelmorProgramTest, FailingScriptEndsTheProgramWithTheLineThatFailed) {
+    std::string err;
+    int code = RunScript("wait 0.1\ntap Main/NoSuchButton\nsay never\n", err);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("script.txt:2: tap Main/NoSuchButton: no object at Main/NoSuchButton"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(dir_ / "shots" / "step-01.png"));
+}
+
+}  // namespace

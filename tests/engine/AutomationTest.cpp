@@ -1,0 +1,206 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/automation/Runner.h"
+#include "engine/core/MainThread.h"
+#include "engine/device/Device.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/ui/Builder.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+using engine::automation::Command;
+using engine::automation::Runner;
+
+namespace {
+
+// A screen with a button, a sheet parked below the screen with its own button, a text field and
+// a loading overlay that starts hidden.
+class AutomationTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto main = ui::Root("Main").Stretch();
+        ui::ButtonWithLabel(main, "Go", "Go").At(0, 300).OnClick([this] { ++clicks; });
+        auto sheet = ui::Panel(main, "Sheet").Size(1080, 2340).At(0, -2500).Color("#FFFFFF");
+        ui::ButtonWithLabel(sheet, "Confirm", "Confirm").OnClick([this] { ++sheetClicks; });
+        name = ui::Input(main, "Name").At(0, -300);
+        overlay = ui::Panel(main, "Loading").Stretch().Color("#00000080").Active(false);
+    }
+
+    int clicks = 0;
+    int sheetClicks = 0;
+    Handle<TextInput> name;
+    Handle<SceneObject> overlay;
+};
+
+TEST(AutomationCommand, ReadsQuotedArgumentsAndSkipsComments) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;  // name first; empty: no command
+    };
+    for (const auto& [line, words] : {
+             Case{"tap Main/Go", {"tap", "Main/Go"}},
+             Case{"  expect Main/Title text \"Hello there\"  # the greeting",
+                  {"expect", "Main/Title", "text", "Hello there"}},
+             Case{"type 'it''s' \"say \\\"hi\\\"\"", {"type", "its", "say \"hi\""}},
+             Case{"say a#b", {"say", "a#b"}},
+             Case{"# only a comment", {}},
+             Case{"   ", {}},
+         }) {
+        SCOPED_TRACE(line);
+        auto parsed = Command::Parse(line);
+        ASSERT_TRUE(parsed.error.empty());
+        if (words.empty()) {
+            EXPECT_FALSE(parsed.command);
+            continue;
+        }
+        ASSERT_TRUE(parsed.command);
+        std::vector<std::string> got{parsed.command->name};
+        got.insert(got.end(), parsed.command->args.begin(), parsed.command->args.end());
+        EXPECT_EQ(got, words);
+    }
+    EXPECT_FALSE(Command::Parse("say \"open").error.empty()) << "an unterminated quote is an error";
+}
+
+TEST_F(AutomationTest, TapByPathOrByNameRunsTheButtonsHandler) {
+    Runner runner;
+    auto run = runner.RunText("tap Main/Go\nexpect Main/Go text \"Go\"\ntap Go\n");
+    EXPECT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(run.commands, 3);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(runner.ExecuteLine("tap Main/Go/Text").text, "tapped Main/Go/Text, received by Main/Go")
+        << "a tap on a button's label is a tap on the button";
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(AutomationTest, TapThatReachesSomethingElseFailsNamingWhatReceivedIt) {
+    Runner runner;
+    overlay.Get()->SetActive(true);
+    auto run = runner.RunText("wait 0.1\ntap Main/Go\nwait 1\n");
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.line, 2);
+    EXPECT_EQ(run.commands, 2) << "the run stops at the failing line";
+    EXPECT_NE(run.error.find("reached Main/Loading instead of Main/Go"), std::string::npos) << run.error;
+    EXPECT_EQ(clicks, 0);
+
+    auto parked = runner.ExecuteLine("tap Sheet/Confirm");
+    EXPECT_FALSE(parked.ok);
+    EXPECT_NE(parked.text.find("nothing takes touches"), std::string::npos) << parked.text;
+    EXPECT_EQ(sheetClicks, 0) << "a button on a parked sheet is off the screen";
+
+    overlay.Get()->SetActive(false);
+    EXPECT_FALSE(runner.ExecuteLine("tap Main/Missing").ok);
+    EXPECT_TRUE(runner.ExecuteLine("tap Main/Go").ok);
+}
+
+TEST_F(AutomationTest, TypesIntoTheFieldItTapped) {
+    Runner runner;
+    EXPECT_FALSE(runner.ExecuteLine("type early").ok) << "no field has focus yet";
+    auto run = runner.RunText(
+        "tap Name\ntype \"Hello there\"\nkey Backspace\nexpect Main/Name text \"Hello ther\"\n");
+    EXPECT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(name.Get()->text(), "Hello ther");
+}
+
+TEST_F(AutomationTest, FailedExpectationStopsTheRunWithItsLineNumber) {
+    Runner runner;
+    auto run = runner.RunText(
+        "# greeting\n\nexpect Main/Go active\nexpect Main/Go text \"Stop\"\ntap Main/Go\n", "check.txt");
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.line, 4);
+    EXPECT_EQ(run.error, "check.txt:4: expect Main/Go text \"Stop\": the text is \"Go\"");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(runner.ExecuteLine("expect Main/Loading active").ok);
+    EXPECT_TRUE(runner.ExecuteLine("expect Main/Loading inactive").ok);
+}
+
+TEST_F(AutomationTest, WaitsRunFramesOnTheVirtualClock) {
+    Runner runner;
+    runtime().AddTimer(static_cast<int64_t>(1.5e9), [this] { overlay.Get()->SetActive(true); });
+    EXPECT_TRUE(runner.ExecuteLine("wait 1").ok);
+    EXPECT_NEAR(Time::unscaledTime, 1.0, 1e-9);
+    EXPECT_TRUE(runner.ExecuteLine("waituntil Loading active 2").ok);
+    EXPECT_NEAR(Time::unscaledTime, 1.5, 0.02);
+    auto late = runner.ExecuteLine("waituntil Main/Loading inactive 0.5");
+    EXPECT_FALSE(late.ok);
+    EXPECT_EQ(late.text, "Main/Loading is still not inactive after 0.5 s");
+    EXPECT_NEAR(Time::unscaledTime, 2.0, 0.02);
+}
+
+TEST_F(AutomationTest, WaitHoldsTheClockWhileOutsideWorkIsInFlight) {
+    // Outside work (an HTTP request) answers after 50 ms of real time; the wait must not run its
+    // virtual second past it, or a script would outrun the services it talks to.
+    Runner runner;
+    double answeredAt = -1;
+    ExternalWork work;
+    std::thread worker([&answeredAt, w = std::move(work)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        MainThread::Post([&answeredAt] { answeredAt = Time::unscaledTime; });
+        ExternalWork done = std::move(w);
+    });
+    EXPECT_TRUE(runner.ExecuteLine("wait 1").ok);
+    worker.join();
+    EXPECT_GT(answeredAt, 0);
+    EXPECT_LE(answeredAt, 1.0 / 60 + 1e-9) << "the answer arrived in the first frame";
+}
+
+TEST_F(AutomationTest, AnswersWhatThePersonPicksAndGrants) {
+    Runner runner;
+    const std::string picture = harness().dataFolder() + "/picked.png";
+    ASSERT_TRUE(AtomicFile::Write(picture, "not really a picture").empty());
+    auto run = runner.RunText("pick gallery " + picture + "\npermission camera granted\n");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_FALSE(runner.ExecuteLine("pick gallery " + harness().dataFolder() + "/none.png").ok);
+
+    auto picked = device::Device::PickFromGallery(device::MediaKind::Image, "Pick", "image/*");
+    auto asked = device::Device::RequestPermission(device::kCamera);
+    ASSERT_TRUE(RunUntil([&] { return picked.IsDone() && asked.IsDone(); }, 1));
+    EXPECT_EQ(picked.Result(), std::optional<std::string>(picture));
+    EXPECT_EQ(asked.Result(), device::PermissionState::Granted);
+}
+
+TEST_F(AutomationTest, NarratedStepsSaveNumberedScreenshots) {
+    const std::string folder = harness().dataFolder() + "/shots";
+    Runner runner({folder, 0.25f, nullptr});
+    auto run = runner.RunText("say The screen opens\ntap Main/Go\nsay \"After the tap\"\n");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(runner.steps(), 2);
+    for (const char* file : {"step-01.png", "step-02.png"}) {
+        SCOPED_TRACE(file);
+        auto bytes = AtomicFile::Read(folder + "/" + file);
+        ASSERT_TRUE(bytes);
+        std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+        ASSERT_EQ(media::DetectImageFormat(data), media::ImageFormat::Png);
+        auto picture = media::DecodeImage(data);
+        ASSERT_TRUE(picture.Ok()) << picture.error;
+        EXPECT_EQ(picture.value->Width(), 270);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/step-03.png"));
+    EXPECT_EQ(AtomicFile::Read(folder + "/steps.txt"),
+              "step-01.png  The screen opens\nstep-02.png  After the tap\n");
+}
+
+TEST_F(AutomationTest, RunEndsWhenTheAppQuitsItself) {
+    Runner runner;
+    ui::Button(*scene().Find("Main"), "Quit").At(0, 700).OnClick([] { device::Device::Quit(); });
+    auto run = runner.RunText("tap Main/Quit\ntap Main/Go\n");
+    EXPECT_TRUE(run.ok) << run.error;
+    EXPECT_TRUE(run.quit);
+    EXPECT_EQ(run.commands, 1);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(AutomationTest, InteractiveChannelAnswersEveryLineAndStopsAtQuit) {
+    Runner runner;
+    std::istringstream in("tap Main/Go\n\nbogus\nquit\ntap Main/Go\n");
+    std::ostringstream out;
+    EXPECT_EQ(runner.RunInteractive(in, out), 1);
+    EXPECT_EQ(out.str(), "ok: tapped Main/Go\nerror: unknown command \"bogus\"\nok: quitting\n");
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
