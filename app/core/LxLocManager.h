@@ -21,6 +21,9 @@ class LxLocManager : public engine::Behaviour {
     static void SetLanguage(const std::string& language) { CurrentLanguage() = language; }
     static const std::string& Language() { return CurrentLanguage(); }
     static void SetTable(Table table) { TheTable() = std::move(table); }
+    // Reads a table file {"Section/term": {"English": "...", ...}, ...}. A file that cannot be read
+    // or is not such an object leaves the table as it was and returns the reason.
+    static std::string LoadTable(const std::string& path);
     static void SetTerm(const std::string& key, const std::string& language, const std::string& value) {
         TheTable()[key][language] = value;
     }
