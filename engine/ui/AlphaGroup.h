@@ -6,7 +6,7 @@ namespace engine {
 // A canvas group: its alpha multiplies down the tree, and it can make everything below it
 // non-interactable or transparent to touches.
 class AlphaGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

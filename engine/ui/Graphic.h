@@ -6,7 +6,7 @@ namespace engine {
 
 // Something drawn: a panel, an image, a label. Only graphics with raycastTarget receive touches.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
     bool enabled = true;
