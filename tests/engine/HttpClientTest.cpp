@@ -305,8 +305,8 @@ TEST_F(HttpClientTest, FiftyRequestsInFlightAtOnceAllCompleteOnTheUiThread) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(i) + "|t" + std::to_string(i)),
                   texts.end());
     }
-    EXPECT_EQ(client->InFlight(), 0);
-    EXPECT_EQ(MainThread::ExternalInFlight(), 0);
+    // The network thread lets go of each request just after posting its result.
+    EXPECT_TRUE(RunUntil([&] { return client->InFlight() == 0 && MainThread::ExternalInFlight() == 0; }, 5));
 }
 
 TEST_F(HttpClientTest, FormsAndUploadsArriveAsSent) {
