@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/json/Json.h"
+#include "engine/net/HttpClient.h"
 #include "engine/settings/Settings.h"
 
 namespace {
@@ -76,18 +77,6 @@ void ApiManager::Count(int* counter, const char* label) {
     ++requestCounter;
     if (counter) ++*counter;
     if (label) requestesInRow.emplace_back(label);
-}
-
-std::string ApiManager::EscapeSegment(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += fmt::format("%{:02X}", c);
-        }
-    }
-    return out;
 }
 
 // Polls
@@ -187,7 +176,7 @@ ApiManager::Result<VelmorClass::Relation> ApiManager::GetRelation(int id) {
 
 ApiManager::Result<VelmorClass::Relation> ApiManager::SearchRelationByCode(std::string code) {
     Count(&searchRelationByCodeRequset, "GetRelationByCode");
-    return Get<VelmorClass::Relation>(Url("/relation/search/" + EscapeSegment(code)));
+    return Get<VelmorClass::Relation>(Url("/relation/search/" + engine::net::PercentEncode(code)));
 }
 
 ApiManager::Result<VelmorClass::Relation> ApiManager::UpdateRelation(const VelmorClass::Relation& relation) {

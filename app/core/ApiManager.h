@@ -120,9 +120,6 @@ class ApiManager : public engine::Behaviour {
                              std::string title, bool iDid, bool partnerDid, int topicId, int myAnswer,
                              int partnerAnswer);
 
-    // RFC 3986 percent-encoding of one path segment.
-    static std::string EscapeSegment(const std::string& text);
-
   private:
     void Count(int* counter, const char* label);
     std::string Url(const std::string& path) const { return endpoint + path; }

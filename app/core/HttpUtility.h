@@ -142,6 +142,11 @@ class HttpUtility {
     }
 
   private:
+    // Sends `request` and reads a completed answer's body as JSON into T. A request cancelled
+    // meanwhile answers as cancelled (code 0, nothing filled).
+    template <class T>
+    static engine::Task<HttpResponse<T>> SendForRecord(engine::net::HttpRequest request, std::string url,
+                                                       engine::CancellationToken cancel);
     static void FillFailure(const engine::net::HttpResult& result, bool hasBodyBuffer, bool& success,
                             std::string& message, std::string& detailed, int64_t& code);
 };
@@ -177,6 +182,13 @@ engine::Task<HttpResponse<T>> HttpUtility::GetAsync(std::string url, Headers hea
                                                     bool /*isCancellable*/) {
     auto request = GenerateGetRequest(url, headers, DownloadResultType::BusinessObject);
     request.cancel = cancel;
+    auto response = co_await SendForRecord<T>(std::move(request), std::move(url), cancel);
+    co_return response;
+}
+
+template <class T>
+engine::Task<HttpResponse<T>> HttpUtility::SendForRecord(engine::net::HttpRequest request, std::string url,
+                                                         engine::CancellationToken cancel) {
     auto client = engine::net::HttpClient::Default();
     auto result = co_await client->Send(std::move(request));
     HttpResponse<T> out;
@@ -197,18 +209,9 @@ engine::Task<HttpResponse<T>> HttpUtility::PostAsync(std::string url, std::vecto
                                                      Headers headers, bool /*isMandatory*/,
                                                      bool /*isCancellable*/) {
     auto request = GeneratePostRequest(url, std::move(dataToUpload), headers);
-    auto client = engine::net::HttpClient::Default();
-    auto result = co_await client->Send(std::move(request));
-    HttpResponse<T> out;
-    if (FillResponse(result, out, DownloadResultType::BusinessObject, url, false)) {
-        auto read = engine::json::FromJson<T>(result.BodyText());
-        if (!read.Ok()) {
-            MarkUnreadable(out, read.error);
-        } else {
-            out.Payload = std::move(read.value);
-        }
-    }
-    co_return out;
+    auto response =
+        co_await SendForRecord<T>(std::move(request), std::move(url), engine::CancellationToken{});
+    co_return response;
 }
 
 template <class T>
@@ -216,18 +219,9 @@ engine::Task<HttpResponse<T>> HttpUtility::PostAsync(std::string url, std::optio
                                                      Headers headers, bool /*isMandatory*/,
                                                      bool /*isCancellable*/) {
     auto request = GeneratePostRequest(url, dataToPost, headers);
-    auto client = engine::net::HttpClient::Default();
-    auto result = co_await client->Send(std::move(request));
-    HttpResponse<T> out;
-    if (FillResponse(result, out, DownloadResultType::BusinessObject, url, false)) {
-        auto read = engine::json::FromJson<T>(result.BodyText());
-        if (!read.Ok()) {
-            MarkUnreadable(out, read.error);
-        } else {
-            out.Payload = std::move(read.value);
-        }
-    }
-    co_return out;
+    auto response =
+        co_await SendForRecord<T>(std::move(request), std::move(url), engine::CancellationToken{});
+    co_return response;
 }
 
 template <class T>
@@ -235,16 +229,7 @@ engine::Task<HttpResponse<T>> HttpUtility::PutAsync(std::string url, std::vector
                                                     Headers headers, bool /*isMandatory*/,
                                                     bool /*isCancellable*/) {
     auto request = GeneratePutRequest(url, std::move(dataToPut), headers);
-    auto client = engine::net::HttpClient::Default();
-    auto result = co_await client->Send(std::move(request));
-    HttpResponse<T> out;
-    if (FillResponse(result, out, DownloadResultType::BusinessObject, url, false)) {
-        auto read = engine::json::FromJson<T>(result.BodyText());
-        if (!read.Ok()) {
-            MarkUnreadable(out, read.error);
-        } else {
-            out.Payload = std::move(read.value);
-        }
-    }
-    co_return out;
+    auto response =
+        co_await SendForRecord<T>(std::move(request), std::move(url), engine::CancellationToken{});
+    co_return response;
 }

@@ -4,12 +4,13 @@
 #include <iterator>
 
 #include "engine/chat/ChatCore.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine::chat {
 
 namespace {
 
-using remote::EscapeQuery;
+using net::PercentEncode;
 using remote::HttpCall;
 
 HttpCall JsonCall(std::string method, std::string path, const nlohmann::json& body) {
@@ -108,7 +109,7 @@ Task<ChatResult<std::vector<ChatUser>>> GetUsersTask(std::shared_ptr<ChatCore> c
     std::string list;
     for (auto& id : ids) list += (list.empty() ? "" : ",") + id;
     HttpCall call;
-    call.path = "/v1/users?ids=" + EscapeQuery(list);
+    call.path = "/v1/users?ids=" + PercentEncode(list);
     auto r = co_await core->Call(std::move(call));
     if (!r.Ok()) co_return Fail<std::vector<ChatUser>>(r);
     std::vector<ChatUser> users;
@@ -159,7 +160,7 @@ Task<ChatResult<GroupChannel>> CreateChannelTask(std::shared_ptr<ChatCore> core,
 
 Task<ChatResult<GroupChannel>> GetChannelTask(std::shared_ptr<ChatCore> core, std::string url) {
     HttpCall call;
-    call.path = "/v1/channels/" + EscapeQuery(url);
+    call.path = "/v1/channels/" + PercentEncode(url);
     auto r = co_await core->Call(std::move(call));
     if (!r.Ok()) co_return Fail<GroupChannel>(r);
     co_return ChatResult<GroupChannel>::Success(ParseChannel(*r.value));
@@ -168,7 +169,7 @@ Task<ChatResult<GroupChannel>> GetChannelTask(std::shared_ptr<ChatCore> core, st
 Task<ChatStatus> DeleteChannelTask(std::shared_ptr<ChatCore> core, std::string url) {
     HttpCall call;
     call.method = "DELETE";
-    call.path = "/v1/channels/" + EscapeQuery(url);
+    call.path = "/v1/channels/" + PercentEncode(url);
     auto r = co_await core->Call(std::move(call));
     if (!r.Ok()) co_return ChatStatus::Failure(*r.error);
     co_return ChatStatus::Success(true);

@@ -4,12 +4,13 @@
 
 #include "engine/chat/ChatClient.h"
 #include "engine/chat/ChatCore.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine::chat {
 
 namespace {
 
-using remote::EscapeQuery;
+using net::PercentEncode;
 using remote::HttpCall;
 
 std::string Join(const std::vector<std::string>& ids) {
@@ -44,7 +45,7 @@ Task<ChatResult<ChatMessage>> SendFileTask(std::shared_ptr<ChatCore> core, std::
     std::string name = p.name.empty() ? p.filePath.substr(p.filePath.find_last_of('/') + 1) : p.name;
     HttpCall call;
     call.method = "POST";
-    call.path = "/v1/channels/" + EscapeQuery(url) + "/files";
+    call.path = "/v1/channels/" + PercentEncode(url) + "/files";
     call.timeoutSeconds = 120;
     call.parts.push_back({"file", std::move(content), name, "application/octet-stream"});
     call.parts.push_back({"name", name, "", ""});
@@ -62,7 +63,7 @@ Task<ChatResult<ChatMessage>> SendFileTask(std::shared_ptr<ChatCore> core, std::
 Task<ChatResult<ChatMessage>> ChatClient::SendUserMessage(std::string channelUrl, UserMessageParams params) {
     HttpCall call;
     call.method = "POST";
-    call.path = "/v1/channels/" + EscapeQuery(channelUrl) + "/messages";
+    call.path = "/v1/channels/" + PercentEncode(channelUrl) + "/messages";
     call.body = nlohmann::json{{"message", params.message},
                                {"customType", params.customType},
                                {"data", params.data},
@@ -84,7 +85,7 @@ Task<ChatResult<ChatMessage>> ChatClient::UpdateMessage(std::string channelUrl, 
     if (params.data) body["data"] = *params.data;
     HttpCall call;
     call.method = "PUT";
-    call.path = "/v1/channels/" + EscapeQuery(channelUrl) + "/messages/" + std::to_string(messageId);
+    call.path = "/v1/channels/" + PercentEncode(channelUrl) + "/messages/" + std::to_string(messageId);
     call.body = body.dump();
     return MessageCall(core_, std::move(call));
 }
@@ -94,7 +95,7 @@ Task<ChatResult<std::vector<ChatMessage>>> ChatClient::GetMessagesByTimestamp(st
                                                                               MessageListParams params) {
     HttpCall call;
     call.path =
-        "/v1/channels/" + EscapeQuery(channelUrl) + "/messages/around?ts=" + std::to_string(timestamp) +
+        "/v1/channels/" + PercentEncode(channelUrl) + "/messages/around?ts=" + std::to_string(timestamp) +
         "&prev=" + std::to_string(params.prevResultSize) + "&next=" + std::to_string(params.nextResultSize) +
         "&inclusive=" + (params.isInclusive ? "true" : "false") +
         "&reverse=" + (params.reverse ? "true" : "false") + "&type=" + FilterName(params.messageType);
@@ -126,7 +127,7 @@ Task<ChatResult<std::vector<ChatMessage>>> PreviousMessageListQuery::LoadTask(st
         co_return R::Failure(MakeError(ErrorCode::NotConnected, "NotConnected", "the chat client is gone"));
     if (!state->hasMore) co_return R::Success({});
     HttpCall call;
-    call.path = "/v1/channels/" + EscapeQuery(state->channelUrl) +
+    call.path = "/v1/channels/" + PercentEncode(state->channelUrl) +
                 "/messages?limit=" + std::to_string(state->limit) +
                 "&reverse=" + (state->reverse ? "true" : "false") + "&type=" + FilterName(state->type);
     if (state->oldestId) call.path += "&before_id=" + std::to_string(*state->oldestId);

@@ -44,26 +44,27 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-// Percent-encodes everything but unreserved characters; spaces become "+" as forms expect.
-std::string FormEscape(std::string_view s) {
-    static const char* hex = "0123456789ABCDEF";
+}  // namespace
+
+std::string PercentEncode(std::string_view text, bool spaceAsPlus) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~';
+        if (plain) {
             out += static_cast<char>(c);
-        } else if (c == ' ') {
+        } else if (c == ' ' && spaceAsPlus) {
             out += '+';
         } else {
             out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
         }
     }
     return out;
 }
-
-}  // namespace
 
 const char* MethodName(HttpMethod method) {
     switch (method) {
@@ -130,30 +131,32 @@ Task<HttpResult> HttpClient::Get(std::string url, HttpHeaders headers, double ti
     return Send(std::move(r));
 }
 
-Task<HttpResult> HttpClient::Post(std::string url, std::vector<uint8_t> body, std::string contentType,
-                                  HttpHeaders headers, double timeoutSeconds, CancellationToken cancel) {
+namespace {
+HttpRequest RequestWithBody(HttpMethod method, std::string url, std::vector<uint8_t> body,
+                            std::string contentType, HttpHeaders headers, double timeoutSeconds,
+                            CancellationToken cancel) {
     HttpRequest r;
-    r.method = HttpMethod::Post;
+    r.method = method;
     r.url = std::move(url);
     r.body = std::move(body);
     r.contentType = std::move(contentType);
     r.headers = std::move(headers);
     r.timeoutSeconds = timeoutSeconds;
     r.cancel = std::move(cancel);
-    return Send(std::move(r));
+    return r;
+}
+}  // namespace
+
+Task<HttpResult> HttpClient::Post(std::string url, std::vector<uint8_t> body, std::string contentType,
+                                  HttpHeaders headers, double timeoutSeconds, CancellationToken cancel) {
+    return Send(RequestWithBody(HttpMethod::Post, std::move(url), std::move(body), std::move(contentType),
+                                std::move(headers), timeoutSeconds, std::move(cancel)));
 }
 
 Task<HttpResult> HttpClient::Put(std::string url, std::vector<uint8_t> body, std::string contentType,
                                  HttpHeaders headers, double timeoutSeconds, CancellationToken cancel) {
-    HttpRequest r;
-    r.method = HttpMethod::Put;
-    r.url = std::move(url);
-    r.body = std::move(body);
-    r.contentType = std::move(contentType);
-    r.headers = std::move(headers);
-    r.timeoutSeconds = timeoutSeconds;
-    r.cancel = std::move(cancel);
-    return Send(std::move(r));
+    return Send(RequestWithBody(HttpMethod::Put, std::move(url), std::move(body), std::move(contentType),
+                                std::move(headers), timeoutSeconds, std::move(cancel)));
 }
 
 Task<HttpResult> HttpClient::Delete(std::string url, HttpHeaders headers, double timeoutSeconds,
@@ -219,9 +222,9 @@ std::string UrlEncodeForm(const std::vector<FormPart>& parts) {
     std::string out;
     for (const auto& p : parts) {
         if (!out.empty()) out += '&';
-        out += FormEscape(p.name);
+        out += PercentEncode(p.name, true);
         out += '=';
-        out += FormEscape(p.data);
+        out += PercentEncode(p.data, true);
     }
     return out;
 }

@@ -66,6 +66,9 @@ class HttpClient {
 
 // "application/x-www-form-urlencoded" text of the form's fields (names and values escaped).
 std::string UrlEncodeForm(const std::vector<FormPart>& parts);
+// Writes every byte other than ASCII letters, digits and "-._~" as %XX (one URL path segment or
+// query value); forms write spaces as "+" instead.
+std::string PercentEncode(std::string_view text, bool spaceAsPlus = false);
 std::vector<uint8_t> ToBytes(std::string_view text);
 
 }  // namespace engine::net

@@ -212,7 +212,7 @@ Task<PushResult<bool>> CancelTask(std::shared_ptr<PushCore> core, std::string id
     remote::HttpCall call;
     call.method = "DELETE";
     call.path =
-        "/api/v1/notifications/" + remote::EscapeQuery(id) + "?app_id=" + remote::EscapeQuery(core->appId);
+        "/api/v1/notifications/" + net::PercentEncode(id) + "?app_id=" + net::PercentEncode(core->appId);
     call.headers.emplace_back("Authorization", "Basic " + restKey);
     auto reply = co_await core->Send(std::move(call));
     if (reply.status < 200 || reply.status >= 300) co_return PushResult<bool>::Failure(ReplyError(reply));

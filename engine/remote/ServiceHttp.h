@@ -43,7 +43,6 @@ struct HttpReply {
 };
 
 // Percent-encodes a query or path value.
-std::string EscapeQuery(const std::string& value);
 
 // Sends `call` to `baseUrl` + its path. Call on the UI thread; the task completes there.
 Task<HttpReply> Send(std::shared_ptr<net::HttpClient> client, std::string baseUrl, HttpCall call);

@@ -1,4 +1,5 @@
 #include "engine/services/AssetCatalogue.h"
+#include "engine/net/HttpClient.h"
 
 #include <mutex>
 
@@ -27,30 +28,13 @@ std::optional<std::string> KeyPath(const std::string& key) {
         if (end == std::string::npos) end = key.size();
         std::string part = key.substr(start, end - start);
         if (part.empty() || part == "." || part == "..") return std::nullopt;
-        path += "/" + EscapePathSegment(part);
+        path += "/" + net::PercentEncode(part);
         start = end + 1;
     }
     return path;
 }
 
 }  // namespace
-
-std::string EscapePathSegment(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 AssetCatalogue::AssetCatalogue(std::string baseUrl, std::shared_ptr<net::HttpClient> http)
     : baseUrl_(std::move(baseUrl)), http_(http ? std::move(http) : net::HttpClient::Default()) {}

@@ -66,7 +66,4 @@ class AssetCatalogue {
     std::shared_ptr<net::HttpClient> http_;
 };
 
-// One path segment with every byte other than letters, digits and "-._~" written as %XX.
-std::string EscapePathSegment(const std::string& text);
-
 }  // namespace engine::services

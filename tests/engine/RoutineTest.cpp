@@ -78,11 +78,25 @@ TEST_F(RoutineTest, StopsAtItsNextWaitWhenDeactivatedOrDestroyed) {
     RunFor(3);
     EXPECT_EQ(h.stamps.size(), 1u);  // reactivation does not restart it
 
+    struct Counting : Behaviour {
+        int* ticks = nullptr;
+        Routine Tick() {
+            while (true) {
+                co_await WaitSeconds(1);
+                ++*ticks;
+            }
+        }
+    };
+    int ticks = 0;
     auto& obj2 = SceneObject::Create("H2");
-    auto& h2 = obj2.AddComponent<Host>();
-    h2.StartRoutine(h2.Ticker(1));
+    auto& h2 = obj2.AddComponent<Counting>();
+    h2.ticks = &ticks;
+    h2.StartRoutine(h2.Tick());
+    RunFor(1.5);
+    EXPECT_EQ(ticks, 1);
     Destroy(obj2);
-    RunFor(3);  // no step into the destroyed behaviour (the sanitizer build checks the memory)
+    RunFor(3);
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(RoutineTest, StopRoutineAndStopAllRoutines) {

@@ -75,3 +75,20 @@ TEST_F(ScriptedHttpClientTest, PingAsksThePingAddressOfTheSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PercentEncode, KeepsOnlyUnreservedCharactersAndFormsWriteSpacesAsPlus) {
+    struct Case {
+        const char* text;
+        bool spaceAsPlus;
+        const char* expected;
+    };
+    for (auto c : {Case{"Ab9-._~", false, "Ab9-._~"}, Case{"a/b?c d", false, "a%2Fb%3Fc%20d"},
+                   Case{"a b&c=d+e", true, "a+b%26c%3Dd%2Be"}, Case{"\xC3\xA9", false, "%C3%A9"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PercentEncode(c.text, c.spaceAsPlus), c.expected);
+    }
+}
+
+}  // namespace

@@ -47,7 +47,8 @@ TEST_F(TaskTest, DelayIgnoresTimeScale) {
 
 Task<int> FromOtherThread(std::thread::id* resumedOn) {
     TaskSource<int> source;
-    std::thread worker([source]() mutable { source.SetResult(42); });
+    // Marked as outside work, so the test loop waits for it in real time.
+    std::thread worker([source, work = ExternalWork()]() mutable { source.SetResult(42); });
     worker.detach();
     int v = co_await source.GetTask();
     *resumedOn = std::this_thread::get_id();
@@ -57,12 +58,7 @@ Task<int> FromOtherThread(std::thread::id* resumedOn) {
 TEST_F(TaskTest, ContinuationsRunOnTheUiThreadEvenWhenCompletedElsewhere) {
     std::thread::id resumedOn;
     auto t = FromOtherThread(&resumedOn);
-    ASSERT_TRUE(RunUntil([&] { return t.IsDone(); }, 5) || [&] {
-        // the worker may not have posted yet when the virtual limit passes
-        while (!MainThread::HasPending()) std::this_thread::yield();
-        Step();
-        return t.IsDone();
-    }());
+    ASSERT_TRUE(RunUntil([&] { return t.IsDone(); }, 5));
     EXPECT_EQ(t.Result(), 42);
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }

@@ -99,24 +99,16 @@ void ChatService::CreateChannel(const httplib::Request& req, httplib::Response& 
 }
 
 void ChatService::GetChannel(const httplib::Request& req, httplib::Response& res) {
-    auto session = Authenticate(req, res);
+    auto session = AuthenticateMember(req, res);
     if (!session) return;
     std::string url = req.matches[1];
-    if (!IsMember(url, session->userId)) {
-        SendChatError(res, chat_errors::NotMember("not a member of this channel"));
-        return;
-    }
     SendJson(res, ChannelJson(url).dump());
 }
 
 void ChatService::DeleteChannel(const httplib::Request& req, httplib::Response& res) {
-    auto session = Authenticate(req, res);
+    auto session = AuthenticateMember(req, res);
     if (!session) return;
     std::string url = req.matches[1];
-    if (!IsMember(url, session->userId)) {
-        SendChatError(res, chat_errors::NotMember("not a member of this channel"));
-        return;
-    }
     if (!IsOperator(url, session->userId)) {
         SendChatError(res, chat_errors::NotAllowed("only an operator deletes a channel"));
         return;

@@ -71,6 +71,9 @@ class ChatService : public Service {
     void Connect(const httplib::Request& req, httplib::Response& res);
     void Disconnect(const httplib::Request& req, httplib::Response& res);
     std::optional<Session> Authenticate(const httplib::Request& req, httplib::Response& res);
+    // Authenticate, then refuse a session whose user is not a member of the channel named by the
+    // route's first match.
+    std::optional<Session> AuthenticateMember(const httplib::Request& req, httplib::Response& res);
     void SweepIdleSessions();
     bool IsOnline(const std::string& userId);
     // Users.cpp

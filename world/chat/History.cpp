@@ -55,13 +55,9 @@ bool TypeFilter(const httplib::Request& req, std::string& sql) {
 }  // namespace
 
 void ChatService::PreviousMessages(const httplib::Request& req, httplib::Response& res) {
-    auto session = Authenticate(req, res);
+    auto session = AuthenticateMember(req, res);
     if (!session) return;
     std::string url = req.matches[1];
-    if (!IsMember(url, session->userId)) {
-        SendChatError(res, chat_errors::NotMember("not a member of this channel"));
-        return;
-    }
     int64_t limit = 0, beforeId = 0, beforeTs = 0;
     std::string typeSql;
     if (!ParseInt(req, "limit", 20, limit) || !ParseInt(req, "before_id", 0, beforeId) ||
@@ -90,13 +86,9 @@ void ChatService::PreviousMessages(const httplib::Request& req, httplib::Respons
 }
 
 void ChatService::MessagesAround(const httplib::Request& req, httplib::Response& res) {
-    auto session = Authenticate(req, res);
+    auto session = AuthenticateMember(req, res);
     if (!session) return;
     std::string url = req.matches[1];
-    if (!IsMember(url, session->userId)) {
-        SendChatError(res, chat_errors::NotMember("not a member of this channel"));
-        return;
-    }
     int64_t ts = 0, prev = 0, next = 0;
     std::string typeSql;
     if (!req.has_param("ts") || !ParseInt(req, "ts", 0, ts) || !ParseInt(req, "prev", 0, prev) ||

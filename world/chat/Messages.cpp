@@ -113,13 +113,9 @@ void ChatService::WakePolls() {
 }
 
 void ChatService::SendUserMessage(const httplib::Request& req, httplib::Response& res) {
-    auto session = Authenticate(req, res);
+    auto session = AuthenticateMember(req, res);
     if (!session) return;
     std::string url = req.matches[1];
-    if (!IsMember(url, session->userId)) {
-        SendChatError(res, chat_errors::NotMember("not a member of this channel"));
-        return;
-    }
     auto body = nlohmann::json::parse(req.body, nullptr, false);
     if (!body.is_object() || !body.contains("message") || !body["message"].is_string()) {
         SendChatError(res, chat_errors::InvalidParameter("expected {\"message\": ...}"));
@@ -138,13 +134,9 @@ void ChatService::SendUserMessage(const httplib::Request& req, httplib::Response
 }
 
 void ChatService::SendFileMessage(const httplib::Request& req, httplib::Response& res) {
-    auto session = Authenticate(req, res);
+    auto session = AuthenticateMember(req, res);
     if (!session) return;
     std::string url = req.matches[1];
-    if (!IsMember(url, session->userId)) {
-        SendChatError(res, chat_errors::NotMember("not a member of this channel"));
-        return;
-    }
     if (!req.has_file("file")) {
         SendChatError(res, chat_errors::InvalidParameter("a \"file\" part is required"));
         return;
@@ -190,14 +182,10 @@ void ChatService::SendFileMessage(const httplib::Request& req, httplib::Response
 // The sender or an operator of the channel may change a message's text (user messages), custom
 // type and data; every member then gets an update event.
 void ChatService::UpdateMessage(const httplib::Request& req, httplib::Response& res) {
-    auto session = Authenticate(req, res);
+    auto session = AuthenticateMember(req, res);
     if (!session) return;
     std::string url = req.matches[1];
     int64_t id = std::stoll(req.matches[2]);
-    if (!IsMember(url, session->userId)) {
-        SendChatError(res, chat_errors::NotMember("not a member of this channel"));
-        return;
-    }
     auto body = nlohmann::json::parse(req.body, nullptr, false);
     if (!body.is_object()) {
         SendChatError(res, chat_errors::InvalidParameter("expected a JSON object"));

@@ -82,6 +82,17 @@ std::optional<ChatService::Session> ChatService::Authenticate(const httplib::Req
     return Session{token, row->Text(0)};
 }
 
+std::optional<ChatService::Session> ChatService::AuthenticateMember(const httplib::Request& req,
+                                                                    httplib::Response& res) {
+    auto session = Authenticate(req, res);
+    if (!session) return std::nullopt;
+    if (!IsMember(req.matches[1], session->userId)) {
+        SendChatError(res, chat_errors::NotMember("not a member of this channel"));
+        return std::nullopt;
+    }
+    return session;
+}
+
 // Ends sessions that have gone quiet (a phone that left without disconnecting): the user's last
 // seen time becomes the session's last activity.
 void ChatService::SweepIdleSessions() {
