@@ -23,20 +23,14 @@ void SendJson(httplib::Response& res, const std::string& json, int status) {
     res.set_content(json, "application/json");
 }
 
-World::World(WorldOptions options) : options_(std::move(options)) {
+World::World(WorldOptions options) : options_(std::move(options)), server_(options_.limits) {
     db_ = std::make_unique<Database>(options_.db);
-    server_.set_payload_max_length(64ull * 1024 * 1024);
-    server_.set_read_timeout(30, 0);
-    server_.set_write_timeout(30, 0);
-    // A stopping server waits for idle kept-alive connections to time out; keep that wait short.
-    server_.set_keep_alive_timeout(1);
-    // Answers go out as headers then body; without this, delayed acknowledgements stall each one.
-    server_.set_tcp_nodelay(true);
+    // Bodies over their path's limit are refused before they are read (world/server/).
+    server_.set_payload_max_length(options_.limits.maxLargeBodyBytes);
     server_.set_socket_options([this](socket_t sock) {
         httplib::default_socket_options(sock);
         listenSocket_ = sock;
     });
-    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return ApplyFault(req, res) ? httplib::Server::HandlerResponse::Handled
                                     : httplib::Server::HandlerResponse::Unhandled;
@@ -117,6 +111,7 @@ void World::Stop() {
     for (auto& s : services_) s->Stop();
     server_.stop();
     if (thread_.joinable()) thread_.join();
+    server_.Shutdown();
     running_ = false;
 }
 

@@ -55,6 +55,9 @@ void ChatService::Open(World& world) {
     world_ = &world;
     db_ = &world.db();
     db_->ExecScript(kSchema);
+    world.AllowLargeBodies(R"(/chat/v1/channels/[A-Za-z0-9_]+/files)");
+    world.AllowLargeBodies("/chat/v1/users/me/profile_image");
+    world.AllowRanges("/chat/v1/files/");
     if (auto row = db_->QueryOne("SELECT MAX(created_at) FROM chat_messages"); row && !row->IsNull(0)) {
         lastCreatedAt_ = row->Int(0);
     }

@@ -38,7 +38,10 @@ std::string AssetFiles::ContentType(const std::string& key) {
     return "application/octet-stream";
 }
 
-void AssetFiles::Open(World& world) { contentDir_ = world.ContentDir(); }
+void AssetFiles::Open(World& world) {
+    contentDir_ = world.ContentDir();
+    world.AllowRanges("/assets/");
+}
 
 void AssetFiles::Register(httplib::Server& server) {
     server.Get("/assets/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
