@@ -15,7 +15,9 @@ namespace world {
 void SendError(httplib::Response& res, int status, const std::string& message) {
     res.status = status;
     nlohmann::ordered_json body = {{"error", message}, {"status", status}};
-    res.set_content(body.dump(), "application/json");
+    // The message may echo a path or key that is not UTF-8: such bytes are replaced, not thrown on.
+    res.set_content(body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                    "application/json");
 }
 
 void SendJson(httplib::Response& res, const std::string& json, int status) {
