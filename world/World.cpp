@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include "engine/core/Log.h"
+#include "world/rest/JsonBody.h"
 
 namespace world {
 
@@ -169,13 +170,17 @@ void World::RegisterAdmin() {
     });
     // {"path": "/velmor/user/get", "kind": "fail"|"stall"|"garbage", "count": N, "stallMs": M}
     server_.Post("/admin/fault", [this](const httplib::Request& req, httplib::Response& res) {
-        auto body = nlohmann::json::parse(req.body, nullptr, false);
-        if (!body.is_object() || !body.contains("path") || !body["path"].is_string()) {
-            SendError(res, 400, "expected {\"path\": ..., \"kind\": ..., \"count\": ...}");
-            return;
-        }
+        auto parsed = rest::ReadObject(req, res);
+        if (!parsed) return;
+        auto& body = *parsed;
+        using rest::Kind;
+        if (auto problem = rest::CheckFields(body, {{"path", Kind::String, true},
+                                                    {"kind", Kind::String},
+                                                    {"count", Kind::Int},
+                                                    {"stallMs", Kind::Int}}))
+            return SendError(res, 400, *problem);
         Fault f;
-        std::string kind = body.value("kind", "fail");
+        std::string kind = rest::TextOf(body, "kind").value_or("fail");
         if (kind == "stall") {
             f.kind = Fault::Kind::Stall;
         } else if (kind == "garbage") {
@@ -186,8 +191,9 @@ void World::RegisterAdmin() {
             SendError(res, 400, "unknown fault kind: " + kind);
             return;
         }
-        f.count = body.value("count", 1);
-        f.stallMs = body.value("stallMs", 3000);
+        f.count = static_cast<int>(rest::IntOf(body.value("count", rest::Json(1))).value_or(1));
+        f.stallMs = std::clamp(
+            static_cast<int>(rest::IntOf(body.value("stallMs", rest::Json(3000))).value_or(3000)), 0, 60000);
         InjectFault(body["path"].get<std::string>(), f);
         SendJson(res, R"({"ok":true})");
     });
