@@ -17,7 +17,10 @@ LongPolls::Outcome LongPolls::Wait(const std::string& session, std::chrono::mill
         std::lock_guard lock(mutex_);
         if (stopping_) return Outcome::Stopping;
         // A newer poll of a session takes the older one's place rather than a new one.
-        if (waiting_ >= capacity_ && !active_.count(session)) return Outcome::Full;
+        if (waiting_ >= capacity_ && !active_.count(session)) {
+            ++refused_;
+            return Outcome::Full;
+        }
         ticket = ++tickets_[session];
         ++active_[session];
         ++waiting_;
@@ -84,6 +87,11 @@ void LongPolls::Stop() {
 int LongPolls::Waiting() const {
     std::lock_guard lock(mutex_);
     return waiting_;
+}
+
+int LongPolls::Refused() const {
+    std::lock_guard lock(mutex_);
+    return refused_;
 }
 
 bool LongPolls::IsWaiting(const std::string& session) const {

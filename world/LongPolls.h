@@ -31,6 +31,8 @@ class LongPolls {
     void Stop();
 
     int Waiting() const;
+    // Polls turned away because the service was full, since the start.
+    int Refused() const;
     bool IsWaiting(const std::string& session) const;
 
   private:
@@ -40,6 +42,7 @@ class LongPolls {
     uint64_t generation_ = 0;
     bool stopping_ = false;
     int waiting_ = 0;
+    int refused_ = 0;
     std::map<std::string, uint64_t> tickets_;  // session -> its newest waiting poll
     std::map<std::string, int> active_;        // session -> its polls still waiting
 };

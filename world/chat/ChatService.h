@@ -54,6 +54,7 @@ class ChatService : public Service {
     void SetSessionIdleMs(int64_t ms) { sessionIdleMs_ = ms; }
     // Long-polls waiting right now (tests and the benchmark watch that nothing piles up).
     int WaitingPolls() const;
+    int RefusedPolls() const { return polls_.Refused(); }
     int64_t MessageCount();
 
     struct Session {

@@ -49,6 +49,8 @@ class PushService : public Service {
     void SetNowMs(int64_t ms);
     void AdvanceMs(int64_t ms);
     PushClock& clock() { return clock_; }
+    // Long-polls waiting right now.
+    int WaitingPolls() const { return polls_.Waiting(); }
 
     // Where the texts of a template come from when a notification gives none.
     void AddTemplate(const std::string& id, const std::string& heading, const std::string& content);
