@@ -112,7 +112,9 @@ TEST_F(ChatPushFaultsTest, ASessionIdlePastItsLimitIsRefusedOnItsNextCall) {
     world().Get<world::ChatService>()->SetSessionIdleMs(300);
     std::string quiet = Connect("quiet");
     std::string busy = Connect("busy");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Someone else's call sweeps now; the quiet session's own call comes before the next sweep.
+    ASSERT_EQ(api().client().Get("/chat/v1/users?ids=busy", {{"Session-Key", busy}})->status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
     auto own = api().client().Get("/chat/v1/users?ids=quiet", {{"Session-Key", quiet}});
     ASSERT_TRUE(own);
     EXPECT_EQ(own->status, 401);
