@@ -11,6 +11,7 @@
 #include "app/startup/StartupScene.h"
 #include "engine/automation/LineReader.h"
 #include "engine/automation/Runner.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -135,6 +136,9 @@ int RunHeadless(const Options& o) {
         engine::Runtime::Current().RunLive(KeepRunning);
         return 0;
     }
+    // A scripted phone lives on its virtual clock: its calendar moves with the script's waits, so
+    // a wait of an hour is an hour later on the phone without taking one.
+    engine::Clock::Set(engine::Clock::UtcNow());
     engine::automation::VirtualStepper stepper(1.0 / o.fps, KeepRunning);
     engine::automation::Runner runner({o.screenshots, 0.5f, &stepper});
     bool quit = false;
