@@ -45,7 +45,11 @@ const char* const kUsage =
     "  --screenshots DIR        save one PNG per narrated step (say) into DIR\n"
     "  --frames-per-second N    frame rate (default 60)\n"
     "  --help                   this text\n"
-    "Without --window, --script or --automation it runs headless until SIGINT or SIGTERM.\n";
+    "Without --window, --script or --automation it runs headless until SIGINT or SIGTERM.\n"
+    "Exit codes: 0 done, 1 a failure (a script line), 2 wrong options, 3 no window can be opened.\n";
+
+// scripts/run falls back to a headless run on this code.
+constexpr int kNoWindow = 3;
 
 struct Options {
     std::string phone = "default";
@@ -159,7 +163,7 @@ int RunWindow(const Options& o) {
         engine::window::PhoneWindow::Open(engine::Runtime::Current(), "Velmor - " + o.phone, o.scale, &error);
     if (!phone) {
         std::fprintf(stderr, "velmor: cannot open a window: %s\n", error.c_str());
-        return 1;
+        return kNoWindow;
     }
     auto pump = [&phone] { return phone->Pump(); };
     engine::automation::LiveStepper stepper(pump, KeepRunning);
@@ -196,7 +200,7 @@ int main(int argc, char** argv) {
 #ifndef VELMOR_HAS_WINDOW
     if (o.window) {
         std::fprintf(stderr, "velmor: this build has no window (SDL2 was not found)\n");
-        return 1;
+        return kNoWindow;
     }
 #endif
 
