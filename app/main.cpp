@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/AppSettings.h"
 #include "app/startup/StartupScene.h"
 #include "engine/automation/LineReader.h"
 #include "engine/automation/Runner.h"
@@ -215,6 +216,7 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &sa, nullptr);
 
     if (!o.content.empty()) engine::ContentFolder::Set(o.content);
+    AppSettings::Declare();
     auto loaded = engine::Settings::Load(argc, argv);
     if (!loaded.ok) {
         std::fprintf(stderr, "velmor: %s\n", loaded.error.c_str());
