@@ -17,6 +17,7 @@
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"
 #include "engine/settings/Settings.h"
+#include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "world/World.h"
 #ifdef VELMOR_HAS_WINDOW
@@ -36,6 +37,7 @@ const char* const kUsage =
     "  --phone NAME             the phone's name: its data folder is ~/.local/share/velmor/NAME\n"
     "  --data DIR               the phone's data folder (instead of --phone)\n"
     "  --settings PATH          a settings file read over the defaults\n"
+    "  --content DIR            the content folder (default: found beside the program)\n"
     "  --world URL              use a running velmor-world (default: one started in-process)\n"
     "  --window                 show the phone in a desktop window (the mouse is a finger)\n"
     "  --scale S                the window's pixels per reference unit (default 0.4)\n"
@@ -49,6 +51,7 @@ const char* const kUsage =
 struct Options {
     std::string phone = "default";
     std::string data;
+    std::string content;
     std::string world;
     bool window = false;
     float scale = 0.4f;
@@ -78,6 +81,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& help) {
         } else if (a.rfind("--settings=", 0) == 0) {
             // read by Settings::Load
         } else if ((a == "--phone" && value(o.phone)) || (a == "--data" && value(o.data)) ||
+                   (a == "--content" && value(o.content)) ||
                    (a == "--world" && value(o.world)) || (a == "--script" && value(o.script)) ||
                    (a == "--screenshots" && value(o.screenshots)) || (a == "--settings" && value(v))) {
         } else if (a == "--scale" && value(v)) {
@@ -202,6 +206,7 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
+    if (!o.content.empty()) engine::ContentFolder::Set(o.content);
     auto loaded = engine::Settings::Load(argc, argv);
     if (!loaded.ok) {
         std::fprintf(stderr, "velmor: %s\n", loaded.error.c_str());

@@ -8,10 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/Mapper.h"
 #include "engine/storage/AtomicFile.h"
-
-#ifndef VELMOR_SOURCE_DIR
-#define VELMOR_SOURCE_DIR "."
-#endif
+#include "engine/storage/ContentFolder.h"
 
 namespace engine {
 namespace {
@@ -207,12 +204,7 @@ std::string Expand(std::string text, const std::string& world) {
 
 }  // namespace
 
-std::string Settings::DefaultsFile() {
-    if (const char* dir = std::getenv("VELMOR_CONTENT_DIR"); dir && *dir) {
-        return std::string(dir) + "/settings.default.json";
-    }
-    return std::string(VELMOR_SOURCE_DIR) + "/content/settings.default.json";
-}
+std::string Settings::DefaultsFile() { return ContentFolder::Path("settings.default.json"); }
 
 Settings::LoadResult Settings::ResetToDefaults() {
     std::lock_guard lock(mutex);

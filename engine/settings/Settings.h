@@ -2,7 +2,7 @@
 // Every build and deployment setting: service addresses, app and template ids, keys, tokens,
 // links, the build number and the developer-aids switch. Nothing of the kind is written in code.
 //
-// Values come from content/settings.default.json (the defaults, which point at a local
+// Values come from settings.default.json in the content folder (engine/storage/ContentFolder.h: the defaults, which point at a local
 // velmor-world on 127.0.0.1 and which velmor-world reads too, so both sides share ids and keys),
 // then from one settings file given by "--settings PATH" or the VELMOR_SETTINGS environment
 // variable, then from overrides set in code (tests). A text value may use "${world}" (the world
@@ -30,7 +30,7 @@ class Settings {
     static LoadResult LoadFile(const std::string& path);
     // Back to the defaults file alone; drops overrides.
     static LoadResult ResetToDefaults();
-    // Where the defaults are read from: $VELMOR_CONTENT_DIR, else the source tree's content/.
+    // Where the defaults are read from: settings.default.json in the content folder.
     static std::string DefaultsFile();
 
     // Tests: the world's base URL ("http://127.0.0.1:PORT"); every "${world}" address follows.
