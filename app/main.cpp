@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "app/core/AppSettings.h"
 #include "app/startup/StartupScene.h"
 #include "engine/automation/LineReader.h"
 #include "engine/automation/Runner.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -46,7 +48,11 @@ const char* const kUsage =
     "  --screenshots DIR        save one PNG per narrated step (say) into DIR\n"
     "  --frames-per-second N    frame rate (default 60)\n"
     "  --help                   this text\n"
-    "Without --window, --script or --automation it runs headless until SIGINT or SIGTERM.\n";
+    "Without --window, --script or --automation it runs headless until SIGINT or SIGTERM.\n"
+    "Exit codes: 0 done, 1 a failure (a script line), 2 wrong options, 3 no window can be opened.\n";
+
+// scripts/run falls back to a headless run on this code.
+constexpr int kNoWindow = 3;
 
 struct Options {
     std::string phone = "default";
@@ -139,6 +145,9 @@ int RunHeadless(const Options& o) {
         engine::Runtime::Current().RunLive(KeepRunning);
         return 0;
     }
+    // A scripted phone lives on its virtual clock: its calendar moves with the script's waits, so
+    // a wait of an hour is an hour later on the phone without taking one.
+    engine::Clock::Set(engine::Clock::UtcNow());
     engine::automation::VirtualStepper stepper(1.0 / o.fps, KeepRunning);
     engine::automation::Runner runner({o.screenshots, 0.5f, &stepper});
     bool quit = false;
@@ -159,7 +168,7 @@ int RunWindow(const Options& o) {
         engine::window::PhoneWindow::Open(engine::Runtime::Current(), "Velmor - " + o.phone, o.scale, &error);
     if (!phone) {
         std::fprintf(stderr, "velmor: cannot open a window: %s\n", error.c_str());
-        return 1;
+        return kNoWindow;
     }
     auto pump = [&phone] { return phone->Pump(); };
     engine::automation::LiveStepper stepper(pump, KeepRunning);
@@ -196,7 +205,7 @@ int main(int argc, char** argv) {
 #ifndef VELMOR_HAS_WINDOW
     if (o.window) {
         std::fprintf(stderr, "velmor: this build has no window (SDL2 was not found)\n");
-        return 1;
+        return kNoWindow;
     }
 #endif
 
@@ -207,6 +216,7 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &sa, nullptr);
 
     if (!o.content.empty()) engine::ContentFolder::Set(o.content);
+    AppSettings::Declare();
     auto loaded = engine::Settings::Load(argc, argv);
     if (!loaded.ok) {
         std::fprintf(stderr, "velmor: %s\n", loaded.error.c_str());
