@@ -1,3 +1,5 @@
+# Checks that the layers hold (docs/layers.md).
+#
 # Every header compiles on its own: `check_headers` builds one translation unit per header that
 # includes nothing else, against the library the header belongs to. scripts/test runs it.
 #   velmor_header_check(<name> <library> <folder>... [EXCLUDE <regex>])
@@ -21,4 +23,12 @@ function(velmor_header_check name library)
     add_custom_target(check_headers)
   endif()
   add_dependencies(check_headers ${name})
+endfunction()
+
+# A library links on its own: a program with all of its objects (not only those something uses)
+# and only the libraries it declares, so a call from the base into the screen, or from the world
+# into the phone, is a link error in every build.
+function(velmor_layer_check library)
+  add_executable(layer_check_${library} ${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cpp)
+  target_link_libraries(layer_check_${library} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
 endfunction()
