@@ -6,6 +6,7 @@
 // away, so waiting polls never hold more workers than the server keeps for them.
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>

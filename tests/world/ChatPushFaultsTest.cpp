@@ -78,8 +78,9 @@ TEST_F(ChatPushFaultsTest, AnUploadCutOffByACrashIsFinishedOrSweptAtStart) {
     auto dir = std::filesystem::temp_directory_path() / ("velmor-upload-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::string db = (dir / "world.db").string();
-    StartWorld(db);
+    auto options = Options();
+    options.db = (dir / "world.db").string();
+    Restart(options);
     std::string key = Connect("a");
     auto channel = api().client().Post("/chat/v1/channels", {{"Session-Key", key}}, R"({"userIds":["b"]})",
                                        "application/json");
@@ -88,7 +89,7 @@ TEST_F(ChatPushFaultsTest, AnUploadCutOffByACrashIsFinishedOrSweptAtStart) {
                                     httplib::MultipartFormDataItems{{"file", "kept", "a.png", "image/png"}});
     ASSERT_EQ(sent->status, 200);
     auto files = ChatFiles();
-    world_.reset();
+    StopWorld();
     // A crash after the row was committed and before the file got its name, and one before the
     // row was written at all.
     std::filesystem::path committed;
@@ -97,14 +98,14 @@ TEST_F(ChatPushFaultsTest, AnUploadCutOffByACrashIsFinishedOrSweptAtStart) {
     std::filesystem::create_directories(files / "0123456789ab");
     std::ofstream(files / "0123456789ab" / ".partial") << "orphan";
 
-    StartWorld(db);
+    Restart(options);
     EXPECT_TRUE(std::filesystem::exists(committed));
     EXPECT_FALSE(std::filesystem::exists(committed.parent_path() / ".partial"));
     EXPECT_FALSE(std::filesystem::exists(files / "0123456789ab"));
     auto url2 = Json::parse(sent->body)["url"].get<std::string>();
     auto served = api().Get(url2.substr(url2.find("/chat/")));
     EXPECT_EQ(served.raw, "kept");
-    world_.reset();
+    StopWorld();
     std::filesystem::remove_all(dir);
 }
 

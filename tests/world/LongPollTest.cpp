@@ -35,7 +35,7 @@ class LongPollTest : public rest_test::WorldTest {
     std::string Device() { return api().Post("/push/api/v1/players", {{"app_id", push().AppId()}}).body.value("id", ""); }
 
     Poll Start(std::string path, httplib::Headers headers = {}) {
-        int port = port_;
+        int port = this->port();
         return {std::async(std::launch::async,
                            [port, path, headers] {
                                httplib::Client c("127.0.0.1", port);
@@ -65,7 +65,7 @@ TEST_F(LongPollTest, EachServiceTurnsAwayPollsBeyondItsCapWhileShortRequestsAreS
     for (int i = 0; i < world::PushService::kMaxWaitingPolls; ++i) polls.push_back(PushPoll(Device()));
     ASSERT_TRUE(Waiting(world::ChatService::kMaxWaitingPolls, world::PushService::kMaxWaitingPolls));
 
-    auto ms = world_test::FreshRequestMs(port_);
+    auto ms = world_test::FreshRequestMs(port());
     EXPECT_GE(ms, 0);
     EXPECT_LT(ms, 1000);
     struct Case {
@@ -81,7 +81,7 @@ TEST_F(LongPollTest, EachServiceTurnsAwayPollsBeyondItsCapWhileShortRequestsAreS
         EXPECT_EQ(r->status, 503);
         EXPECT_TRUE(Json::parse(r->body).contains(k.shapeKey));
     }
-    world_->Stop();
+    world().Stop();
     for (auto& p : polls) EXPECT_TRUE(p.answer.get());
 }
 

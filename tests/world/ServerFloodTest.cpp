@@ -161,4 +161,15 @@ TEST_F(ServerFloodTest, DeclaredBodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(RawClient::StatusOf(raw.ReadAll(2000)), 413);
 }
 
+TEST_F(ServerFloodTest, ABodyLeftUnreadByAnEarlyAnswerIsNotReadAsTheNextRequest) {
+    world_->InjectFault("/velmor/user/get", {world::Fault::Kind::Fail, 1});
+    RawClient raw(port_);
+    std::string body = R"({"id":1})";
+    ASSERT_TRUE(raw.Send("POST /velmor/user/get HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+    EXPECT_EQ(RawClient::StatusOf(raw.ReadAnswer(2000)), 500);
+    ASSERT_TRUE(raw.Send(Head("/ping")));
+    EXPECT_EQ(RawClient::StatusOf(raw.ReadAnswer(2000)), 200);
+}
+
 }  // namespace

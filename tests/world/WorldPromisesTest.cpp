@@ -75,11 +75,9 @@ TEST_F(WorldPromisesTest, SeedingSkipsWhatItCannotReadAndTodayIsTheLatestStarted
     write("checkins.json", "{");  // unreadable; subcategories.json is missing
     write("polls.json", R"([{"id":401,"dateStart":"2026-12-20","dateEnd":"2026-12-31"},
                           {"id":402,"dateStart":"12/25/2026 00:00:00","dateEnd":"12/26/2026 23:59:59"}])");
-    world::WorldOptions options;
-    options.admin = true;
+    auto options = Options();
     options.contentDir = dir.string();
-    world_ = world::MakeWorld(options);
-    api_ = std::make_unique<rest_test::Endpoint>(world_->Start());
+    Restart(options);
     auto games = api().Get(V("game/get/all")).body;
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0]["name"], "kept");
@@ -101,7 +99,7 @@ TEST_F(WorldPromisesTest, SeedingSkipsWhatItCannotReadAndTodayIsTheLatestStarted
     }
     EXPECT_EQ(api().Post("/admin/clock", {{"system", true}}).status, 200);
     EXPECT_EQ(api().Get("/admin/clock").body["now"].get<std::string>().substr(0, 2), "20");
-    world_.reset();
+    StopWorld();
     std::filesystem::remove_all(dir);
 }
 

@@ -34,7 +34,7 @@ class WorldSoakTest : public rest_test::WorldTest {
         for (auto& t : threads_) t.join();
     }
     httplib::Client Client() {
-        httplib::Client c("127.0.0.1", port_);
+        httplib::Client c("127.0.0.1", port());
         c.set_read_timeout(10, 0);
         return c;
     }
@@ -64,7 +64,7 @@ TEST_F(WorldSoakTest, ANormalClientIsAnsweredWithinASecondWhileFloodsAndSlowClie
         c.Get("/velmor/game/get/all", {{"Range", ranges}});
     });
     Flood(400, [&] {  // endless heads
-        RawClient raw(port_);
+        RawClient raw(port());
         for (int i = 0; i < 20 && raw.Send(headerFlood); ++i) {
         }
     });
@@ -75,10 +75,10 @@ TEST_F(WorldSoakTest, ANormalClientIsAnsweredWithinASecondWhileFloodsAndSlowClie
     threads_.emplace_back([&] {  // slow heads and idle connections, held for the whole soak
         std::vector<std::unique_ptr<RawClient>> slow, idle;
         for (int i = 0; i < 64; ++i) {
-            slow.push_back(std::make_unique<RawClient>(port_));
+            slow.push_back(std::make_unique<RawClient>(port()));
             slow.back()->Send("GET /ping HTTP/1.1\r\n");
         }
-        for (int i = 0; i < 300; ++i) idle.push_back(std::make_unique<RawClient>(port_));
+        for (int i = 0; i < 300; ++i) idle.push_back(std::make_unique<RawClient>(port()));
         for (int round = 0; round < 100 && !stop_ && Clock::now() < end_; ++round) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             for (auto& s : slow) s->Send("X-Slow: 1\r\n");

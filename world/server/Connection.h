@@ -34,6 +34,9 @@ struct Connection {
     // Bytes (head and body) that must be buffered before a worker takes the request; 0: the head
     // has not arrived yet.
     size_t needed = 0;
+    // Where the current request ends in the buffer (head and declared body); 0 when its end is
+    // not known (a chunked body), so the connection closes after the answer.
+    size_t requestEnd = 0;
     int served = 0;
     // Counts the server's open connections; the destructor takes this one off.
     std::atomic<size_t>* openCount = nullptr;

@@ -138,7 +138,13 @@ void HttpServer::Serve(std::unique_ptr<Connection> c) {
     bool closeAfter = ++c->served >= limits_.requestsPerConnection || stopping_;
     bool closed = false;
     bool ok = process_request(stream, closeAfter, closed, nullptr);
-    if (!ok || closed || closeAfter) return;
+    if (!ok || closed || closeAfter || c->requestEnd == 0) return;
+    // An answer given before the body was read (an injected fault, a refusal) leaves the body
+    // behind: it is skipped, not read as the next request.
+    if (c->consumed < c->requestEnd) {
+        if (c->buffer.size() < c->requestEnd) return;
+        c->consumed = c->requestEnd;
+    }
     c->Compact();
     c->state = Connection::State::Idle;
     c->needed = 0;
@@ -191,6 +197,7 @@ HttpServer::Step HttpServer::InspectHead(Connection& c) {
     c.buffer = head.text + rest;
     c.consumed = 0;
     c.needed = head.text.size();
+    c.requestEnd = head.chunked ? 0 : head.text.size() + head.contentLength.value_or(0);
     if (head.contentLength && !head.expectContinue && *head.contentLength <= limits_.preReadBodyBytes)
         c.needed += *head.contentLength;
     return c.Buffered() >= c.needed ? Step::Dispatch : Step::Wait;
