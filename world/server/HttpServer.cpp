@@ -48,6 +48,7 @@ const char* Reason(int status) {
 }
 
 constexpr int kDrainMs = 1000;
+constexpr int kLingerMs = 2;
 constexpr size_t kReadChunk = 64 * 1024;
 
 }  // namespace
@@ -134,22 +135,37 @@ void HttpServer::Park(std::unique_ptr<Connection> c) {
 }
 
 void HttpServer::Serve(std::unique_ptr<Connection> c) {
-    ConnectionStream stream(*c, c->deadline, limits_.writeMs);
-    bool closeAfter = ++c->served >= limits_.requestsPerConnection || stopping_;
-    bool closed = false;
-    bool ok = process_request(stream, closeAfter, closed, nullptr);
-    if (!ok || closed || closeAfter || c->requestEnd == 0) return;
-    // An answer given before the body was read (an injected fault, a refusal) leaves the body
-    // behind: it is skipped, not read as the next request.
-    if (c->consumed < c->requestEnd) {
-        if (c->buffer.size() < c->requestEnd) return;
-        c->consumed = c->requestEnd;
+    for (;;) {
+        ConnectionStream stream(*c, c->deadline, limits_.writeMs);
+        bool closeAfter = ++c->served >= limits_.requestsPerConnection || stopping_;
+        bool closed = false;
+        bool ok = process_request(stream, closeAfter, closed, nullptr);
+        if (!ok || closed || closeAfter || c->requestEnd == 0) return;
+        // An answer given before the body was read (an injected fault, a refusal) leaves the
+        // body behind: it is skipped, not read as the next request.
+        if (c->consumed < c->requestEnd) {
+            if (c->buffer.size() < c->requestEnd) return;
+            c->consumed = c->requestEnd;
+        }
+        c->Compact();
+        c->state = Connection::State::Idle;
+        c->needed = 0;
+        c->idleSince = SteadyClock::now();
+        c->deadline = c->idleSince + std::chrono::milliseconds(limits_.idleMs);
+        // A kept-alive client often sends its next request at once: what arrives within a
+        // moment is taken here rather than handed to the watcher and back.
+        auto linger = SteadyClock::now() + std::chrono::milliseconds(kLingerMs);
+        Step step = Step::Wait;
+        if (c->Buffered() > 0) {
+            c->state = Connection::State::Reading;
+            c->deadline = SteadyClock::now() + std::chrono::milliseconds(limits_.requestMs);
+            step = InspectHead(*c);
+        }
+        while (step == Step::Wait && c->state != Connection::State::Draining && WaitReady(c->fd, POLLIN, linger))
+            step = Advance(*c);
+        if (step == Step::Close) return;
+        if (step == Step::Wait) break;
     }
-    c->Compact();
-    c->state = Connection::State::Idle;
-    c->needed = 0;
-    c->idleSince = SteadyClock::now();
-    c->deadline = c->idleSince + std::chrono::milliseconds(limits_.idleMs);
     Park(std::move(c));
 }
 
