@@ -106,6 +106,8 @@ TEST_F(RendererTest, FixtureScreenMatchesTheGoldenPicture) {
     auto out = std::filesystem::temp_directory_path() / "renderer_fixture.actual.png";
     if (std::getenv("VELMOR_WRITE_GOLDEN")) {
         ASSERT_TRUE(render::SavePng(scene(), Golden().string(), kScale));
+        // Compared with itself the picture would always match: nothing is checked this run.
+        GTEST_SKIP() << "wrote " << Golden() << "; run again without VELMOR_WRITE_GOLDEN to compare";
     }
     auto golden = media::LoadImageFile(Golden());
     ASSERT_TRUE(golden.Ok()) << golden.error;
