@@ -45,6 +45,7 @@ CommandResult Runner::Execute(const Command& c) {
         {"pick", &Runner::Pick},
         {"share", &Runner::Share},
         {"permission", &Runner::Permission},
+        {"tracking", &Runner::Tracking},
     };
     if (c.name == "quit") {
         CommandResult r = CommandResult::Ok("quitting");

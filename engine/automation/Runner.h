@@ -21,6 +21,8 @@
 //   pick gallery|camera|document FILE|cancel   what the next picker returns
 //   share result shared|notshared [APP]        how the next share sheet ends
 //   permission NAME granted|denied   how the person answers the next prompt for NAME
+//   tracking STATUS                  the app-tracking consent status from now on (-1 no
+//                                    question, 0 unanswered, 1 restricted, 2 denied, 3 authorised)
 //   quit                             ends the run
 // Paths are resolved by ObjectPath: "Main/Go", "Go", or "text=Start playing" (the one active
 // object showing that text; tap and tree take it unquoted, other commands quoted). Blank lines
@@ -94,6 +96,7 @@ class Runner {
     CommandResult Pick(const Command& c);
     CommandResult Share(const Command& c);
     CommandResult Permission(const Command& c);
+    CommandResult Tracking(const Command& c);
 
     RunnerOptions options_;
     std::unique_ptr<FrameStepper> ownStepper_;
