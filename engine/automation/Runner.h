@@ -36,6 +36,7 @@
 #include "engine/automation/Command.h"
 #include "engine/automation/CommandResult.h"
 #include "engine/automation/FrameStepper.h"
+#include "engine/automation/StepIndex.h"
 
 namespace engine {
 class Scene;
@@ -102,7 +103,8 @@ class Runner {
     std::unique_ptr<FrameStepper> ownStepper_;
     FrameStepper* stepper_;
     int step_ = 0;
-    std::vector<std::string> stepLines_;
+    std::unique_ptr<StepIndex> index_;
+    StepIndex& Index();
 };
 
 // Formats a command's result as the interactive channel answers it.
