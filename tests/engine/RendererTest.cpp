@@ -118,6 +118,7 @@ TEST_F(RendererTest, FixtureScreensMatchTheirGoldenPictures) {
         const char* golden;
         void (*build)(SceneObject&);
     };
+    const bool writing = std::getenv("VELMOR_WRITE_GOLDEN") != nullptr;
     for (auto c : {Case{"renderer_fixture", BuildFixture}, Case{"text_fixture", BuildTextFixture}}) {
         SCOPED_TRACE(c.golden);
         auto& root = Screen();
@@ -127,8 +128,12 @@ TEST_F(RendererTest, FixtureScreensMatchTheirGoldenPictures) {
         ASSERT_EQ(drawn.Height(), 585);
 
         auto out = std::filesystem::temp_directory_path() / (std::string(c.golden) + ".actual.png");
-        if (std::getenv("VELMOR_WRITE_GOLDEN")) {
+        if (writing) {
+            // Compared with itself the picture would always match: nothing is checked this run.
             ASSERT_TRUE(render::SavePng(scene(), Golden(c.golden).string(), kScale));
+            Destroy(root);
+            Step();
+            continue;
         }
         auto golden = media::LoadImageFile(Golden(c.golden));
         ASSERT_TRUE(golden.Ok()) << golden.error;
@@ -140,6 +145,7 @@ TEST_F(RendererTest, FixtureScreensMatchTheirGoldenPictures) {
         Destroy(root);
         Step();
     }
+    if (writing) GTEST_SKIP() << "wrote the golden pictures; run again without VELMOR_WRITE_GOLDEN to compare";
 }
 
 TEST_F(RendererTest, EmojiDrawInTheirOwnColoursWhateverTheLabelColour) {
