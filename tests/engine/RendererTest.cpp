@@ -162,6 +162,21 @@ TEST_F(RendererTest, EmojiDrawInTheirOwnColoursWhateverTheLabelColour) {
     EXPECT_GT(coloured, 500) << "the emoji is drawn from its colour bitmap";
 }
 
+TEST_F(RendererTest, NoGlyphIsDrawnLargerThan2048ReferenceUnits) {
+    // An "I" at 2600 units would stand about 1890 units tall; drawn at 2048 it stands about 1490.
+    ui::Panel(Screen(), "Background").Stretch().Color("#FFFFFF");
+    ui::Label(Screen(), "Huge", "I").Size(1080, 2340).FontSize(2600).Center().Color("#000000");
+    Surface s = Draw();
+    int top = s.height(), bottom = -1;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.PixelAt(x, y).r < 0.5f) top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(bottom, top) << "the glyph is drawn";
+    float tall = (bottom - top + 1) / kScale;
+    EXPECT_GT(tall, 1300);
+    EXPECT_LT(tall, 1700);
+}
+
 TEST_F(RendererTest, GoldenComparisonNoticesAMissingElement) {
     auto golden = media::LoadImageFile(Golden());
     ASSERT_TRUE(golden.Ok()) << golden.error;
