@@ -525,7 +525,7 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
         float py = y + 0.5f;
         // Skip the run wholly inside the inner edge.
         int a = s.x1, b = s.x1;
-        if (!inner.Empty()) {
+        if (!inner.Empty() && py >= inner.y + 0.5f && py <= inner.bottom() - 0.5f) {
             innerShape.Interior(py, a, b);
             a = std::clamp(a, s.x0, s.x1);
             b = std::clamp(b, a, s.x1);
