@@ -1,10 +1,11 @@
 #include "app/startup/Pictures.h"
 
 #include "app/core/Theme.h"
+#include "engine/storage/ContentFolder.h"
 
 namespace Pictures {
 
-std::string ContentFolder() { return std::string(VELMOR_SOURCE_DIR) + "/content"; }
+std::string ContentFolder() { return engine::ContentFolder::Root().string(); }
 
 engine::media::ArtLibrary& Art() {
     static engine::media::ArtLibrary art(ContentFolder() + "/art", Theme::mist);

@@ -13,7 +13,7 @@
 
 namespace Pictures {
 
-// The folder of the app's content.
+// The folder of the app's content (the pictures keep the one of their first use).
 std::string ContentFolder();
 
 engine::media::ArtLibrary& Art();

@@ -6,12 +6,13 @@
 #include "app/startup/Pictures.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/ContentFolder.h"
 #include "engine/ui/Builder.h"
 
 // The picture catalogue, then a full-screen canvas named "Main": the page background, the
 // hearts and a loading label.
 void BuildStartupScene(engine::Scene&) {
-    if (auto error = LxLocManager::LoadTable(Pictures::ContentFolder() + "/localisation.json");
+    if (auto error = LxLocManager::LoadTable(engine::ContentFolder::Path("localisation.json"));
         !error.empty()) {
         engine::Log::Warning("[loc] {}", error);
     }

@@ -43,9 +43,8 @@ Result<std::shared_ptr<SvgPicture>> SvgPicture::FromData(std::string_view svg) {
         g_object_unref(handle);
         return R::Fail("SVG document without a usable width and height");
     }
-    return R{
-        std::shared_ptr<SvgPicture>(new SvgPicture(handle, {static_cast<float>(w), static_cast<float>(h)})),
-        {}};
+    return R::Success(
+        std::shared_ptr<SvgPicture>(new SvgPicture(handle, {static_cast<float>(w), static_cast<float>(h)})));
 }
 
 Result<std::shared_ptr<SvgPicture>> SvgPicture::Load(const std::filesystem::path& path) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/media/Result.h"
+#include "engine/core/Result.h"
 #include "engine/media/VectorPicture.h"
 
 namespace engine::media {
