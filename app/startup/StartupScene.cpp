@@ -30,7 +30,7 @@ void BuildStartupScene(engine::Scene&) {
         .NativeSize()
         .At(0, Theme::space8 + Theme::space6)
         .Raycast(false);
-    ui::Label(main, "Loading", "Loading...")
+    ui::Label(main, "Loading", LxLocManager::text("Startup/loading"))
         .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::body.lineHeight())
         .At(0, -Theme::space8)
         .FontSize(Theme::body.size)

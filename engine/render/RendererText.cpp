@@ -67,10 +67,7 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
             int x = whole + bm->left;
             int y = static_cast<int>(std::lround(oy - g.baseline * sy * scale_)) - bm->top;
             if (bm->color()) {
-                PixelSource src{bm->rgba.data(), bm->width, bm->height};
-                PixelRect whole_{0, 0, static_cast<float>(bm->width), static_cast<float>(bm->height)};
-                PixelRect to{static_cast<float>(x), static_cast<float>(y), whole_.w, whole_.h};
-                surface_.DrawImage(src, whole_, to, c, {}, clip, xf);
+                surface_.DrawPixels({bm->rgba.data(), bm->width, bm->height}, x, y, c.a, clip, xf);
             } else {
                 surface_.DrawMask(bm->coverage.data(), bm->width, bm->height, bm->width, x, y, c, clip, xf);
             }

@@ -95,6 +95,7 @@ TEST_F(RendererTest, FixtureScreensMatchTheirGoldenPictures) {
         const char* golden;
         void (*build)(SceneObject&);
     };
+    const bool writing = std::getenv("VELMOR_WRITE_GOLDEN") != nullptr;
     for (auto c : {Case{"renderer_fixture", BuildFixture}, Case{"text_fixture", BuildTextFixture}}) {
         SCOPED_TRACE(c.golden);
         auto& root = Screen();
@@ -104,8 +105,12 @@ TEST_F(RendererTest, FixtureScreensMatchTheirGoldenPictures) {
         ASSERT_EQ(drawn.Height(), 585);
 
         auto out = std::filesystem::temp_directory_path() / (std::string(c.golden) + ".actual.png");
-        if (std::getenv("VELMOR_WRITE_GOLDEN")) {
+        if (writing) {
+            // Compared with itself the picture would always match: nothing is checked this run.
             ASSERT_TRUE(render::SavePng(scene(), Golden(c.golden).string(), kScale));
+            Destroy(root);
+            Step();
+            continue;
         }
         auto golden = media::LoadImageFile(Golden(c.golden));
         ASSERT_TRUE(golden.Ok()) << golden.error;
@@ -117,6 +122,7 @@ TEST_F(RendererTest, FixtureScreensMatchTheirGoldenPictures) {
         Destroy(root);
         Step();
     }
+    if (writing) GTEST_SKIP() << "wrote the golden pictures; run again without VELMOR_WRITE_GOLDEN to compare";
 }
 
 TEST_F(RendererTest, EmojiDrawInTheirOwnColoursWhateverTheLabelColour) {
@@ -131,6 +137,21 @@ TEST_F(RendererTest, EmojiDrawInTheirOwnColoursWhateverTheLabelColour) {
             coloured += std::abs(c.r - c.b) > 0.3f;
         }
     EXPECT_GT(coloured, 500) << "the emoji is drawn from its colour bitmap";
+}
+
+TEST_F(RendererTest, NoGlyphIsDrawnLargerThan2048ReferenceUnits) {
+    // An "I" at 2600 units would stand about 1890 units tall; drawn at 2048 it stands about 1490.
+    ui::Panel(Screen(), "Background").Stretch().Color("#FFFFFF");
+    ui::Label(Screen(), "Huge", "I").Size(1080, 2340).FontSize(2600).Center().Color("#000000");
+    Surface s = Draw();
+    int top = s.height(), bottom = -1;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.PixelAt(x, y).r < 0.5f) top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(bottom, top) << "the glyph is drawn";
+    float tall = (bottom - top + 1) / kScale;
+    EXPECT_GT(tall, 1300);
+    EXPECT_LT(tall, 1700);
 }
 
 TEST_F(RendererTest, GoldenComparisonNoticesAMissingElement) {

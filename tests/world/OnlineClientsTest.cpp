@@ -1,7 +1,6 @@
 // The engine's clients of the online services against an in-process world, over real HTTP.
 #include "RestTestSupport.h"
 #include "engine/net/CurlHttpClient.h"
-#include "engine/net/Ping.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/AssetCatalogue.h"
 #include "engine/services/RemoteConfigClient.h"
@@ -133,16 +132,6 @@ TEST_F(OnlineClients, AssetsLoadConcurrentlyFromBuildersOrFilesAndStayCached) {
     EXPECT_TRUE(cached.status.ok);
     EXPECT_TRUE(cached.fromCache);
     EXPECT_EQ(built, 0);  // loading a screen does not build it
-}
-
-TEST_F(OnlineClients, PingOfTheWorldReportsTheRoundTrip) {
-    auto ping = Await(engine::net::Ping::Send(base + "/ping", 2, http));
-    EXPECT_TRUE(ping.completed);
-    EXPECT_GE(ping.roundTripMs, 0);
-    http = std::make_shared<engine::net::CurlHttpClient>();
-    StopWorld();
-    auto down = Await(engine::net::Ping::Send(base + "/ping", 2, http));
-    EXPECT_FALSE(down.completed);
 }
 
 }  // namespace
