@@ -14,5 +14,9 @@ void BuildStartupScene(engine::Scene&) {
     }
     auto main = ui::Root("Main").Stretch().Canvas(0);
     ui::Image(main, "Background", engine::Color::Hex("#FFF5F7")).Stretch();
-    ui::Label(main, "Loading", LxLocManager::text("Startup/loading")).Size(900, 120).FontSize(56).Center().Color("#3A2E39");
+    ui::Label(main, "Loading", LxLocManager::text("Startup/loading"))
+        .Size(900, 120)
+        .FontSize(56)
+        .Center()
+        .Color("#3A2E39");
 }

@@ -94,7 +94,8 @@ SceneObject* ResolveText(const Scene& scene, std::string_view text, std::string*
             }
             list += fmt::format("{}{} ({})", listed > 1 ? ", " : "", Quoted(*shown), o->Path());
         }
-        *why = fmt::format("no active object shows {}; shown: {}", Quoted(text), list.empty() ? "nothing" : list);
+        *why = fmt::format("no active object shows {}; shown: {}", Quoted(text),
+                           list.empty() ? "nothing" : list);
         return nullptr;
     }
     for (SceneObject* o : found) {

@@ -7,6 +7,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/device/Device.h"
 #include "engine/media/ImageCodec.h"
+#include "engine/services/AttributionClient.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/ui/Builder.h"
 #include "support/EngineTest.h"
@@ -162,6 +163,11 @@ TEST_F(AutomationTest, AnswersWhatThePersonPicksAndGrants) {
     ASSERT_TRUE(RunUntil([&] { return picked.IsDone() && asked.IsDone(); }, 1));
     EXPECT_EQ(picked.Result(), std::optional<std::string>(picture));
     EXPECT_EQ(asked.Result(), device::PermissionState::Granted);
+
+    ASSERT_TRUE(runner.ExecuteLine("tracking 0").ok);
+    EXPECT_EQ(services::AttributionClient::TrackingStatus(), 0) << "the consent question is unanswered";
+    EXPECT_FALSE(runner.ExecuteLine("tracking 7").ok);
+    services::AttributionClient::SetTrackingStatus(services::AttributionClient::kNoConsentQuestion);
 }
 
 TEST_F(AutomationTest, NarratedStepsSaveNumberedScreenshots) {

@@ -145,7 +145,8 @@ TEST_F(RendererTest, FixtureScreensMatchTheirGoldenPictures) {
         Destroy(root);
         Step();
     }
-    if (writing) GTEST_SKIP() << "wrote the golden pictures; run again without VELMOR_WRITE_GOLDEN to compare";
+    if (writing)
+        GTEST_SKIP() << "wrote the golden pictures; run again without VELMOR_WRITE_GOLDEN to compare";
 }
 
 TEST_F(RendererTest, EmojiDrawInTheirOwnColoursWhateverTheLabelColour) {
@@ -160,6 +161,33 @@ TEST_F(RendererTest, EmojiDrawInTheirOwnColoursWhateverTheLabelColour) {
             coloured += std::abs(c.r - c.b) > 0.3f;
         }
     EXPECT_GT(coloured, 500) << "the emoji is drawn from its colour bitmap";
+}
+
+TEST_F(RendererTest, NoGlyphIsDrawnLargerThan2048ReferenceUnitsOnASide) {
+    // At 2600 units an "I" would stand about 1890 units tall and an emoji about 3050: the letter
+    // keeps its size, the emoji is drawn with its larger side (its width) at 2048.
+    struct Case {
+        const char* text;
+        float y, low, high;  // y moves the label so the whole glyph is on the screen
+    };
+    for (auto c : {Case{"I", 0, 1800, 2000}, Case{"\U0001F600", 250, 1500, 2048}}) {
+        SCOPED_TRACE(c.text);
+        auto& root = Screen();
+        ui::Panel(root, "Background").Stretch().Color("#FFFFFF");
+        ui::Label(root, "Huge", c.text).Size(1080, 2340).At(0, c.y).FontSize(2600).Center().Color("#000000");
+        Surface s = Draw();
+        int top = s.height(), bottom = -1;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x)
+                if (s.PixelAt(x, y).b < 0.9f) top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GE(bottom, top) << "the glyph is drawn";
+        EXPECT_GT(top, 0) << "the whole glyph is on the screen";
+        float tall = (bottom - top + 1) / kScale;
+        EXPECT_GT(tall, c.low);
+        EXPECT_LT(tall, c.high);
+        Destroy(root);
+        Step();
+    }
 }
 
 TEST_F(RendererTest, GoldenComparisonNoticesAMissingElement) {

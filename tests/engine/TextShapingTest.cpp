@@ -47,6 +47,12 @@ TEST(TextShaping, KernedPairsAndLigaturesAreNarrowerThanTheirGlyphsApart) {
     ASSERT_EQ(fi.lines[0].clusters.size(), 1u);
     EXPECT_EQ(fi.lines[0].clusters[0].end - fi.lines[0].clusters[0].begin, 2u);
     EXPECT_EQ(fi.VisibleText(), "fi");
+    // A face read from another file shapes afresh: nothing shaped on the old file is reused.
+    EXPECT_EQ(Lay("fi").lines[0].glyphs.size(), 2u);
+    fc.OverridePath(Face::InterRegular, FontCache::PathOf(Face::NotoRegular));
+    auto again = Lay("fi");
+    fc.OverridePath(Face::InterRegular, "");
+    EXPECT_EQ(again.lines[0].glyphs.size(), 1u);
 }
 
 TEST(TextShaping, LettersAndEmojiInterLacksComeFromTheNextFontsOfTheChain) {
