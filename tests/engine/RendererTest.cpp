@@ -12,6 +12,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Builder.h"
 #include "support/EngineTest.h"
+#include "support/GoldenPicture.h"
 
 using namespace engine;
 using engine::render::Surface;
@@ -80,34 +81,10 @@ void BuildTextFixture(SceneObject& root) {
         .Color("#0F525B");
 }
 
-std::filesystem::path Golden(const char* name = "renderer_fixture") {
-    return std::filesystem::path(VELMOR_SOURCE_DIR) / "tests/engine/golden" / (std::string(name) + ".png");
-}
-
-int UnmatchedPixels(const media::Texture& a, const media::Texture& b, int threshold) {
-    int count = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) {
-            uint32_t pa = a.PixelAt(x, y);
-            bool matched = false;
-            for (int dy = -1; dy <= 1 && !matched; ++dy)
-                for (int dx = -1; dx <= 1 && !matched; ++dx) {
-                    int qx = x + dx, qy = y + dy;
-                    if (qx < 0 || qy < 0 || qx >= b.Width() || qy >= b.Height()) continue;
-                    uint32_t pb = b.PixelAt(qx, qy);
-                    int d = 0;
-                    for (int shift = 8; shift <= 24; shift += 8)
-                        d = std::max(d, std::abs(static_cast<int>((pa >> shift) & 0xFF) -
-                                                 static_cast<int>((pb >> shift) & 0xFF)));
-                    matched = d <= threshold;
-                }
-            count += !matched;
-        }
-    return count;
-}
+std::filesystem::path Golden(const char* name = "renderer_fixture") { return testing_support::GoldenPath(name); }
 
 int Difference(const media::Texture& a, const media::Texture& b) {
-    return std::max(UnmatchedPixels(a, b, 64), UnmatchedPixels(b, a, 64));
+    return testing_support::GoldenDifference(a, b);
 }
 
 // Of the fixture's 158 000 pixels; the label alone is about 1 700.
