@@ -634,3 +634,54 @@ void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, co
 }
 
 }  // namespace engine::render
+
+namespace engine::render {
+
+void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, const Clip& clip,
+                         const Transform* xf) {
+    if (r.Empty() || width <= 0 || c.a <= 0 || clip.Empty()) return;
+    width = std::min(width, std::min(r.w, r.h) / 2);
+    const PixelRect inner{r.x + width, r.y + width, r.w - 2 * width, r.h - 2 * width};
+    const Radii innerRadii{std::max(0.f, radii.tl - width), std::max(0.f, radii.tr - width),
+                           std::max(0.f, radii.br - width), std::max(0.f, radii.bl - width)};
+    const Rounded outerShape(r, radii), innerShape(inner, innerRadii);
+    // The share of a pixel's coverage that lies outside the inner edge.
+    auto band = [&](float px, float py) {
+        float o = outerShape.Coverage(px, py);
+        if (o <= 0) return 0.f;
+        float in = inner.Empty() ? 0.f : innerShape.Coverage(px, py);
+        return std::clamp((o - in) / o, 0.f, 1.f);
+    };
+    if (xf && !xf->IsIdentity()) {
+        DrawTransformed(r, radii, clip, *xf, [&](float lx, float ly) {
+            return Texel{c.r, c.g, c.b, c.a * band(lx, ly)};
+        });
+        return;
+    }
+    Span s = Pixels(r, clip.rect, width_, height_);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    Coverer cv(r, radii, clip);
+    uint8_t* base = rgba_.data();
+    for (int y = s.y0; y < s.y1; ++y) {
+        float py = y + 0.5f;
+        // Skip the run wholly inside the inner edge.
+        int a = s.x1, b = s.x1;
+        if (!inner.Empty() && py >= inner.y + 0.5f && py <= inner.bottom() - 0.5f) {
+            innerShape.Interior(py, a, b);
+            a = std::clamp(a, s.x0, s.x1);
+            b = std::clamp(b, a, s.x1);
+        }
+        for (int x = s.x0; x < s.x1; ++x) {
+            if (x >= a && x < b) {
+                x = b - 1;
+                continue;
+            }
+            float cov = cv.At(x + 0.5f, py);
+            if (cov <= 0) continue;
+            cov *= band(x + 0.5f, py);
+            if (cov > 0) Blend(base + (static_cast<size_t>(y) * width_ + x) * 4, c.r, c.g, c.b, c.a * cov);
+        }
+    }
+}
+
+}  // namespace engine::render

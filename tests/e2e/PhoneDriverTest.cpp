@@ -120,7 +120,7 @@ TEST_F(PhoneDriverTest, TwoPhonesOnOneWorldMakeOnePictureOfBothUnderTheirNames) 
     ASSERT_EQ(p.Height(), 24 + 60 + 1170 + 24);
     for (int left : {24, 24 + 540 + 24}) {
         SCOPED_TRACE(left);
-        EXPECT_EQ(p.PixelAt(left + 20, 24 + 60 + 20), 0xFFF5F7FFu) << "the start-up screen's background";
+        EXPECT_EQ(p.PixelAt(left + 20, 24 + 60 + 20), 0xFCFBF8FFu) << "the start-up screen's background (paper)";
         int light = 0;  // the name, white on the dark strip
         for (int y = 24; y < 24 + 60; ++y) {
             for (int x = left; x < left + 540; ++x) light += (p.PixelAt(x, y) >> 24) > 0xC0;
