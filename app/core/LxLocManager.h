@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 
 class LxLocManager : public engine::Behaviour {

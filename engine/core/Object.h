@@ -22,7 +22,6 @@ class Object : public std::enable_shared_from_this<Object> {
 
   protected:
     friend class SceneObject;
-    friend class Runtime;
     friend void Destroy(SceneObject*);
     friend void Destroy(Component*);
     bool destroyed_ = false;

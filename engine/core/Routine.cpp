@@ -61,7 +61,7 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(Routine&& inner) {
     return {};
 }
 
-bool Routine::Step(Handle h) {
+bool Routine::Step(Coroutine h) {
     if (!h || h.done()) return true;
     auto& p = h.promise();
     bool ready = false;

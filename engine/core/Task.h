@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/CancellationToken.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 
@@ -285,38 +286,6 @@ class TaskSource {
   private:
     std::shared_ptr<Producer> producer_;
     Task<T> task_;
-};
-
-// A cancellation request shared between whoever cancels and the work that honours it.
-class CancellationToken;
-
-class CancellationSource {
-  public:
-    CancellationSource();
-    void Cancel();
-    bool IsCancellationRequested() const;
-    CancellationToken Token() const;
-
-  private:
-    friend class CancellationToken;
-    struct State;
-    std::shared_ptr<State> state_;
-};
-
-class CancellationToken {
-  public:
-    CancellationToken() = default;  // never cancelled
-    bool IsCancellationRequested() const;
-    bool CanBeCancelled() const { return state_ != nullptr; }
-    // Calls `fn` once when cancellation is requested (at once, when it already was), on the
-    // thread that cancels. Returns an id for Unregister.
-    int Register(std::function<void()> fn) const;
-    void Unregister(int id) const;
-
-  private:
-    friend class CancellationSource;
-    explicit CancellationToken(std::shared_ptr<CancellationSource::State> s) : state_(std::move(s)) {}
-    std::shared_ptr<CancellationSource::State> state_;
 };
 
 // Completes after `ms` milliseconds of the frame clock's unscaled time.
