@@ -16,9 +16,4 @@ class Selectable : public Behaviour {
     void SetInteractable(bool v) { interactable = v; }
 };
 
-namespace ui_detail {
-// Whether every alpha group from `obj` upwards lets its widgets be operated.
-bool GroupsAllowInteraction(const SceneObject& obj);
-}  // namespace ui_detail
-
 }  // namespace engine
