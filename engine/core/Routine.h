@@ -47,7 +47,8 @@ class Routine {
         double until = 0;
         int64_t waitFrame = 0;
         std::function<bool()> pred;
-        Coroutine child;  // a routine this one awaits; owned here
+        Coroutine child;      // a routine this one awaits; owned here
+        bool failed = false;  // an exception escaped it (or a routine it awaited)
 
         ~promise_type();
         Routine get_return_object() { return Routine(Coroutine::from_promise(*this)); }
@@ -81,7 +82,8 @@ class Routine {
     bool Done() const { return !handle_ || handle_.done(); }
     Coroutine Release() { return std::exchange(handle_, nullptr); }
 
-    // Resumes the routine when its wait is over. Returns true once it has finished.
+    // Resumes the routine when its wait is over. Returns true once it has finished, or ended
+    // because an exception escaped it or a routine it awaited (logged once, where it escaped).
     static bool Step(Coroutine h);
 
   private:

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ Runtime::Runtime() {
     current = this;
     Time::Reset();
     MainThread::Clear();
+    MainThread::NextGeneration();
     MainThread::SetUiThread(std::this_thread::get_id());
     start_ = std::chrono::steady_clock::now();
 }
@@ -36,6 +38,8 @@ void Runtime::Shutdown() {
         auto timers = std::move(timers_);
         timers_.clear();
         timers.clear();
+        // Work still in flight (a request, a file write) ends its tasks now, in this runtime.
+        detail::AbandonPendingSources();
         if (MainThread::RunPending() == 0 && timers_.empty()) break;
     }
     hooks_.clear();

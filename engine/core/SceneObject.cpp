@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DestroyWatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -219,6 +220,10 @@ void Destroy(SceneObject* obj) {
         for (auto& c : o->components_) c->destroyed_ = true;
     }
     for (auto& b : behaviours) b->DestroyCallbacks();
+    for (auto* o : subtree) {
+        detail::NotifyDestroyed(*o);
+        for (auto& c : o->components_) detail::NotifyDestroyed(*c);
+    }
     ++SceneObject::hierarchyVersion;
     if (auto* rt = Runtime::TryCurrent())
         rt->QueueDestroy(std::static_pointer_cast<SceneObject>(obj->shared_from_this()));
@@ -235,6 +240,7 @@ void Destroy(Component* c) {
         auto keep = b->shared_from_this();
         b->DestroyCallbacks();
     }
+    detail::NotifyDestroyed(*c);
     if (auto* rt = Runtime::TryCurrent()) rt->QueueDestroy(*c);
 }
 

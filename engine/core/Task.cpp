@@ -1,6 +1,8 @@
 #include "engine/core/Task.h"
 
-#include <map>
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -24,6 +26,81 @@ std::exception_ptr ContainTaskException(std::exception_ptr e) {
         Log::Error("unhandled exception in task");
         return std::make_exception_ptr(TaskFailed("unknown exception"));
     }
+}
+
+namespace {
+struct PendingSources {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<PendingSource>> sources;
+    size_t pruneAt = 64;
+};
+PendingSources& Pending() {
+    static auto* p = new PendingSources();  // never destroyed: other threads may make sources at exit
+    return *p;
+}
+}  // namespace
+
+void TrackPendingSource(std::weak_ptr<PendingSource> source) {
+    auto& p = Pending();
+    std::lock_guard lock(p.mutex);
+    p.sources.push_back(std::move(source));
+    if (p.sources.size() >= p.pruneAt) {
+        std::erase_if(p.sources, [](auto& w) { return w.expired(); });
+        p.pruneAt = std::max<size_t>(64, p.sources.size() * 2);
+    }
+}
+
+void AbandonPendingSources() {
+    std::vector<std::weak_ptr<PendingSource>> all;
+    {
+        auto& p = Pending();
+        std::lock_guard lock(p.mutex);
+        all.swap(p.sources);
+        p.pruneAt = 64;
+    }
+    for (auto& w : all) {
+        if (auto s = w.lock()) s->Abandon();
+    }
+}
+
+void StopOwnerWatch(int watch) {
+    if (MainThread::IsUiThread()) {
+        UnwatchDestroy(watch);
+    } else {
+        MainThread::Post([watch] { UnwatchDestroy(watch); });
+    }
+}
+
+Relay RelayTo(std::shared_ptr<BoundWait> wait) {
+    if (!wait->woken) {
+        wait->woken = true;
+        UnwatchDestroy(wait->watch);
+        wait->task.resume();
+    }
+    co_return;
+}
+
+std::coroutine_handle<> BeginBoundWait(Object& object, std::shared_ptr<BoundWait> wait) {
+    auto relay = RelayTo(wait).handle;
+    std::weak_ptr<BoundWait> weak = wait;
+    // Destroying the object gives up the wait: the task resumes in the next queue run and ends
+    // at its check, as a bound task does.
+    wait->watch = WatchDestroy(object, [weak] {
+        auto w = weak.lock();
+        if (!w || w->woken) return;
+        w->woken = true;
+        auto task = w->task;
+        MainThread::Post([task] { task.resume(); });
+    });
+    return relay;
+}
+
+void CancelBoundWait(std::coroutine_handle<> relay, const std::shared_ptr<BoundWait>& wait) {
+    if (!wait->woken) {
+        wait->woken = true;
+        UnwatchDestroy(wait->watch);
+    }
+    relay.destroy();
 }
 
 }  // namespace detail
