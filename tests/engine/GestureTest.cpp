@@ -78,15 +78,20 @@ TEST_F(NestedScrollTest, EachDragGoesToTheScrollerThatMovesAlongItsAxisAndStaysO
     }
 }
 
-TEST_F(NestedScrollTest, ADragThatTurnsAfterTheThresholdKeepsItsAxis) {
-    Input::PointerDown(OnCarousel());
-    Input::PointerMove(OnCarousel() + Vec2{-40, 0});  // past the threshold, sideways
+TEST_F(GestureTest, ADragThatTurnsAfterTheThresholdKeepsTheAxisItStartedOn) {
+    auto& root = Screen();
+    auto map = ui::Scroll(root, "Map").Size(1000, 1000).Inertia(false);
+    map->horizontal = true;
+    map->content->sizeDelta = {3000, 3000};
     Step();
-    Input::PointerMove(OnCarousel() + Vec2{-40, 400});  // then up: the list does not take it
+    Input::PointerDown({0, 0});
+    Input::PointerMove({-40, 0});  // past the threshold, sideways
     Step();
-    Input::PointerUp(OnCarousel() + Vec2{-40, 400});
-    EXPECT_NEAR(list->content->anchoredPosition.y, 0, 0.5);
-    EXPECT_NEAR(carousel->content->anchoredPosition.x, -40, 1);
+    Input::PointerMove({-40, 400});  // then up
+    Step();
+    Input::PointerUp({-40, 400});
+    EXPECT_NEAR(map->content->anchoredPosition.x, -40, 1);
+    EXPECT_NEAR(map->content->anchoredPosition.y, 0, 0.5) << "the drag left its axis";
 }
 
 // A popup that awaits a person's answer from its own buttons.
