@@ -3,11 +3,12 @@
 #include "app/core/LxLocManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/ContentFolder.h"
 #include "engine/ui/Builder.h"
 
 // A full-screen canvas named "Main" with a plain background and a loading label.
 void BuildStartupScene(engine::Scene&) {
-    if (auto error = LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
+    if (auto error = LxLocManager::LoadTable(engine::ContentFolder::Path("localisation.json"));
         !error.empty()) {
         engine::Log::Warning("[loc] {}", error);
     }

@@ -25,7 +25,7 @@ std::mutex& DecoderMutex() {
 }
 // PNG and JPEG by content, into an engine::media::Texture.
 std::any DecodeWithMedia(const std::vector<uint8_t>& bytes, std::string& error) {
-    media::Result<media::Texture> decoded = media::DecodeImage(std::span<const uint8_t>(bytes));
+    Result<media::Texture> decoded = media::DecodeImage(std::span<const uint8_t>(bytes));
     if (!decoded.Ok()) {
         error = decoded.error;
         return {};

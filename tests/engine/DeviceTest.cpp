@@ -11,14 +11,7 @@ using namespace engine::device;
 
 namespace {
 
-class DeviceTest : public testing_support::EngineTest {
-  protected:
-    template <class T>
-    T Await(Task<T> task) {
-        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }));
-        return task.Result();
-    }
-};
+class DeviceTest : public testing_support::EngineTest {};
 
 TEST_F(DeviceTest, TheShareSheetAnswersOnAnotherThreadAndTheAppHandlesItOnTheUiThread) {
     Script::QueueShareResult({ShareResult::Shared, "Messages"});

@@ -141,11 +141,6 @@ class HttpClientTest : public testing_support::EngineTest {
         server.reset();
         EngineTest::TearDown();
     }
-    HttpResult Await(Task<HttpResult> task, double limit = 10) {
-        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }, limit));
-        EXPECT_FALSE(task.Failed());
-        return task.IsDone() && !task.Failed() ? task.Result() : HttpResult{};
-    }
 
     std::unique_ptr<LoopbackServer> server;
     std::unique_ptr<CurlHttpClient> client;

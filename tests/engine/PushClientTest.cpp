@@ -8,32 +8,23 @@
 #include "engine/push/PushClient.h"
 #include "support/EngineTest.h"
 #include "support/RealTime.h"
-#include "world/World.h"
+#include "support/WorldTest.h"
 #include "world/push/PushService.h"
 
 namespace {
 
 using engine::push::PushClient;
 
-class PushClientTest : public testing_support::EngineTest {
+class PushClientTest : public testing_support::WorldTest<> {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        world_ = world::MakeWorld({});
-        world_->Start();
-        push_ = world_->Get<world::PushService>();
+        WorldTest::SetUp();
+        push_ = world().Get<world::PushService>();
     }
 
     void TearDown() override {
         testing_support::DrainHttp(harness());
-        world_.reset();
-        EngineTest::TearDown();
-    }
-
-    template <class T>
-    T Await(engine::Task<T> task) {
-        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }));
-        return task.Result();
+        WorldTest::TearDown();
     }
 
     // Deliveries come by long-poll, which test loops do not wait for: wait in real time.
@@ -42,7 +33,7 @@ class PushClientTest : public testing_support::EngineTest {
     }
 
     std::unique_ptr<PushClient> Device() {
-        auto d = std::make_unique<PushClient>(world_->BaseUrl() + "/push", push_->AppId());
+        auto d = std::make_unique<PushClient>(BaseUrl() + "/push", push_->AppId());
         d->Initialize();
         EXPECT_TRUE(RunUntil([&] { return d->SubscriptionId().has_value(); }));
         return d;
@@ -58,7 +49,6 @@ class PushClientTest : public testing_support::EngineTest {
         return r;
     }
 
-    std::unique_ptr<world::World> world_;
     world::PushService* push_ = nullptr;
 };
 
@@ -79,7 +69,7 @@ TEST_F(PushClientTest, ADeviceWithPushOffGetsNothingAndTheServiceKeepsItAsSuppre
     EXPECT_EQ(deliveries[0].status, "suppressed");
     EXPECT_EQ(deliveries[1].status, "delivered");
 
-    httplib::Client http("127.0.0.1", world_->port());
+    httplib::Client http("127.0.0.1", port());
     auto device = http.Get("/push/api/v1/players/" + *off->SubscriptionId());
     EXPECT_EQ(nlohmann::json::parse(device->body)["tags"]["Name"], "Ann");
 
@@ -148,7 +138,7 @@ using engine::push::PushClient;
 
 TEST_F(PushClientTest, ThePermissionPromptIsAnsweredByTheDeviceScriptUnlessAnAnswerIsSet) {
     using engine::device::PermissionState;
-    PushClient client(world_->BaseUrl() + "/push", push_->AppId());
+    PushClient client(BaseUrl() + "/push", push_->AppId());
     engine::device::Script::QueuePermissionAnswer("notifications", PermissionState::Granted);
     EXPECT_TRUE(Await(client.PromptForPushPermission()));
     EXPECT_TRUE(Await(client.PromptForPushPermission()));  // a granted permission stays granted
