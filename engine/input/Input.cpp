@@ -127,10 +127,7 @@ void BeginDrag(Pointer& ptr, Vec2 p) {
     SceneObject* target = D::DragTarget(ptr.hit.Get(), e.dragAxis);
     ptr.drag = target;
     e.pointerDrag = target;
-    if (!target) {
-        e.dragAxis = -1;
-        return;
-    }
+    if (!target) return;  // nothing moves that way: the press stays a press
     e.dragging = true;
     D::Send<IBeginDragHandler>(target, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
     if (e.pointerPress.Get() != target) {
