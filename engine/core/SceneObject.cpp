@@ -173,6 +173,12 @@ void SceneObject::PropagateActive(bool active) {
 
 void SceneObject::AttachComponent(std::shared_ptr<Component> c) {
     c->owner_ = this;
+    if (destroyed_) {
+        // Added to an object already destroyed: it is gone with it, and never joins the frame loop.
+        c->destroyed_ = true;
+        components_.push_back(std::move(c));
+        return;
+    }
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {

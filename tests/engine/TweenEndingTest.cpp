@@ -57,10 +57,10 @@ TEST_F(TweenEndingTest, CompletingATweenWhoseTargetIsGoneEndsItAsKilled) {
     Step();
     Destroy(box);
     tween.Kill(true);
+    EXPECT_FALSE(tween.IsComplete());
     Step();
     EXPECT_TRUE(waiter.IsDone());
     EXPECT_EQ(trace, "waiting") << "the awaiting code was told it reached its end";
-    EXPECT_FALSE(tween.IsComplete());
 }
 
 }  // namespace
