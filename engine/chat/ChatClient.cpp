@@ -97,9 +97,12 @@ Task<ChatStatus> DisconnectTask(std::shared_ptr<ChatCore> core) {
     HttpCall call;
     call.method = "DELETE";
     call.path = "/v1/sessions/current";
-    auto r = co_await core->Call(std::move(call));
+    // The call takes the session key at once; clearing it now stops the event loop, so a poll the
+    // service turns away meanwhile does not connect the user again.
+    auto ending = core->Call(std::move(call));
     core->sessionKey.clear();
     core->currentUser.reset();
+    auto r = co_await ending;
     if (!r.Ok()) co_return ChatStatus::Failure(*r.error);
     co_return ChatStatus::Success(true);
 }

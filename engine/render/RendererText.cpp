@@ -15,8 +15,6 @@ namespace engine::render {
 
 namespace {
 
-constexpr float kMaxGlyphSize = 2048;
-
 // A colour set by a rich-text tag still fades with the label's own alpha.
 Color GlyphColor(const Color& style, const Color& label, float alpha) {
     Color c = style;
@@ -60,17 +58,13 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
             int quarters = static_cast<int>(pen) % GlyphCache::kPhases;
             if (quarters < 0) quarters += GlyphCache::kPhases;
             int whole = static_cast<int>((pen - quarters) / GlyphCache::kPhases);
-            // No glyph is drawn larger than kMaxGlyphSize reference units.
-            float size = std::min(g.style.size * sy, kMaxGlyphSize) * scale_;
-            const GlyphBitmap* bm = cache.Find(g.face, size, g.glyphIndex, quarters);
+            const GlyphBitmap* bm = cache.Find(g.face, g.style.size * sy * scale_, g.glyphIndex, quarters,
+                                               GlyphCache::kMaxReferenceSide * scale_);
             if (!bm || bm->Empty()) continue;
             int x = whole + bm->left;
             int y = static_cast<int>(std::lround(oy - g.baseline * sy * scale_)) - bm->top;
             if (bm->color()) {
-                PixelSource src{bm->rgba.data(), bm->width, bm->height};
-                PixelRect whole_{0, 0, static_cast<float>(bm->width), static_cast<float>(bm->height)};
-                PixelRect to{static_cast<float>(x), static_cast<float>(y), whole_.w, whole_.h};
-                surface_.DrawImage(src, whole_, to, c, {}, clip, xf);
+                surface_.DrawPixels({bm->rgba.data(), bm->width, bm->height}, x, y, c.a, clip, xf);
             } else {
                 surface_.DrawMask(bm->coverage.data(), bm->width, bm->height, bm->width, x, y, c, clip, xf);
             }

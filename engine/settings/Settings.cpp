@@ -40,6 +40,9 @@ const Settings::Key kKeys[] = {
     {"ping.host", Type::Text},
     {"ping.url", Type::Text},
     {"attribution.baseUrl", Type::Text},
+    {"attribution.appToken", Type::Text},
+    {"device.model", Type::Text},
+    {"device.systemName", Type::Text},
 };
 
 // The keys programs declared on top (the app's own), under `mutex`; their names are copies.

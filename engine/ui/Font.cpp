@@ -133,6 +133,11 @@ const std::vector<Face>& FontCache::Chain(Font font) {
 unsigned FontCache::GlyphIndex(Face face, char32_t c) {
     Loaded& l = Load(face);
     if (!l.ft) return 0;
+    if (c < 256) {
+        int& known = l.latin1[c];
+        if (known < 0) known = static_cast<int>(FT_Get_Char_Index(l.ft, c));
+        return static_cast<unsigned>(known);
+    }
     auto it = l.glyphs.find(c);
     if (it != l.glyphs.end()) return it->second;
     unsigned index = FT_Get_Char_Index(l.ft, c);

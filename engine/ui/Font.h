@@ -89,7 +89,9 @@ class FontCache {
         hb_font_t* hb = nullptr;
         bool tried = false;
         float unitsPerEm = 1000;
+        std::array<int, 256> latin1;  // -1 until looked up: the common letters without a hash
         std::unordered_map<char32_t, unsigned> glyphs;
+        Loaded() { latin1.fill(-1); }
     };
     Loaded& Load(Face face);
     void Unload();

@@ -23,7 +23,7 @@ struct TextStyle {
 struct TextRun {
     std::u32string text;  // a run never holds a line break
     TextStyle style;
-    bool lineBreak = false;  // this run is a line break and holds no text
+    bool lineBreak = false;    // this run is a line break and holds no text
     unsigned breakLength = 0;  // code points of the text the break stands for ("\r\n" is two, a tag none)
 };
 

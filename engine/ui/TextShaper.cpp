@@ -3,6 +3,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/ui/Utf8.h"
 
@@ -65,10 +66,20 @@ Face PickFace(FontCache& fc, const std::vector<Face>& chain, std::u32string_view
     return chain.front();
 }
 
+// A cluster of a shaped run: its glyphs are [first, first + count) of the run's glyphs, which are
+// in visual order with x measured from the run's left edge.
 struct Piece {
     size_t begin;
     float advance;
-    std::vector<ShapedGlyph> glyphs;  // in visual order, x from the piece's left edge
+    float left;  // the x of its left edge in the run
+    size_t first, count;
+};
+
+constexpr size_t kMaxWords = 20000;
+
+struct Run {
+    std::vector<Piece> pieces;  // logical order
+    std::vector<ShapedGlyph> glyphs;
 };
 
 hb_buffer_t* Buffer() {
@@ -81,12 +92,32 @@ hb_buffer_t* Buffer() {
     return owned.b;
 }
 
-// Shapes code points [b, e) of `text` on one face; pieces in logical order.
-std::vector<Piece> ShapeRun(const std::u32string& text, size_t b, size_t e, Face face, bool rtl, float size) {
+// A glyph of a shaped word, in font units, its cluster counted from the word's start.
+struct WordGlyph {
+    unsigned index;
+    unsigned cluster;
+    int advance, xOffset, yOffset;
+};
+
+// Words shaped once per face and direction: shaping is in font units, so a word's glyphs serve
+// every size, and a screen laid out again shapes only the words it has not seen.
+const std::vector<WordGlyph>& ShapeWord(std::u32string_view word, Face face, bool rtl) {
+    thread_local std::unordered_map<std::u32string, std::vector<WordGlyph>> words;
+    thread_local unsigned generation = 0;
     FontCache& fc = FontCache::Get();
+    if (generation != fc.generation()) {
+        words.clear();  // the faces were loaded again, perhaps from other files
+        generation = fc.generation();
+    }
+    std::u32string key;
+    key.reserve(word.size() + 1);
+    key.push_back(static_cast<char32_t>(static_cast<int>(face) * 2 + (rtl ? 1 : 0)));
+    key.append(word);
+    if (auto it = words.find(key); it != words.end()) return it->second;
+    if (words.size() >= kMaxWords) words.clear();
     hb_buffer_t* buf = Buffer();
-    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
-                        static_cast<unsigned>(b), static_cast<int>(e - b));
+    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(word.data()), static_cast<int>(word.size()), 0,
+                        static_cast<int>(word.size()));
     hb_buffer_set_direction(buf, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
     hb_buffer_guess_segment_properties(buf);
@@ -94,24 +125,49 @@ std::vector<Piece> ShapeRun(const std::u32string& text, size_t b, size_t e, Face
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
-    const float k = size / fc.UnitsPerEm(face);
+    std::vector<WordGlyph> glyphs(count);
+    for (unsigned i = 0; i < count; ++i)
+        glyphs[i] = {info[i].codepoint, info[i].cluster, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset};
+    return words.emplace(std::move(key), std::move(glyphs)).first->second;
+}
 
-    std::vector<Piece> pieces;  // visual order first
-    for (unsigned i = 0; i < count; ++i) {
-        if (pieces.empty() || pieces.back().begin != info[i].cluster)
-            pieces.push_back({info[i].cluster, 0, {}});
-        Piece& p = pieces.back();
-        ShapedGlyph g;
-        g.face = face;
-        g.hasFace = true;
-        g.index = info[i].codepoint;
-        g.x = p.advance + pos[i].x_offset * k;
-        g.y = pos[i].y_offset * k;
-        p.glyphs.push_back(g);
-        p.advance += pos[i].x_advance * k;
+// Shapes code points [b, e) of `text` on one face, word by word (a word ends after its spaces;
+// nothing a font does reaches across a space).
+void ShapeRun(const std::u32string& text, size_t b, size_t e, Face face, bool rtl, float size, Run& run) {
+    const float k = size / FontCache::Get().UnitsPerEm(face);
+    thread_local std::vector<std::pair<size_t, size_t>> words;
+    words.clear();
+    for (size_t w = b; w < e;) {
+        size_t end = w;
+        while (end < e && !IsBreakingSpace(text[end])) ++end;
+        while (end < e && IsBreakingSpace(text[end])) ++end;
+        words.emplace_back(w, end);
+        w = end;
     }
-    if (rtl) std::reverse(pieces.begin(), pieces.end());
-    return pieces;
+    if (rtl) std::reverse(words.begin(), words.end());
+
+    run.pieces.clear();
+    run.glyphs.clear();
+    float pen = 0;
+    for (auto [wb, we] : words) {
+        for (const WordGlyph& wg : ShapeWord(std::u32string_view(text).substr(wb, we - wb), face, rtl)) {
+            size_t cluster = wb + wg.cluster;
+            if (run.pieces.empty() || run.pieces.back().begin != cluster)
+                run.pieces.push_back({cluster, 0, pen, run.glyphs.size(), 0});
+            Piece& p = run.pieces.back();
+            ShapedGlyph g;
+            g.face = face;
+            g.hasFace = true;
+            g.index = wg.index;
+            g.x = pen + wg.xOffset * k;
+            g.y = wg.yOffset * k;
+            run.glyphs.push_back(g);
+            ++p.count;
+            p.advance += wg.advance * k;
+            pen += wg.advance * k;
+        }
+    }
+    if (rtl) std::reverse(run.pieces.begin(), run.pieces.end());
 }
 
 }  // namespace
@@ -190,50 +246,54 @@ ShapedText ShapeText(std::u32string text, const std::vector<const TextStyle*>& s
                gs[gj].level == gs[gi].level && styles[gs[gj].begin]->size == st->size)
             ++gj;
         size_t rb = gs[gi].begin, re = gs[gj - 1].end;
-        std::vector<Piece> pieces;
+        thread_local Run run;
         if (gs[gi].hasFace) {
-            pieces = ShapeRun(shaping, rb, re, gs[gi].face, gs[gi].level % 2 == 1, st->size);
+            ShapeRun(shaping, rb, re, gs[gi].face, gs[gi].level % 2 == 1, st->size, run);
         } else {
+            run.pieces.clear();
+            run.glyphs.clear();
             for (size_t k = gi; k < gj; ++k) {
                 float w = 0;
                 for (size_t c = gs[k].begin; c < gs[k].end; ++c)
                     w += FontCache::EstimatedAdvance(styles[c]->font, styles[c]->size, t[c]);
-                pieces.push_back({gs[k].begin, w, {}});
+                run.pieces.push_back({gs[k].begin, w, 0, 0, 0});
             }
         }
-        // A piece that starts inside a character as seen joins the one before it.
-        std::vector<Piece> merged;
-        const bool rtl = gs[gi].level % 2 == 1;
-        for (auto& p : pieces) {
+        // A piece that starts inside a character as seen joins the one before it. Neighbours in
+        // logical order are neighbours on screen too, so their glyphs stay one stretch.
+        auto& pieces = run.pieces;
+        size_t kept = 0;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            Piece p = pieces[k];
             bool inside = !std::binary_search(starts.begin(), starts.end(), p.begin);
-            if (merged.empty() || (!inside && p.begin > merged.back().begin)) {
-                merged.push_back(std::move(p));
+            if (kept == 0 || (!inside && p.begin > pieces[kept - 1].begin)) {
+                pieces[kept++] = p;
                 continue;
             }
-            Piece& m = merged.back();
-            if (rtl) {
-                for (auto& g : m.glyphs) g.x += p.advance;
-                p.glyphs.insert(p.glyphs.end(), m.glyphs.begin(), m.glyphs.end());
-                m.glyphs = std::move(p.glyphs);
-            } else {
-                for (auto& g : p.glyphs) g.x += m.advance;
-                m.glyphs.insert(m.glyphs.end(), p.glyphs.begin(), p.glyphs.end());
-            }
+            Piece& m = pieces[kept - 1];
+            m.first = std::min(m.first, p.first);
+            m.count += p.count;
+            m.left = std::min(m.left, p.left);
             m.advance += p.advance;
         }
-        for (size_t k = 0; k < merged.size(); ++k) {
-            Piece& p = merged[k];
+        pieces.resize(kept);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const Piece& p = pieces[k];
             ShapedCluster c;
             c.begin = p.begin;
-            c.end = k + 1 < merged.size() ? merged[k + 1].begin : re;
+            c.end = k + 1 < pieces.size() ? pieces[k + 1].begin : re;
             c.advance = p.advance;
             c.style = styles[c.begin];
             c.level = gs[gi].level;
             c.space = std::all_of(t.begin() + c.begin, t.begin() + c.end, IsSpaceChar);
             c.breakAfter = IsBreakingSpace(t[c.end - 1]);
             c.firstGlyph = out.glyphs.size();
-            c.glyphCount = p.glyphs.size();
-            out.glyphs.insert(out.glyphs.end(), p.glyphs.begin(), p.glyphs.end());
+            c.glyphCount = p.count;
+            for (size_t g = p.first; g < p.first + p.count; ++g) {
+                ShapedGlyph sg = run.glyphs[g];
+                sg.x -= p.left;
+                out.glyphs.push_back(sg);
+            }
             out.clusters.push_back(c);
         }
         gi = gj;

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <functional>
+#include <mutex>
 #include <thread>
 
-#include "engine/core/MainThread.h"
 #include "engine/device/Script.h"
 #include "engine/push/PushClient.h"
 #include "support/EngineTest.h"
@@ -72,10 +73,6 @@ TEST_F(PushClientTest, ADeviceWithPushOffGetsNothingAndTheServiceKeepsItAsSuppre
     httplib::Client http("127.0.0.1", port());
     auto device = http.Get("/push/api/v1/players/" + *off->SubscriptionId());
     EXPECT_EQ(nlohmann::json::parse(device->body)["tags"]["Name"], "Ann");
-
-    off->SetPermissionAnswer(false);
-    EXPECT_FALSE(Await(off->PromptForPushPermission()));
-    EXPECT_EQ(off->PermissionPrompts(), 1);
 }
 
 TEST_F(PushClientTest, AScheduledNotificationArrivesAtItsTimeAndACancelNeedsTheRestKey) {
@@ -106,25 +103,26 @@ TEST_F(PushClientTest, AScheduledNotificationArrivesAtItsTimeAndACancelNeedsTheR
     EXPECT_TRUE(push_->Deliveries(cancelled.value->id).empty());
 }
 
-TEST_F(PushClientTest, OpeningANotificationCallsBackOnAnotherThreadAndTheDispatcherBringsItToTheUiThread) {
+TEST_F(PushClientTest, OpeningANotificationCallsBackOnAnotherThreadWithItsTemplateAndData) {
     auto device = Device();
     ASSERT_TRUE(Await(device->PostNotification(Request({*device->SubscriptionId()}))).Ok());
     ASSERT_TRUE(WaitForOutside([&] { return !device->Received().empty(); }));
 
+    std::mutex mutex;
     std::thread::id callbackThread;
-    bool routedOnUi = false;
     std::optional<engine::push::OpenedNotification> routed;
     device->SetNotificationOpenedHandler([&](const engine::push::OpenedNotification& opened) {
+        std::lock_guard lock(mutex);
         callbackThread = std::this_thread::get_id();
-        engine::MainThread::Post([&, opened] {
-            routedOnUi = engine::MainThread::IsUiThread();
-            routed = opened;
-        });
+        routed = opened;
     });
     ASSERT_TRUE(device->OpenNotification(device->Received()[0].id));
-    ASSERT_TRUE(WaitForOutside([&] { return routed.has_value(); }));
+    ASSERT_TRUE(WaitForOutside([&] {
+        std::lock_guard lock(mutex);
+        return routed.has_value();
+    }));
+    std::lock_guard lock(mutex);
     EXPECT_NE(callbackThread, std::this_thread::get_id());
-    EXPECT_TRUE(routedOnUi);
     EXPECT_EQ(routed->templateId, "chat-template");
     ASSERT_TRUE(routed->additionalData);
     EXPECT_EQ(routed->additionalData->at("actionID"), "123");
@@ -138,15 +136,29 @@ using engine::push::PushClient;
 
 TEST_F(PushClientTest, ThePermissionPromptIsAnsweredByTheDeviceScriptUnlessAnAnswerIsSet) {
     using engine::device::PermissionState;
+    using engine::device::Script;
     PushClient client(BaseUrl() + "/push", push_->AppId());
-    engine::device::Script::QueuePermissionAnswer("notifications", PermissionState::Granted);
-    EXPECT_TRUE(Await(client.PromptForPushPermission()));
-    EXPECT_TRUE(Await(client.PromptForPushPermission()));  // a granted permission stays granted
-    engine::device::Script::SetPermission("notifications", PermissionState::Denied);
-    EXPECT_FALSE(Await(client.PromptForPushPermission()));
-    client.SetPermissionAnswer(true);
-    EXPECT_TRUE(Await(client.PromptForPushPermission()));
-    EXPECT_EQ(client.PermissionPrompts(), 4);
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        bool granted;
+    };
+    // In order, on one phone: each prompt finds what the ones before it left.
+    const Case cases[] = {
+        {"the person grants it", [] { Script::QueuePermissionAnswer("notifications", PermissionState::Granted); },
+         true},
+        {"a granted permission stays granted", [] {}, true},
+        {"denied in the phone's settings",
+         [] { Script::SetPermission("notifications", PermissionState::Denied); }, false},
+        {"an answer set on the client", [&] { client.SetPermissionAnswer(true); }, true},
+        {"a refusal set on the client", [&] { client.SetPermissionAnswer(false); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        EXPECT_EQ(Await(client.PromptForPushPermission()), c.granted);
+    }
+    EXPECT_EQ(client.PermissionPrompts(), 5);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(TextInputTest, FocusRaisesTheSimulatedKeyboardAndEndingEditLowersIt) {
     Input::Tap(input);
     EXPECT_EQ(Keyboard::height(), 900);
     input->DeactivateInputField();
-    Keyboard::SetHeight(0);
+    EXPECT_EQ(Keyboard::height(), 0);
     EXPECT_EQ(heights, (std::vector<int>{900, 0}));
 }
 

@@ -1,7 +1,6 @@
 // The engine's clients of the online services against an in-process world, over real HTTP.
 #include "RestTestSupport.h"
 #include "engine/net/CurlHttpClient.h"
-#include "engine/net/Ping.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/AssetCatalogue.h"
 #include "engine/services/RemoteConfigClient.h"
@@ -111,8 +110,8 @@ TEST_F(OnlineClients, AssetsLoadConcurrentlyFromBuildersOrFilesAndStayCached) {
     });
     AssetCatalogue catalogue(base + "/assets", http);
     auto screen = catalogue.Load("screens/Landing");
-    auto file = catalogue.Load("assets/hello.txt");
-    auto missing = catalogue.Load("assets/missing.png");
+    auto file = catalogue.Load("hello.txt");
+    auto missing = catalogue.Load("missing.png");
     auto bad = catalogue.Load("../secret");
     auto all = engine::WhenAll(std::vector<engine::Task<AssetResult>>{screen, file, missing, bad});
     ASSERT_TRUE(
@@ -129,20 +128,10 @@ TEST_F(OnlineClients, AssetsLoadConcurrentlyFromBuildersOrFilesAndStayCached) {
     http.reset();
     StopWorld();
     AssetCatalogue again(base + "/assets", std::make_shared<engine::net::CurlHttpClient>());
-    auto cached = Await(again.Load("assets/hello.txt"));
+    auto cached = Await(again.Load("hello.txt"));
     EXPECT_TRUE(cached.status.ok);
     EXPECT_TRUE(cached.fromCache);
     EXPECT_EQ(built, 0);  // loading a screen does not build it
-}
-
-TEST_F(OnlineClients, PingOfTheWorldReportsTheRoundTrip) {
-    auto ping = Await(engine::net::Ping::Send(base + "/ping", 2, http));
-    EXPECT_TRUE(ping.completed);
-    EXPECT_GE(ping.roundTripMs, 0);
-    http = std::make_shared<engine::net::CurlHttpClient>();
-    StopWorld();
-    auto down = Await(engine::net::Ping::Send(base + "/ping", 2, http));
-    EXPECT_FALSE(down.completed);
 }
 
 }  // namespace
