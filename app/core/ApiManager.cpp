@@ -176,7 +176,7 @@ ApiManager::Result<VelmorClass::Relation> ApiManager::GetRelation(int id) {
 
 ApiManager::Result<VelmorClass::Relation> ApiManager::SearchRelationByCode(std::string code) {
     Count(&searchRelationByCodeRequset, "GetRelationByCode");
-    return Get<VelmorClass::Relation>(Url("/relation/search/" + engine::net::PercentEncode(code)));
+    return Get<VelmorClass::Relation>(Url("/relation/search/" + engine::net::PathSegment(code)));
 }
 
 ApiManager::Result<VelmorClass::Relation> ApiManager::UpdateRelation(const VelmorClass::Relation& relation) {

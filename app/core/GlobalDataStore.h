@@ -66,8 +66,8 @@ class GlobalDataStore : public engine::Behaviour {
 
     // Texts and calendar
     static std::string GetLoc(const std::optional<VelmorClass::LocMap>& dic, const std::string& language);
-    static VelmorClass::LocMap TranslationsToDictionary(
-        const std::optional<std::vector<VelmorClass::QuestionContent>>& content);
+    // The eight languages of the first question; a null entry is skipped with a warning.
+    static VelmorClass::LocMap TranslationsToDictionary(const std::optional<VelmorClass::Questions>& content);
     static VelmorClass::LocMap ConvertToDictionary(const VelmorClass::QuestionContent& questionContent);
     static int WhichUserInRelation();
     static int ToDayDate();

@@ -107,8 +107,8 @@ engine::Task<void> GlobalDataStore::GameReminderTask(VelmorClass::LocalizedGame_
     engine::Log::Info("[Replay Notif] after deleted the old we start to add new one!");
 
     std::vector<MainManager::LocalizedStringDictionary> title;
-    if (targetTopic.text_loc && !targetTopic.text_loc->empty()) {
-        auto texts = ConvertToDictionary(targetTopic.text_loc->front());
+    if (targetTopic.text_loc && !targetTopic.text_loc->empty() && targetTopic.text_loc->front()) {
+        auto texts = ConvertToDictionary(*targetTopic.text_loc->front());
         for (const char* language : kLanguages) title.push_back({language, texts[language]});
     } else {
         engine::Log::Warning("[Replay Notif] game {} has no question to title the reminder", targetTopic.id);

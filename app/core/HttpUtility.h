@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/HttpResponse.h"
+#include "app/core/TaskExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
@@ -123,10 +124,12 @@ class HttpUtility {
                                                                                bool isCancellable = false);
     // Sends a prepared request as it is; the answer kept as text.
     static engine::Task<HttpResponse<std::string>> PostRequestAsync(engine::net::HttpRequest request);
-    // A picture download run as a routine of its caller; `onRequestCompleted` gets the result.
+    // A picture download run as a routine of its caller: `onRequestCompleted` (when given) gets
+    // the result, and `result` (when given) holds it for the routine that awaits this one.
     static engine::Routine GetTexture(
         std::string url, Headers headers, bool isMandatory, bool isCancellable,
-        std::function<void(HttpResponse<engine::media::Texture>)> onRequestCompleted);
+        std::function<void(HttpResponse<engine::media::Texture>)> onRequestCompleted,
+        std::shared_ptr<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>> result = nullptr);
     // GET that keeps no body.
     static engine::Task<HttpResponse<>> GetAsync(std::string url, Headers headers = {},
                                                  bool isMandatory = false, bool isCancellable = false);

@@ -28,7 +28,6 @@ engine::net::HttpRequest HttpUtility::GeneratePostRequest(std::string url,
     }
     engine::net::HttpForm form;
     form.encoding = engine::net::FormEncoding::Multipart;
-    size_t size = 0;
     for (const auto& [name, value] : *dataToPost) {
         engine::net::FormPart part;
         if (auto* text = std::get_if<std::string>(&value)) {
@@ -47,11 +46,11 @@ engine::net::HttpRequest HttpUtility::GeneratePostRequest(std::string url,
             part.data = bytes ? Text(*bytes) : std::string();
             part.contentType = "application/octet-stream";
         }
-        size += part.name.size() + part.data.size();
         form.parts.push_back(std::move(part));
     }
+    // The time-out follows the size of the body as sent, boundaries and part headers included.
+    r.timeoutSeconds = GetDynamicTimeout(engine::net::EncodeForm(form).body.size());
     r.form = std::move(form);
-    r.timeoutSeconds = GetDynamicTimeout(size);
     r.responseKind = engine::net::ResponseKind::Text;
     return r;
 }
@@ -80,8 +79,10 @@ engine::Task<HttpResponse<std::string>> HttpUtility::PostRequestAsync(engine::ne
 
 engine::Routine HttpUtility::GetTexture(
     std::string url, Headers headers, bool isMandatory, bool isCancellable,
-    std::function<void(HttpResponse<engine::media::Texture>)> onRequestCompleted) {
+    std::function<void(HttpResponse<engine::media::Texture>)> onRequestCompleted,
+    std::shared_ptr<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>> result) {
+    if (!result) result = std::make_shared<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>>();
     auto task = GetTextureAsync(url, headers, {}, isMandatory, isCancellable);
-    co_await engine::WaitUntil([task] { return task.IsDone(); });
-    if (onRequestCompleted && !task.Failed()) onRequestCompleted(task.Result());
+    co_await TaskExtensions::AsIEnumerator(task, result);
+    if (onRequestCompleted && result->Current) onRequestCompleted(*result->Current);
 }

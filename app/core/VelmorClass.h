@@ -167,10 +167,13 @@ struct QuestionContent {
     }
 };
 
+// A game's questions as the service lists them; an entry may be null.
+using Questions = std::vector<std::optional<QuestionContent>>;
+
 struct Vl_Game {
     int id = 0;
     int type = 0;  // service game type 1..10
-    std::optional<std::vector<QuestionContent>> content;
+    std::optional<Questions> content;
     bool active = false;
     int subCategory = 0;
     int mainCat = 0;
@@ -257,7 +260,7 @@ struct Vl_DailyCheckIn {
 struct LocalizedGame_main {
     int id = 0;
     std::optional<LocMap> title_loc;
-    std::optional<std::vector<QuestionContent>> text_loc;
+    std::optional<Questions> text_loc;
     std::optional<std::string> category;
     std::optional<std::string> icon;
     std::optional<std::string> type;  // the GlobalDataStore::GameType name

@@ -64,7 +64,11 @@ class LandingManager : public engine::Behaviour {
     bool pairingPageOpen = false;
     bool navShown = false;
     int restoresStarted = 0;
+    // The last restore asked for: its chat user and flags (the restore itself reads them).
     std::string lastRestoredChatUser;
+    bool lastRestoreFromSettings = false;
+    bool lastRestoreFromLogin = false;
+    bool lastRestoreReUploadPic = false;
 
     engine::Handle<engine::SceneObject> debuggerCanvas;
     // Pictures of the pairing screens, dressed from the icon catalogue once the assets are in.

@@ -66,6 +66,18 @@ std::string PercentEncode(std::string_view text, bool spaceAsPlus) {
     return out;
 }
 
+std::string PathSegment(std::string_view text) {
+    std::string out;
+    for (char c : PercentEncode(text)) {
+        if (c == '.') {
+            out += "%2E";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 const char* MethodName(HttpMethod method) {
     switch (method) {
         case HttpMethod::Get:

@@ -66,9 +66,18 @@ class HttpClient {
 
 // "application/x-www-form-urlencoded" text of the form's fields (names and values escaped).
 std::string UrlEncodeForm(const std::vector<FormPart>& parts);
+// A form's body exactly as it is sent, with its content type (a multipart one names its boundary).
+struct EncodedForm {
+    std::string contentType;
+    std::string body;
+};
+EncodedForm EncodeForm(const HttpForm& form);
 // Writes every byte other than ASCII letters, digits and "-._~" as %XX (one URL path segment or
 // query value); forms write spaces as "+" instead.
 std::string PercentEncode(std::string_view text, bool spaceAsPlus = false);
+// `text` as exactly one URL path segment: PercentEncode, and every dot as %2E too, so that a
+// segment "." or ".." names no other path.
+std::string PathSegment(std::string_view text);
 std::vector<uint8_t> ToBytes(std::string_view text);
 
 }  // namespace engine::net

@@ -84,6 +84,9 @@ TEST_F(RestClient, EveryOperationSendsItsVerbPathAndBody) {
         {[&] { api->SearchRelationByCode("AB12CD"); }, HttpMethod::Get, "/relation/search/AB12CD", nullptr},
         {[&] { api->SearchRelationByCode("a/b?c d"); }, HttpMethod::Get, "/relation/search/a%2Fb%3Fc%20d",
          nullptr},
+        // Dots too, or "." and ".." would name another path.
+        {[&] { api->SearchRelationByCode("."); }, HttpMethod::Get, "/relation/search/%2E", nullptr},
+        {[&] { api->SearchRelationByCode(".."); }, HttpMethod::Get, "/relation/search/%2E%2E", nullptr},
         {[&] { api->UpdateRelation(relation); }, HttpMethod::Post, "/relation/put/12", nullptr},
         {[&] { api->GetPacks(); }, HttpMethod::Get, "/game/get/all", nullptr},
         {[&] { api->GetSubCategory(); }, HttpMethod::Get, "/subcategory/get/all", nullptr},
@@ -171,11 +174,15 @@ TEST_F(RestClient, BodiesLeaveOutDatesAndCopyOnlyTheHistoryFieldsTheyShould) {
 TEST_F(RestClient, BonusAnswersCarryTheSignedInUser) {
     GameData::myUser = VelmorClass::User{};
     GameData::myUser->id = 55;
-    DailyPollManager::AnswerOpenPoll ans;
-    ans.user = 999;
-    api->AnswerOpenPoll(ans);
-    EXPECT_EQ(ans.user, 55);
-    EXPECT_NE(Body().find(R"("user":55)"), std::string::npos);
+    using Send = ApiManager::Result<VelmorClass::LocalizedPoleClass> (ApiManager::*)(
+        DailyPollManager::AnswerOpenPoll&);
+    for (Send send : {&ApiManager::AnswerOpenPoll, &ApiManager::UpdateOpenPoll}) {
+        DailyPollManager::AnswerOpenPoll ans;
+        ans.user = 999;
+        (api->*send)(ans);
+        EXPECT_EQ(ans.user, 55);
+        EXPECT_NE(Body().find(R"("user":55)"), std::string::npos) << Last().url;
+    }
 }
 
 TEST_F(RestClient, CountersAndTheSingleInstance) {
