@@ -152,6 +152,8 @@ class HttpUtility {
                                                        engine::CancellationToken cancel);
     static void FillFailure(const engine::net::HttpResult& result, bool hasBodyBuffer, bool& success,
                             std::string& message, std::string& detailed, int64_t& code);
+    // Every pair of `headers`, unchanged and in order.
+    static engine::net::HttpHeaders AllHeaders(const Headers& headers);
 };
 
 template <class T>
@@ -193,15 +195,21 @@ template <class T>
 engine::Task<HttpResponse<T>> HttpUtility::SendForRecord(engine::net::HttpRequest request, std::string url,
                                                          engine::CancellationToken cancel) {
     auto client = engine::net::HttpClient::Default();
-    auto result = co_await client->Send(std::move(request));
+    // The body is read into T on the network thread; the UI thread gets the finished record.
+    auto answer = co_await client->SendDecoded<T>(
+        std::move(request),
+        [](const engine::net::HttpResult& result, std::string& error) -> std::optional<T> {
+            auto read = engine::json::FromJson<T>(result.BodyText());
+            if (!read.Ok()) error = read.error.empty() ? "unreadable JSON" : read.error;
+            return std::move(read.value);
+        });
     HttpResponse<T> out;
     if (cancel.IsCancellationRequested()) co_return out;
-    if (FillResponse(result, out, DownloadResultType::BusinessObject, url, false)) {
-        auto read = engine::json::FromJson<T>(result.BodyText());
-        if (!read.Ok()) {
-            MarkUnreadable(out, read.error);
+    if (FillResponse(answer.result, out, DownloadResultType::BusinessObject, url, false)) {
+        if (!answer.error.empty()) {
+            MarkUnreadable(out, answer.error);
         } else {
-            out.Payload = std::move(read.value);
+            out.Payload = std::move(answer.value);
         }
     }
     co_return out;

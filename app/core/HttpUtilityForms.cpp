@@ -3,14 +3,6 @@
 
 namespace {
 
-engine::net::HttpHeaders AllHeadersOf(const HttpUtility::Headers& headers) {
-    engine::net::HttpHeaders out;
-    if (headers) {
-        for (const auto& [name, value] : *headers) out.emplace_back(name, value);
-    }
-    return out;
-}
-
 std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace
@@ -21,7 +13,7 @@ engine::net::HttpRequest HttpUtility::GeneratePostRequest(std::string url,
     engine::net::HttpRequest r;
     r.method = engine::net::HttpMethod::Post;
     r.url = std::move(url);
-    r.headers = AllHeadersOf(headers);
+    r.headers = AllHeaders(headers);
     if (!dataToPost) {
         r.responseKind = engine::net::ResponseKind::None;
         return r;

@@ -285,7 +285,7 @@ void CurlHttpClient::Core::Complete(CURL* easy, CURLcode code) {
                 break;
         }
         if (t->request.wantHeaders) r.headers = std::move(t->answerHeaders);
-        HttpClient::DecodePicture(t->request, r);
+        HttpClient::DecodeAnswer(t->request, r);
     } else {
         r.outcome = HttpOutcome::NetworkFailure;
         r.failure = t->tooLarge ? HttpFailure::TooLarge : FailureOf(code);

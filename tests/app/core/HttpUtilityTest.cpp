@@ -1,7 +1,9 @@
 // The transport's result table against a loopback server.
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <span>
 #include <thread>
 
 #include "AppCoreTest.h"
@@ -283,6 +285,36 @@ TEST(TransportBuilders, FormTimeOutFollowsTheEncodedBody) {
         EXPECT_EQ(encoded >= HttpUtility::SIZE_OF_100KB_IN_BYTES, timeout == 80) << encoded;
         EXPECT_EQ(request.timeoutSeconds, timeout);
     }
+}
+
+TEST_F(Transport, EachDownloadedPictureIsDecodedOnceOffTheUiThread) {
+    struct Count {
+        std::atomic<int> decodes{0};
+        std::atomic<int> onUiThread{0};
+    };
+    auto count = std::make_shared<Count>();
+    auto ui = std::this_thread::get_id();
+    auto old = engine::net::HttpClient::SetPictureDecoder(
+        [count, ui](const std::vector<uint8_t>& bytes,
+                    std::string& error) -> std::shared_ptr<const engine::media::Texture> {
+            ++count->decodes;
+            if (std::this_thread::get_id() == ui) ++count->onUiThread;
+            auto decoded = engine::media::DecodeImage(std::span<const uint8_t>(bytes.data(), bytes.size()));
+            if (!decoded.Ok()) {
+                error = decoded.error;
+                return nullptr;
+            }
+            return std::make_shared<const engine::media::Texture>(std::move(*decoded.value));
+        });
+    for (const char* path : {"/pic/photo.png", "/pic/other.png", "/pic/text.png"}) {
+        SCOPED_TRACE(path);
+        int before = count->decodes;
+        auto got = Await(HttpUtility::GetTextureAsync(Url(path)));
+        EXPECT_EQ(count->decodes - before, 1);
+        EXPECT_EQ(got.Texture != nullptr, std::string(path) != "/pic/text.png");
+    }
+    EXPECT_EQ(count->onUiThread, 0);
+    engine::net::HttpClient::SetPictureDecoder(old);
 }
 
 TEST(TransportBuilders, HeadersTimeOutsAndQueries) {
