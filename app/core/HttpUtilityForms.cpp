@@ -75,6 +75,7 @@ engine::Routine HttpUtility::GetTexture(
     std::shared_ptr<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>> result) {
     if (!result) result = std::make_shared<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>>();
     auto task = GetTextureAsync(url, headers, {}, isMandatory, isCancellable);
-    co_await TaskExtensions::AsIEnumerator(task, result);
+    auto wait = TaskExtensions::AsIEnumerator(task, result);
+    co_await std::move(wait);
     if (onRequestCompleted && result->Current) onRequestCompleted(*result->Current);
 }

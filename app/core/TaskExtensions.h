@@ -30,11 +30,13 @@ class TaskExtensions {
 
     // A routine that ends once the task has finished (its owner advances it every frame) and
     // hands the task's result, or its error, to `outcome`. Await it from another routine, then
-    // read `outcome`.
+    // read `outcome`. (Build it in a statement of its own and await the variable: g++ 12 may
+    // destroy the temporaries of a co_await operand twice.)
     template <class T>
     static engine::Routine AsIEnumerator(engine::Task<T> task,
                                          std::shared_ptr<Outcome<T>> outcome = nullptr) {
-        co_await engine::WaitUntil([task] { return task.IsDone(); });
+        engine::WaitUntil finished(DoneCheck(task));
+        co_await std::move(finished);
         if (outcome) Settle(task, *outcome);
     }
 
@@ -45,6 +47,12 @@ class TaskExtensions {
     }
 
   private:
+    // Made outside the routine: g++ 12 mishandles a capturing lambda inside a co_await.
+    template <class T>
+    static std::function<bool()> DoneCheck(engine::Task<T> task) {
+        return [task] { return task.IsDone(); };
+    }
+
     // Reads the finished task's result or error into `outcome`.
     template <class T>
     static void Settle(engine::Task<T> task, Outcome<T>& outcome) {

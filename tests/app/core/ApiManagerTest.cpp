@@ -6,6 +6,7 @@
 #include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/daily/DailyPollManager.h"
 #include "app/home/UIManager.h"
 #include "engine/net/ScriptedHttpClient.h"
 
@@ -174,12 +175,14 @@ TEST_F(RestClient, BodiesLeaveOutDatesAndCopyOnlyTheHistoryFieldsTheyShould) {
 TEST_F(RestClient, BonusAnswersCarryTheSignedInUser) {
     GameData::myUser = VelmorClass::User{};
     GameData::myUser->id = 55;
-    using Send = ApiManager::Result<VelmorClass::LocalizedPoleClass> (ApiManager::*)(
-        DailyPollManager::AnswerOpenPoll&);
-    for (Send send : {&ApiManager::AnswerOpenPoll, &ApiManager::UpdateOpenPoll}) {
+    for (bool update : {false, true}) {
         DailyPollManager::AnswerOpenPoll ans;
         ans.user = 999;
-        (api->*send)(ans);
+        if (update) {
+            api->UpdateOpenPoll(ans);
+        } else {
+            api->AnswerOpenPoll(ans);
+        }
         EXPECT_EQ(ans.user, 55);
         EXPECT_NE(Body().find(R"("user":55)"), std::string::npos) << Last().url;
     }

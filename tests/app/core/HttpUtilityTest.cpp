@@ -228,7 +228,8 @@ class Host : public engine::Behaviour {};
 engine::Routine WaitForPicture(
     std::string url, std::shared_ptr<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>> out,
     std::shared_ptr<int> width) {
-    co_await HttpUtility::GetTexture(url, std::nullopt, false, false, nullptr, out);
+    auto download = HttpUtility::GetTexture(url, std::nullopt, false, false, nullptr, out);
+    co_await std::move(download);
     if (out->Current && out->Current->Texture) *width = out->Current->Texture->Width();
 }
 

@@ -148,7 +148,8 @@ class Host : public engine::Behaviour {};
 // Waits for `task` through AsIEnumerator, then notes what it handed over.
 engine::Routine WaitFor(engine::Task<int> task, std::shared_ptr<TaskExtensions::Outcome<int>> outcome,
                         std::shared_ptr<std::string> seen) {
-    co_await TaskExtensions::AsIEnumerator(task, outcome);
+    auto wait = TaskExtensions::AsIEnumerator(task, outcome);
+    co_await std::move(wait);
     try {
         outcome->Rethrow();
         *seen = "value " + std::to_string(outcome->Current.value_or(-1));
