@@ -8,15 +8,18 @@
 #include <optional>
 #include <string>
 
+#include "app/core/AppSettings.h"
 #include "app/startup/StartupScene.h"
 #include "engine/automation/LineReader.h"
 #include "engine/automation/Runner.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"
 #include "engine/settings/Settings.h"
+#include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "world/World.h"
 #ifdef VELMOR_HAS_WINDOW
@@ -36,6 +39,7 @@ const char* const kUsage =
     "  --phone NAME             the phone's name: its data folder is ~/.local/share/velmor/NAME\n"
     "  --data DIR               the phone's data folder (instead of --phone)\n"
     "  --settings PATH          a settings file read over the defaults\n"
+    "  --content DIR            the content folder (default: found beside the program)\n"
     "  --world URL              use a running velmor-world (default: one started in-process)\n"
     "  --window                 show the phone in a desktop window (the mouse is a finger)\n"
     "  --scale S                the window's pixels per reference unit (default 0.4)\n"
@@ -44,11 +48,16 @@ const char* const kUsage =
     "  --screenshots DIR        save one PNG per narrated step (say) into DIR\n"
     "  --frames-per-second N    frame rate (default 60)\n"
     "  --help                   this text\n"
-    "Without --window, --script or --automation it runs headless until SIGINT or SIGTERM.\n";
+    "Without --window, --script or --automation it runs headless until SIGINT or SIGTERM.\n"
+    "Exit codes: 0 done, 1 a failure (a script line), 2 wrong options, 3 no window can be opened.\n";
+
+// scripts/run falls back to a headless run on this code.
+constexpr int kNoWindow = 3;
 
 struct Options {
     std::string phone = "default";
     std::string data;
+    std::string content;
     std::string world;
     bool window = false;
     float scale = 0.4f;
@@ -78,6 +87,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& help) {
         } else if (a.rfind("--settings=", 0) == 0) {
             // read by Settings::Load
         } else if ((a == "--phone" && value(o.phone)) || (a == "--data" && value(o.data)) ||
+                   (a == "--content" && value(o.content)) ||
                    (a == "--world" && value(o.world)) || (a == "--script" && value(o.script)) ||
                    (a == "--screenshots" && value(o.screenshots)) || (a == "--settings" && value(v))) {
         } else if (a == "--scale" && value(v)) {
@@ -135,6 +145,9 @@ int RunHeadless(const Options& o) {
         engine::Runtime::Current().RunLive(KeepRunning);
         return 0;
     }
+    // A scripted phone lives on its virtual clock: its calendar moves with the script's waits, so
+    // a wait of an hour is an hour later on the phone without taking one.
+    engine::Clock::Set(engine::Clock::UtcNow());
     engine::automation::VirtualStepper stepper(1.0 / o.fps, KeepRunning);
     engine::automation::Runner runner({o.screenshots, 0.5f, &stepper});
     bool quit = false;
@@ -155,7 +168,7 @@ int RunWindow(const Options& o) {
         engine::window::PhoneWindow::Open(engine::Runtime::Current(), "Velmor - " + o.phone, o.scale, &error);
     if (!phone) {
         std::fprintf(stderr, "velmor: cannot open a window: %s\n", error.c_str());
-        return 1;
+        return kNoWindow;
     }
     auto pump = [&phone] { return phone->Pump(); };
     engine::automation::LiveStepper stepper(pump, KeepRunning);
@@ -192,7 +205,7 @@ int main(int argc, char** argv) {
 #ifndef VELMOR_HAS_WINDOW
     if (o.window) {
         std::fprintf(stderr, "velmor: this build has no window (SDL2 was not found)\n");
-        return 1;
+        return kNoWindow;
     }
 #endif
 
@@ -202,6 +215,8 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
+    if (!o.content.empty()) engine::ContentFolder::Set(o.content);
+    AppSettings::Declare();
     auto loaded = engine::Settings::Load(argc, argv);
     if (!loaded.ok) {
         std::fprintf(stderr, "velmor: %s\n", loaded.error.c_str());

@@ -31,7 +31,7 @@ void BuildHome() {
     ui::Panel(root, "Background").Stretch().Color("#F7F3EE");
     auto header = ui::Panel(root, "Header").StretchWidth().Height(260).Anchor(0.5f, 1).Pivot(0.5f, 1);
     header.StretchWidth().Color("#FFFFFF");
-    ui::Label(header, "Title", "<b>Good morning</b>, Alex").Size(900, 90).At(0, 30).FontSize(56);
+    ui::Label(header, "Title").Markup("<b>Good morning</b>, Alex").Size(900, 90).At(0, 30).FontSize(56);
     ui::Label(header, "Streak", "12 days together").Size(900, 60).At(0, -60).FontSize(36).Light();
     ui::Label(header, "Date", "Sunday, 27 December").Size(900, 40).At(0, 100).FontSize(28).Light();
     auto photo = Photo(256);

@@ -4,6 +4,7 @@
 #include "world/rest/RestService.h"
 #include "world/services/AnalyticsSink.h"
 #include "world/services/AssetFiles.h"
+#include "world/services/AttributionSink.h"
 #include "world/services/Geolocation.h"
 #include "world/services/OnlineServices.h"
 
@@ -19,6 +20,7 @@ std::unique_ptr<World> MakeWorld(WorldOptions options) {
     w->Add(std::make_unique<AnalyticsSink>());
     w->Add(std::make_unique<Geolocation>());
     w->Add(std::make_unique<AssetFiles>());
+    w->Add(std::make_unique<AttributionSink>());
     return w;
 }
 

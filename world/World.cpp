@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/ContentFolder.h"
 
 namespace world {
 
@@ -67,11 +68,7 @@ void World::Add(std::unique_ptr<Service> service) { services_.push_back(std::mov
 
 std::string World::ContentDir() const {
     if (!options_.contentDir.empty()) return options_.contentDir;
-#ifdef VELMOR_SOURCE_DIR
-    return std::string(VELMOR_SOURCE_DIR) + "/content";
-#else
-    return "content";
-#endif
+    return engine::ContentFolder::Root().string();
 }
 
 std::string World::FilesDir() const {

@@ -20,7 +20,7 @@ struct WorldOptions {
     std::string host = "127.0.0.1";
     int port = 0;  // 0: a free port
     std::string db = ":memory:";
-    std::string contentDir;  // empty: the repository's content/ folder
+    std::string contentDir;  // empty: the programs' content folder (engine::ContentFolder)
     bool admin = false;      // the test-only admin interface under "/admin"
     // Folder for stored files (chat uploads); empty: beside the database, or a temporary folder.
     std::string filesDir;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/settings/Settings.h"
+#include "engine/storage/ContentFolder.h"
 #include "world/World.h"
 
 namespace {
@@ -25,6 +26,7 @@ int Usage() {
 int main(int argc, char** argv) {
     world::WorldOptions options;
     options.db = "velmor-world.db";
+    std::string settings;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](std::string& out) {
@@ -44,22 +46,24 @@ int main(int argc, char** argv) {
             options.db = v;
         } else if (a == "--content" && next(v)) {
             options.contentDir = v;
+            engine::ContentFolder::Set(v);
         } else if (a == "--files" && next(v)) {
             options.filesDir = v;
         } else if (a == "--host" && next(v)) {
             options.host = v;
         } else if (a == "--settings" && next(v)) {
-            // The shared settings (keys the services check) read over the defaults.
-            auto loaded = engine::Settings::LoadFile(v);
-            if (!loaded.ok) {
-                std::fprintf(stderr, "velmor-world: %s\n", loaded.error.c_str());
-                return 1;
-            }
+            settings = v;
         } else if (a == "--admin") {
             options.admin = true;
         } else {
             return Usage();
         }
+    }
+    // The shared settings (keys the services check), read over the defaults of the content folder.
+    auto loaded = settings.empty() ? engine::Settings::ResetToDefaults() : engine::Settings::LoadFile(settings);
+    if (!loaded.ok) {
+        std::fprintf(stderr, "velmor-world: %s\n", loaded.error.c_str());
+        return 1;
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

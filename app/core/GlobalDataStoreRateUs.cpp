@@ -1,4 +1,5 @@
 // The review prompt rule shared by every happy moment of the app.
+#include "app/core/AppSettings.h"
 #include "app/core/DateText.h"
 #include "app/core/EconomyServices.h"
 #include "app/core/GlobalDataStore.h"
@@ -10,7 +11,6 @@
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/settings/Settings.h"
 #include "engine/storage/Prefs.h"
 
 bool GlobalDataStore::AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel) {
@@ -37,11 +37,11 @@ bool GlobalDataStore::AskForReviewOnce(const std::string& dateKey, const std::st
 }
 
 void GlobalDataStore::OpenGooglePlay() {
-    engine::device::Device::OpenUrl(engine::Settings::StorePageUrl());
+    engine::device::Device::OpenUrl(AppSettings::StorePageUrl());
     engine::device::Device::Quit();
 }
 
 void GlobalDataStore::OpenAppleStore() {
-    engine::device::Device::OpenUrl(engine::Settings::GetText("links.appleStore"));
+    engine::device::Device::OpenUrl(AppSettings::AppleStoreUrl());
     engine::device::Device::Quit();
 }

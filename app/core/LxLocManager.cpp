@@ -12,6 +12,11 @@ std::string& LxLocManager::CurrentLanguage() {
     return language;
 }
 
+std::set<std::string>& LxLocManager::Reported() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
 LxLocManager::Table& LxLocManager::TheTable() {
     static Table table;
     return table;
@@ -20,7 +25,11 @@ LxLocManager::Table& LxLocManager::TheTable() {
 std::string LxLocManager::text(const std::string& key) {
     const auto& table = TheTable();
     auto term = table.find(key);
-    if (term == table.end()) return key;
+    if (term == table.end()) {
+        // Once per term and table: a screen redrawn every frame would otherwise fill the log.
+        if (Reported().insert(key).second) engine::Log::Warning("[loc] the table has no term \"{}\"", key);
+        return key;
+    }
     if (auto it = term->second.find(CurrentLanguage()); it != term->second.end()) return it->second;
     if (auto it = term->second.find("English"); it != term->second.end()) return it->second;
     return key;

@@ -1,7 +1,9 @@
 #pragma once
 // The app's own user-interface texts: a table of term keys ("DailyPoll/dpChat") with a text per
-// app language, and the current language. A term the table lacks reads as its key.
+// app language, and the current language. A term missing in the current language reads in
+// English; a term the table lacks reads as its key, with a warning logged once per term.
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -20,7 +22,10 @@ class LxLocManager : public engine::Behaviour {
 
     static void SetLanguage(const std::string& language) { CurrentLanguage() = language; }
     static const std::string& Language() { return CurrentLanguage(); }
-    static void SetTable(Table table) { TheTable() = std::move(table); }
+    static void SetTable(Table table) {
+        TheTable() = std::move(table);
+        Reported().clear();
+    }
     // Reads a table file {"Section/term": {"English": "...", ...}, ...}. A file that cannot be read
     // or is not such an object leaves the table as it was and returns the reason.
     static std::string LoadTable(const std::string& path);
@@ -31,4 +36,5 @@ class LxLocManager : public engine::Behaviour {
   private:
     static std::string& CurrentLanguage();
     static Table& TheTable();
+    static std::set<std::string>& Reported();  // absent terms already logged
 };

@@ -1,5 +1,6 @@
 #include "app/startup/LandingManager.h"
 
+#include "app/core/AppSettings.h"
 #include "app/core/GameData.h"
 #include "app/core/LxLocManager.h"
 #include "app/home/WaitingManager.h"
@@ -10,7 +11,7 @@
 
 void LandingManager::Awake() {
     Instance = this;
-    appBuild = engine::Settings::AppBuildNumber();
+    appBuild = AppSettings::AppBuildNumber();
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 // What one automation command did: ok with a short account of what happened, or an error that
-// says what went wrong. "quit" answers ok and asks the runner to stop.
+// says what went wrong. "quit" answers ok and asks the runner to stop. A listing ("tree") adds
+// its lines below the account.
 #include <string>
+#include <vector>
 
 namespace engine::automation {
 
@@ -9,9 +11,10 @@ struct CommandResult {
     bool ok = true;
     std::string text;
     bool quit = false;
+    std::vector<std::string> lines;
 
-    static CommandResult Ok(std::string text = {}) { return {true, std::move(text), false}; }
-    static CommandResult Error(std::string text) { return {false, std::move(text), false}; }
+    static CommandResult Ok(std::string text = {}) { return {true, std::move(text), false, {}}; }
+    static CommandResult Error(std::string text) { return {false, std::move(text), false, {}}; }
     explicit operator bool() const { return ok; }
 };
 

@@ -24,7 +24,9 @@ Runner::~Runner() = default;
 
 Scene& Runner::scene() const { return Runtime::Current().scene(); }
 
-SceneObject* Runner::Find(std::string_view path) const { return ObjectPath::Resolve(scene(), path); }
+SceneObject* Runner::Find(std::string_view path, std::string& why) const {
+    return ObjectPath::Resolve(scene(), path, &why);
+}
 
 CommandResult Runner::Execute(const Command& c) {
     using Handler = CommandResult (Runner::*)(const Command&);
@@ -37,6 +39,7 @@ CommandResult Runner::Execute(const Command& c) {
         {"wait", &Runner::Wait},
         {"waituntil", &Runner::WaitUntil},
         {"expect", &Runner::Expect},
+        {"tree", &Runner::Tree},
         {"screenshot", &Runner::Screenshot},
         {"say", &Runner::Say},
         {"pick", &Runner::Pick},
@@ -83,6 +86,8 @@ RunResult Runner::RunText(std::string_view text, std::string_view name) {
         } else {
             ++run.commands;
             result = Execute(*parsed.command);
+            // A listing in a script goes to the log, where the script's writer reads it.
+            for (const auto& l : result.lines) Log::Info("[automation] {}:{}: {}", name, lineNumber, l);
         }
         Log::Debug("[automation] {}:{}: {} -> {}", name, lineNumber, line, Answer(result));
         if (device::Device::QuitRequested()) {
@@ -140,7 +145,11 @@ int Runner::RunInteractive(std::istream& in, std::ostream& out) {
 
 std::string Answer(const CommandResult& result) {
     if (!result.ok) return "error: " + result.text;
-    return result.text.empty() ? "ok" : "ok: " + result.text;
+    std::string out = result.text.empty() ? "ok" : "ok: " + result.text;
+    if (result.lines.empty()) return out;
+    out += fmt::format(" ({} lines)", result.lines.size());
+    for (const auto& l : result.lines) out += "\n  " + l;
+    return out;
 }
 
 }  // namespace engine::automation

@@ -13,6 +13,8 @@
 //   waituntil PATH [active|inactive|exists] [LIMIT]   runs frames until it holds (10 s default)
 //   expect PATH text "..."           the object's text (label, text field, or its first label)
 //   expect PATH active|inactive|exists
+//   tree [PATH] [DEPTH]              lists the active objects below PATH (every root without
+//                                    one), DEPTH levels deep, with their kinds and texts
 //   screenshot FILE [SCALE]          saves a PNG of the screen
 //   say TEXT                         a narrated step: logs TEXT and, with a screenshot folder,
 //                                    saves step-01.png, step-02.png, ... (and steps.txt)
@@ -20,7 +22,9 @@
 //   share result shared|notshared [APP]        how the next share sheet ends
 //   permission NAME granted|denied   how the person answers the next prompt for NAME
 //   quit                             ends the run
-// Paths are resolved by ObjectPath. Blank lines and '#' comments are skipped.
+// Paths are resolved by ObjectPath: "Main/Go", "Go", or "text=Start playing" (the one active
+// object showing that text; tap and tree take it unquoted, other commands quoted). Blank lines
+// and '#' comments are skipped.
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -63,6 +67,7 @@ class Runner {
     RunResult RunFile(const std::string& path);
     // The interactive channel: reads one command per line from `in` and answers each on `out`
     // with "ok", "ok: ..." or "error: ...", until end of input or "quit". Errors do not end it.
+    // A listing answers "ok: ... (N lines)" followed by N lines, each indented by two spaces.
     // Returns the number of commands that failed.
     int RunInteractive(std::istream& in, std::ostream& out);
 
@@ -72,7 +77,8 @@ class Runner {
 
   private:
     Scene& scene() const;
-    SceneObject* Find(std::string_view path) const;
+    // The object at `path`, or null with the reason in `why`.
+    SceneObject* Find(std::string_view path, std::string& why) const;
 
     CommandResult Tap(const Command& c);
     CommandResult TapAt(const Command& c);
@@ -82,6 +88,7 @@ class Runner {
     CommandResult Wait(const Command& c);
     CommandResult WaitUntil(const Command& c);
     CommandResult Expect(const Command& c);
+    CommandResult Tree(const Command& c);
     CommandResult Screenshot(const Command& c);
     CommandResult Say(const Command& c);
     CommandResult Pick(const Command& c);

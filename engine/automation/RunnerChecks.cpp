@@ -1,27 +1,18 @@
 // Waiting, checking what the screen shows, and pictures of it.
 #include <filesystem>
 
+#include "engine/automation/ObjectPath.h"
 #include "engine/automation/Runner.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screenshot.h"
 #include "engine/storage/AtomicFile.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/TextInput.h"
 
 namespace engine::automation {
 namespace {
 
 constexpr double kMaxWait = 3600;
-
-// What a person reads on the object: a label's text, a text field's text, else the text of the
-// first label inside it (a button's caption).
-std::optional<std::string> TextOf(const SceneObject& o) {
-    if (auto* input = o.GetComponent<TextInput>()) return input->text();
-    if (auto* label = o.GetComponent<Label>()) return label->text;
-    if (auto* label = o.GetComponentInChildren<Label>(true)) return label->text;
-    return std::nullopt;
-}
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -53,8 +44,9 @@ CommandResult Runner::WaitUntil(const Command& c) {
             return CommandResult::Error("unknown state \"" + c.args[i] + "\" (active, inactive or exists)");
         }
     }
+    std::string why;
     auto holds = [&] {
-        SceneObject* o = Find(path);
+        SceneObject* o = Find(path, why);
         if (state == "exists") return o != nullptr;
         bool active = o && o->activeInHierarchy();
         return state == "active" ? active : !active;
@@ -76,15 +68,16 @@ CommandResult Runner::Expect(const Command& c) {
         return CommandResult::Error("usage: expect PATH text \"...\" | expect PATH active");
     const std::string& path = c.args[0];
     const std::string& what = c.args[1];
-    SceneObject* o = Find(path);
+    std::string why;
+    SceneObject* o = Find(path, why);
     if (what == "exists") {
-        return o ? CommandResult::Ok() : CommandResult::Error("no object at " + path);
+        return o ? CommandResult::Ok() : CommandResult::Error(why);
     }
     if (what == "inactive" && c.args.size() == 2) {
         if (o && o->activeInHierarchy()) return CommandResult::Error(o->Path() + " is active");
         return CommandResult::Ok();
     }
-    if (!o) return CommandResult::Error("no object at " + path);
+    if (!o) return CommandResult::Error(why);
     if (what == "active" && c.args.size() == 2) {
         if (!o->activeInHierarchy()) {
             return CommandResult::Error(
@@ -93,12 +86,42 @@ CommandResult Runner::Expect(const Command& c) {
         return CommandResult::Ok();
     }
     if (what == "text" && c.args.size() == 3) {
-        auto text = TextOf(*o);
+        auto text = ObjectPath::TextOf(*o);
         if (!text) return CommandResult::Error(o->Path() + " shows no text");
         if (*text != c.args[2]) return CommandResult::Error("the text is " + Quoted(*text));
         return CommandResult::Ok();
     }
     return CommandResult::Error("usage: expect PATH text \"...\" | expect PATH active|inactive|exists");
+}
+
+CommandResult Runner::Tree(const Command& c) {
+    // "tree", "tree Main", "tree Main 2", "tree text=Start playing 1": a whole number at the end
+    // is the depth, the words before it the path.
+    size_t pathWords = c.args.size();
+    int depth = -1;
+    if (!c.args.empty()) {
+        auto n = Command::Number(c.args.back());
+        if (n && *n >= 0 && *n <= 1000 && *n == static_cast<int>(*n) &&
+            (c.args.size() > 1 || c.args.back().find_first_not_of("0123456789") == std::string::npos)) {
+            depth = static_cast<int>(*n);
+            --pathWords;
+        }
+    }
+    const SceneObject* root = nullptr;
+    std::string shown = "every root";
+    if (pathWords > 0) {
+        std::string path = c.Rest(0);
+        if (pathWords < c.args.size()) path = path.substr(0, path.rfind(' '));
+        std::string why;
+        root = Find(path, why);
+        if (!root) return CommandResult::Error(why);
+        if (!root->activeInHierarchy()) return CommandResult::Error(root->Path() + " is not active");
+        shown = root->Path();
+    }
+    CommandResult r = CommandResult::Ok();
+    r.lines = ObjectPath::Tree(scene(), root, depth);
+    r.text = fmt::format("{} active objects below {}", r.lines.size(), shown);
+    return r;
 }
 
 CommandResult Runner::Screenshot(const Command& c) {

@@ -44,9 +44,12 @@ std::optional<engine::Key> KeyNamed(std::string name) {
 }  // namespace
 
 CommandResult Runner::Tap(const Command& c) {
-    if (c.args.size() != 1) return CommandResult::Error("usage: tap PATH");
-    SceneObject* target = Find(c.args[0]);
-    if (!target) return CommandResult::Error("no object at " + c.args[0]);
+    // "tap text=Start playing" needs no quotes: a path never holds a space otherwise.
+    const bool byText = !c.args.empty() && c.args[0].rfind(ObjectPath::kTextPrefix, 0) == 0;
+    if (c.args.empty() || (c.args.size() != 1 && !byText)) return CommandResult::Error("usage: tap PATH");
+    std::string why;
+    SceneObject* target = Find(c.Rest(0), why);
+    if (!target) return CommandResult::Error(why);
     const std::string targetPath = target->Path();
     if (!target->activeInHierarchy()) return CommandResult::Error(targetPath + " is not active");
 
@@ -90,8 +93,9 @@ CommandResult Runner::TapAt(const Command& c) {
 CommandResult Runner::Drag(const Command& c) {
     if (c.args.size() != 3 && c.args.size() != 4)
         return CommandResult::Error("usage: drag PATH DX DY [SECONDS]");
-    SceneObject* target = Find(c.args[0]);
-    if (!target) return CommandResult::Error("no object at " + c.args[0]);
+    std::string why;
+    SceneObject* target = Find(c.args[0], why);
+    if (!target) return CommandResult::Error(why);
     const std::string targetPath = target->Path();
     if (!target->activeInHierarchy()) return CommandResult::Error(targetPath + " is not active");
     auto dx = Command::Number(c.args[1]), dy = Command::Number(c.args[2]);

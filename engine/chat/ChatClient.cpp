@@ -99,9 +99,12 @@ Task<ChatResult<ChatUser>> ConnectTask(std::shared_ptr<ChatCore> core, std::stri
 
 Task<ChatStatus> DisconnectTask(std::shared_ptr<ChatCore> core) {
     ++core->connectGeneration;  // a connect still pending does not take over afterwards
-    auto r = co_await core->Call(remote::Call(HttpMethod::Delete, "/v1/sessions/current"));
+    // The call takes the session key at once; clearing it now stops the event loop, so a poll the
+    // service turns away meanwhile does not connect the user again.
+    auto ending = core->Call(remote::Call(HttpMethod::Delete, "/v1/sessions/current"));
     core->sessionKey.clear();
     core->currentUser.reset();
+    auto r = co_await ending;
     if (!r.Ok()) co_return ChatStatus::Failure(*r.error);
     co_return ChatStatus::Success(true);
 }

@@ -57,6 +57,11 @@ class Device {
 
     // The device language's English name ("English", "French"...).
     static std::string SystemLanguage();
+    // The device's model ("ThinkPad X1 Carbon") and its operating system's name and version
+    // ("Debian GNU/Linux 12 (bookworm)"): the settings' "device.model" and "device.systemName"
+    // when set (tests fix them there), else the machine's own.
+    static std::string ModelName();
+    static std::string SystemName();
 
     // Saves a picture to the device gallery under `album`.
     static bool SaveToGallery(std::vector<uint8_t> bytes, std::string album, std::string fileName);

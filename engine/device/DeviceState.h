@@ -1,6 +1,7 @@
 #pragma once
 // The simulated device behind Device and Script (internal to engine/device).
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/json/Result.h"
+#include "engine/core/Result.h"
 #include "engine/json/Traits.h"
 
 namespace engine::json::detail {

@@ -4,4 +4,4 @@
 #include "engine/json/Field.h"
 #include "engine/json/Mapper.h"
 #include "engine/json/Plain.h"
-#include "engine/json/Result.h"
+#include "engine/core/Result.h"

@@ -49,7 +49,7 @@ template <class T>
 Result<T> FromJson(std::string_view text) {
     Value j;
     std::string error;
-    if (!detail::Parse(text, j, error)) return Result<T>{std::nullopt, std::move(error)};
+    if (!detail::Parse(text, j, error)) return Result<T>::Fail(std::move(error));
     return FromJsonValue<T>(j);
 }
 

@@ -45,7 +45,7 @@ template <Record T>
 Result<T> FromPlainJson(std::string_view text) {
     Value j;
     std::string error;
-    if (!detail::Parse(text, j, error)) return Result<T>{std::nullopt, std::move(error)};
+    if (!detail::Parse(text, j, error)) return Result<T>::Fail(std::move(error));
     return FromPlainJsonValue<T>(j);
 }
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/media/Result.h"
+#include "engine/core/Result.h"
 #include "engine/media/Texture.h"
 
 namespace engine::media {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/media/Result.h"
+#include "engine/core/Result.h"
 #include "engine/media/Texture.h"
 
 namespace engine::media {

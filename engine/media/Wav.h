@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/media/Result.h"
+#include "engine/core/Result.h"
 
 namespace engine::media {
 

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,20 +15,31 @@ GlyphCache& GlyphCache::Get() {
     return cache;
 }
 
-const GlyphBitmap* GlyphCache::Find(Font font, float pixelSize, unsigned glyphIndex, int phase) {
-    if (!(pixelSize > 0) || pixelSize > kMaxPixelSize) return nullptr;
+const GlyphBitmap* GlyphCache::Find(Face faceId, float pixelSize, unsigned glyphIndex, int phase) {
+    if (!(pixelSize > 0)) return nullptr;
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
     long size64 = std::lround(pixelSize * 64);
     if (size64 <= 0) return nullptr;
-    phase = ((phase % kPhases) + kPhases) % kPhases;
-    uint64_t key = (static_cast<uint64_t>(font) << 56) | (static_cast<uint64_t>(size64) << 34) |
+    FontCache& fonts = FontCache::Get();
+    if (generation_ != fonts.generation()) {
+        cache_.clear();
+        generation_ = fonts.generation();
+    }
+    const bool color = fonts.IsColor(faceId);
+    phase = color ? 0 : ((phase % kPhases) + kPhases) % kPhases;
+    uint64_t key = (static_cast<uint64_t>(faceId) << 56) | (static_cast<uint64_t>(size64) << 34) |
                    (static_cast<uint64_t>(phase) << 32) | glyphIndex;
     if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
 
-    FT_Face face = FontCache::Get().Face(font);
+    FT_Face face = fonts.FreeTypeFace(faceId);
     if (!face) return nullptr;
     if (cache_.size() >= kMaxGlyphs) cache_.clear();
     GlyphBitmap& out = cache_[key];
-    // The shared face only serves unscaled advances elsewhere, so setting its size here is safe.
+    if (color) {
+        RenderColor(face, pixelSize, glyphIndex, out);
+        return &out;
+    }
+    // The shared face only serves glyph lookups elsewhere, so setting its size here is safe.
     if (FT_Set_Char_Size(face, 0, size64, 72, 72) != 0) return &out;
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_LIGHT) != 0) return &out;
     if (phase && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
@@ -45,6 +57,50 @@ const GlyphBitmap* GlyphCache::Find(Font font, float pixelSize, unsigned glyphIn
         std::memcpy(&out.coverage[static_cast<size_t>(y) * out.width], row, out.width);
     }
     return &out;
+}
+
+// A colour face holds bitmaps at fixed sizes: the first strike is loaded and scaled to the size
+// asked for with an area average, which keeps edges smooth when shrinking a large picture.
+void GlyphCache::RenderColor(FT_Face face, float pixelSize, unsigned glyphIndex, GlyphBitmap& out) {
+    if (face->num_fixed_sizes < 1 || FT_Select_Size(face, 0) != 0) return;
+    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_COLOR) != 0) return;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_BGRA || bm.width == 0 || bm.rows == 0) return;
+    const float strike = face->available_sizes[0].y_ppem / 64.f;
+    if (!(strike > 0)) return;
+    const float k = pixelSize / strike;
+    const int sw = static_cast<int>(bm.width), sh = static_cast<int>(bm.rows);
+    out.width = std::max(1, static_cast<int>(std::lround(sw * k)));
+    out.height = std::max(1, static_cast<int>(std::lround(sh * k)));
+    out.left = static_cast<int>(std::lround(face->glyph->bitmap_left * k));
+    out.top = static_cast<int>(std::lround(face->glyph->bitmap_top * k));
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    const float fx = static_cast<float>(sw) / out.width, fy = static_cast<float>(sh) / out.height;
+    for (int y = 0; y < out.height; ++y) {
+        float y0 = y * fy, y1 = (y + 1) * fy;
+        for (int x = 0; x < out.width; ++x) {
+            float x0 = x * fx, x1 = (x + 1) * fx;
+            float acc[4] = {0, 0, 0, 0}, area = 0;
+            // The source pixels under this one, each weighted by how much of it they cover.
+            for (int sy = static_cast<int>(y0); sy < std::min(sh, static_cast<int>(std::ceil(y1))); ++sy) {
+                float wy = std::min<float>(y1, sy + 1) - std::max<float>(y0, sy);
+                const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(sy) * bm.pitch;
+                for (int sx = static_cast<int>(x0); sx < std::min(sw, static_cast<int>(std::ceil(x1)));
+                     ++sx) {
+                    float w = wy * (std::min<float>(x1, sx + 1) - std::max<float>(x0, sx));
+                    const unsigned char* p = row + sx * 4;  // premultiplied B, G, R, A
+                    acc[0] += w * p[2], acc[1] += w * p[1], acc[2] += w * p[0], acc[3] += w * p[3];
+                    area += w;
+                }
+            }
+            uint8_t* d = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
+            if (area <= 0 || acc[3] <= 0) continue;
+            float a = acc[3] / area;
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<uint8_t>(std::clamp(std::lround(acc[c] / acc[3] * 255.f), 0L, 255L));
+            d[3] = static_cast<uint8_t>(std::clamp(std::lround(a), 0L, 255L));
+        }
+    }
 }
 
 }  // namespace engine::render

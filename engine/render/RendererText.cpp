@@ -15,6 +15,8 @@ namespace engine::render {
 
 namespace {
 
+constexpr float kMaxGlyphSize = 2048;
+
 // A colour set by a rich-text tag still fades with the label's own alpha.
 Color GlyphColor(const Color& style, const Color& label, float alpha) {
     Color c = style;
@@ -46,40 +48,37 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
                     baseline - line.descent * sy * scale_ < clip.rect.y))
             continue;
         for (const PositionedGlyph& g : line.glyphs) {
-            if (g.codepoint < 0x20 || g.codepoint == U' ') continue;
+            if (!g.hasFace) continue;
             // A truncating label shows whole glyphs only, and none past its box.
             if (cut && (g.x < -0.5f || g.x + g.advance > local.width + 0.5f)) continue;
-            Color c = GlyphColor(g.style.color, label.color, alpha);
+            const bool color = FontCache::Get().IsColor(g.face);
+            Color c =
+                color ? Color{1, 1, 1, label.color.a * alpha} : GlyphColor(g.style.color, label.color, alpha);
             if (c.a <= 0) continue;
             // The pen to a quarter pixel: whole pixels here, the quarters in the glyph's bitmap.
             float pen = std::round((ox + g.x * sx * scale_) * GlyphCache::kPhases);
             int quarters = static_cast<int>(pen) % GlyphCache::kPhases;
             if (quarters < 0) quarters += GlyphCache::kPhases;
             int whole = static_cast<int>((pen - quarters) / GlyphCache::kPhases);
-            const GlyphBitmap* bm =
-                cache.Find(g.style.font, g.style.size * sy * scale_, g.glyphIndex, quarters);
-            if (!bm || bm->coverage.empty()) continue;
+            // No glyph is drawn larger than kMaxGlyphSize reference units.
+            float size = std::min(g.style.size * sy, kMaxGlyphSize) * scale_;
+            const GlyphBitmap* bm = cache.Find(g.face, size, g.glyphIndex, quarters);
+            if (!bm || bm->Empty()) continue;
             int x = whole + bm->left;
-            int y = static_cast<int>(std::lround(baseline)) - bm->top;
-            surface_.DrawMask(bm->coverage.data(), bm->width, bm->height, bm->width, x, y, c, clip, xf);
+            int y = static_cast<int>(std::lround(oy - g.baseline * sy * scale_)) - bm->top;
+            if (bm->color()) {
+                surface_.DrawPixels({bm->rgba.data(), bm->width, bm->height}, x, y, c.a, clip, xf);
+            } else {
+                surface_.DrawMask(bm->coverage.data(), bm->width, bm->height, bm->width, x, y, c, clip, xf);
+            }
         }
     }
 
     // The caret blinks twice a second, after the glyph it follows.
     if (!caretOf || std::fmod(Time::unscaledTime, 1.0) >= 0.5) return;
-    int at = std::max(0, caretOf->caretPosition());
-    const TextLine* line = nullptr;
-    float x = 0;
-    for (const TextLine& l : layout.lines) {
-        line = &l;
-        int n = static_cast<int>(l.glyphs.size());
-        if (at <= n) {
-            x = at == 0 ? l.x : at < n ? l.glyphs[at].x : l.glyphs[n - 1].x + l.glyphs[n - 1].advance;
-            break;
-        }
-        at -= n;
-        x = n ? l.glyphs[n - 1].x + l.glyphs[n - 1].advance : l.x;
-    }
+    TextLayout::Caret caret = layout.CaretAt(static_cast<size_t>(std::max(0, caretOf->caretPosition())));
+    const TextLine* line = caret.line;
+    float x = caret.x;
     if (!line) return;
     float top = oy - (line->baseline + line->ascent) * sy * scale_;
     float height = (line->ascent - line->descent) * sy * scale_;

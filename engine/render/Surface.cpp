@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <numbers>
 
 namespace engine::render {
@@ -113,6 +116,54 @@ inline void Blend(uint8_t* p, float r, float g, float b, float a) {
     p[1] = mix(p[1], g);
     p[2] = mix(p[2], b);
     p[3] = ToByte(oa);
+}
+
+// True when every pixel of the run is opaque (the usual case under text).
+bool OpaqueRun(const uint8_t* p, int n) {
+    uint8_t all = 255;
+    for (int i = 0; i < n; ++i) all &= p[i * 4 + 3];
+    return all == 255;
+}
+
+// Blends `color` through coverage `m` over opaque pixels, four at a time where the machine can:
+// out = (color * A + dst * (255 - A)) / 255 rounded, A = m * ca / 255 rounded, with x / 255
+// computed exactly as (x + 128 + ((x + 128) >> 8)) >> 8. A coverage of 0 leaves a pixel as it was.
+void MaskRunOverOpaque(uint8_t* p, const uint8_t* m, int n, int cr, int cg, int cb, int ca) {
+    auto div255 = [](unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
+    const __m128i alpha = _mm_set1_epi16(static_cast<short>(ca));
+    const __m128i src =
+        _mm_setr_epi16(static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255,
+                       static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255);
+    auto div = [&](__m128i x) {
+        x = _mm_add_epi16(x, k128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        uint32_t m4;
+        std::memcpy(&m4, m + i, 4);
+        if (m4 == 0) continue;
+        __m128i a =
+            div(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(m4)), zero), alpha));
+        a = _mm_unpacklo_epi16(a, a);
+        const __m128i a01 = _mm_unpacklo_epi32(a, a), a23 = _mm_unpackhi_epi32(a, a);
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+        __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+        lo = div(_mm_add_epi16(_mm_mullo_epi16(src, a01), _mm_mullo_epi16(lo, _mm_sub_epi16(k255, a01))));
+        hi = div(_mm_add_epi16(_mm_mullo_epi16(src, a23), _mm_mullo_epi16(hi, _mm_sub_epi16(k255, a23))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (!m[i]) continue;
+        const unsigned A = div255(m[i] * static_cast<unsigned>(ca)), inv = 255 - A;
+        uint8_t* q = p + i * 4;
+        q[0] = static_cast<uint8_t>(div255(cr * A + q[0] * inv));
+        q[1] = static_cast<uint8_t>(div255(cg * A + q[1] * inv));
+        q[2] = static_cast<uint8_t>(div255(cb * A + q[2] * inv));
+    }
 }
 
 // A rectangle with rounded corners (radii limited to half the shorter side) and its coverage of
@@ -477,9 +528,30 @@ void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, i
     }
     Span s = Pixels(r, clip.rect, width_, height_);
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
-    Coverer cv(r, {}, clip);
     uint8_t* base = rgba_.data();
     const int w = width_;
+    // A glyph inside a plain rectangular clip (text on a screen, the usual case) is blended with
+    // whole numbers only: every one of its pixels is fully inside.
+    const bool inside = !clip.shapeRadii.Any() && !clip.hasSector && clip.rect.x <= s.x0 &&
+                        clip.rect.y <= s.y0 && clip.rect.right() >= s.x1 && clip.rect.bottom() >= s.y1;
+    if (inside) {
+        const int ca = static_cast<int>(std::clamp(color.a, 0.f, 1.f) * 255.f + 0.5f);
+        const int cr = ToByte(color.r), cg = ToByte(color.g), cb = ToByte(color.b);
+        for (int y = s.y0; y < s.y1; ++y) {
+            const uint8_t* m = mask + static_cast<size_t>(y - y0) * pitch + (s.x0 - x0);
+            uint8_t* p = base + (static_cast<size_t>(y) * w + s.x0) * 4;
+            const int n = s.x1 - s.x0;
+            if (OpaqueRun(p, n)) {
+                MaskRunOverOpaque(p, m, n, cr, cg, cb, ca);
+                continue;
+            }
+            for (int i = 0; i < n; ++i)
+                if (const int A = (m[i] * ca + 127) / 255)
+                    Blend(p + i * 4, color.r, color.g, color.b, A / 255.f);
+        }
+        return;
+    }
+    Coverer cv(r, {}, clip);
     auto pixel = [&](int x, int y, float cov) {
         uint8_t m = mask[static_cast<size_t>(y - y0) * pitch + (x - x0)];
         if (m)
@@ -490,6 +562,75 @@ void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, i
         for (int x = xa; x < xb; ++x) pixel(x, y, cov);
     };
     Scan(cv, s, pixel, row);
+}
+
+void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, const Clip& clip,
+                         const Transform* xf) {
+    if (!src.rgba || src.width <= 0 || src.height <= 0 || alpha <= 0 || clip.Empty()) return;
+    const PixelRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(src.width),
+                       static_cast<float>(src.height)};
+    Span s = Pixels(to, clip.rect, width_, height_);
+    const bool inside = (!xf || xf->IsIdentity()) && !clip.shapeRadii.Any() && !clip.hasSector &&
+                        clip.rect.x <= s.x0 && clip.rect.y <= s.y0 && clip.rect.right() >= s.x1 &&
+                        clip.rect.bottom() >= s.y1;
+    if (!inside) {
+        const PixelRect whole{0, 0, to.w, to.h};
+        DrawImage(src, whole, to, Color{1, 1, 1, alpha}, {}, clip, xf);
+        return;
+    }
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    auto div255 = [](unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    const unsigned ca = static_cast<unsigned>(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
+    for (int y = s.y0; y < s.y1; ++y) {
+        const uint8_t* q = src.rgba + (static_cast<size_t>(y - y0) * src.width + (s.x0 - x0)) * 4;
+        uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + s.x0) * 4;
+        int x = s.x0;
+#if defined(__SSE2__)
+        // Four pixels at a time over an opaque background, as in MaskRunOverOpaque.
+        const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
+        const __m128i fade = _mm_set1_epi16(static_cast<short>(ca));
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        auto div = [&](__m128i v) {
+            v = _mm_add_epi16(v, k128);
+            return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+        };
+        for (; x + 4 <= s.x1; x += 4, q += 16, p += 16) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero)) == 0xFFFF) continue;
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask))) != 0xFFFF) break;
+            __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+            // Each pixel's alpha in all four of its lanes, faded.
+            __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
+            __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
+            alo = div(_mm_mullo_epi16(alo, fade));
+            ahi = div(_mm_mullo_epi16(ahi, fade));
+            // The source's alpha lane becomes 255, so the result stays opaque.
+            const __m128i opaqueLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+            const __m128i keep = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+            slo = _mm_or_si128(_mm_and_si128(slo, keep), opaqueLane);
+            shi = _mm_or_si128(_mm_and_si128(shi, keep), opaqueLane);
+            __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+            dlo =
+                div(_mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(k255, alo))));
+            dhi =
+                div(_mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(k255, ahi))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(dlo, dhi));
+        }
+#endif
+        for (; x < s.x1; ++x, q += 4, p += 4) {
+            const unsigned A = div255(q[3] * ca);
+            if (A == 0) continue;
+            if (p[3] != 255) {
+                Blend(p, q[0] / 255.f, q[1] / 255.f, q[2] / 255.f, A / 255.f);
+                continue;
+            }
+            const unsigned inv = 255 - A;
+            p[0] = static_cast<uint8_t>(div255(q[0] * A + p[0] * inv));
+            p[1] = static_cast<uint8_t>(div255(q[1] * A + p[1] * inv));
+            p[2] = static_cast<uint8_t>(div255(q[2] * A + p[2] * inv));
+        }
+    }
 }
 
 }  // namespace engine::render

@@ -94,6 +94,9 @@ class Surface {
     // (multiplied), with rounded corners cut from `to`.
     void DrawImage(const PixelSource& src, const PixelRect& from, const PixelRect& to, Color tint,
                    Radii radii, const Clip& clip, const Transform* xf = nullptr);
+    // Blends a picture at its own size, its top-left pixel at (x, y), faded by `alpha` (colour glyphs).
+    void DrawPixels(const PixelSource& src, int x, int y, float alpha, const Clip& clip,
+                    const Transform* xf = nullptr);
     // Blends `color` through an 8-bit coverage mask whose top-left pixel lands at (x, y).
     void DrawMask(const uint8_t* mask, int maskWidth, int maskHeight, int pitch, int x, int y, Color color,
                   const Clip& clip, const Transform* xf = nullptr);

@@ -1,30 +1,24 @@
 #include "engine/settings/Settings.h"
 
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/json/Mapper.h"
 #include "engine/storage/AtomicFile.h"
-
-#ifndef VELMOR_SOURCE_DIR
-#define VELMOR_SOURCE_DIR "."
-#endif
+#include "engine/storage/ContentFolder.h"
 
 namespace engine {
 namespace {
 
 using Type = Settings::Type;
 
-struct Spec {
-    const char* key;
-    Type type;
-};
-
-// Every setting the app knows. Values live in content/settings.default.json, never here.
-const Spec kSpecs[] = {
+// The engine's own settings. Values live in content/settings.default.json, never here.
+const Settings::Key kKeys[] = {
     {"world.baseUrl", Type::Text},
     {"rest.baseUrl", Type::Text},
     {"chat.baseUrl", Type::Text},
@@ -32,11 +26,6 @@ const Spec kSpecs[] = {
     {"push.baseUrl", Type::Text},
     {"push.appId", Type::Text},
     {"push.restKey", Type::Text},
-    {"push.template.Chat", Type::Text},
-    {"push.template.Paired", Type::Text},
-    {"push.template.Home", Type::Text},
-    {"push.template.OpenGame", Type::Text},
-    {"push.template.StreakReminder", Type::Text},
     {"remoteConfig.baseUrl", Type::Text},
     {"remoteConfig.environment.production", Type::Text},
     {"remoteConfig.environment.staging", Type::Text},
@@ -51,57 +40,34 @@ const Spec kSpecs[] = {
     {"ping.host", Type::Text},
     {"ping.url", Type::Text},
     {"attribution.baseUrl", Type::Text},
-    {"attribution.trackerLink", Type::Text},
-    {"attribution.token.AppleStart", Type::Text},
-    {"attribution.token.AppleCredential", Type::Text},
-    {"attribution.token.AppleFailure", Type::Text},
-    {"attribution.token.FacebookReady", Type::Text},
-    {"attribution.token.FacebookFailure", Type::Text},
-    {"attribution.token.FacebookProfile", Type::Text},
-    {"attribution.token.Welcome", Type::Text},
-    {"attribution.token.OnboardingStep1", Type::Text},
-    {"attribution.token.OnboardingStep2", Type::Text},
-    {"attribution.token.OnboardingFinish", Type::Text},
-    {"attribution.token.AccountCreated", Type::Text},
-    {"attribution.token.PairingComplete", Type::Text},
-    {"attribution.token.QuizOpened", Type::Text},
-    {"attribution.token.GameOpened", Type::Text},
-    {"attribution.token.QuizCompleted", Type::Text},
-    {"attribution.token.GameCompleted", Type::Text},
-    {"attribution.token.DailyPollOpened", Type::Text},
-    {"attribution.token.DailyPollAnswered", Type::Text},
-    {"attribution.token.AppleLinkStarted", Type::Text},
-    {"attribution.token.AppleLinkFailed", Type::Text},
-    {"attribution.token.AppleLinkSucceeded", Type::Text},
-    {"attribution.token.FacebookProfileFailed", Type::Text},
-    {"attribution.token.FacebookProfileRead", Type::Text},
-    {"links.storePage", Type::Text},
-    {"links.appleStore", Type::Text},
-    {"links.share", Type::Text},
-    {"links.supportSite", Type::Text},
-    {"links.supportForm", Type::Text},
-    {"links.toolService", Type::Text},
-    {"links.privacyPolicy", Type::Text},
-    {"links.terms", Type::Text},
-    {"app.buildNumber", Type::Int},
-    {"dev.aids", Type::Bool},
-    {"dev.testAccountId", Type::Text},
-    {"dev.testAppleId", Type::Text},
-    {"dev.accountName", Type::Text},
+    {"attribution.appToken", Type::Text},
+    {"device.model", Type::Text},
+    {"device.systemName", Type::Text},
 };
 
-const Spec* Find(std::string_view key) {
-    for (const auto& s : kSpecs) {
-        if (key == s.key) return &s;
-    }
-    return nullptr;
-}
+// The keys programs declared on top (the app's own), under `mutex`; their names are copies.
+std::vector<Settings::Key> declared;
+std::deque<std::string> declaredNames;
 
 using Values = std::map<std::string, json::Value, std::less<>>;
 
 std::mutex mutex;
 bool loaded = false;
 Values values;
+std::string file;                                        // the settings file read over the defaults
+Values overrides;                                        // set in code since the last load
+std::set<std::string, std::less<>> otherPrograms;       // defaults no program here declares
+
+// With `mutex` held.
+const Settings::Key* Find(std::string_view key) {
+    for (const auto& k : kKeys) {
+        if (key == k.name) return &k;
+    }
+    for (const auto& k : declared) {
+        if (key == k.name) return &k;
+    }
+    return nullptr;
+}
 
 const char* TypeName(Type t) {
     switch (t) {
@@ -128,8 +94,8 @@ bool Fits(Type t, const json::Value& v) {
     return false;
 }
 
-// Reads one settings file over `into`; leaves `into` unchanged on failure.
-Settings::LoadResult ReadFile(const std::string& path, Values& into) {
+// Reads one settings file over `into`; leaves `into` unchanged on failure. With `mutex` held.
+Settings::LoadResult ReadFile(const std::string& path, Values& into, bool defaults) {
     auto fail = [&](std::string message) { return Settings::LoadResult{false, message}; };
     auto text = AtomicFile::Read(path);
     if (!text) return fail("settings file \"" + path + "\" cannot be read (missing or not a file)");
@@ -140,39 +106,57 @@ Settings::LoadResult ReadFile(const std::string& path, Values& into) {
                     std::string(doc.value->type_name()));
     }
     Values read = into;
+    std::set<std::string, std::less<>> others;
     for (const auto& [key, v] : doc.value->items()) {
-        const Spec* spec = Find(key);
-        if (!spec) {
-            Log::Warning("[settings] {}: unknown field \"{}\" ignored", path, key);
+        const Settings::Key* k = Find(key);
+        if (!k) {
+            if (defaults) {
+                others.insert(key);
+            } else if (!otherPrograms.contains(key)) {
+                Log::Warning("[settings] {}: unknown field \"{}\" ignored", path, key);
+            }
             continue;
         }
-        if (!Fits(spec->type, v)) {
-            return fail("settings file \"" + path + "\": field \"" + key + "\" must be " +
-                        TypeName(spec->type) + ", but is " + v.dump());
+        if (!Fits(k->type, v)) {
+            return fail("settings file \"" + path + "\": field \"" + key + "\" must be " + TypeName(k->type) +
+                        ", but is " + v.dump());
         }
         read[key] = v;
     }
     into = std::move(read);
+    if (defaults) otherPrograms = std::move(others);
     return {};
+}
+
+json::Value Zero(Type t) {
+    return t == Type::Text ? json::Value("") : t == Type::Int ? json::Value(0) : json::Value(false);
 }
 
 Values ZeroValues() {
     Values zero;
-    for (const auto& s : kSpecs) {
-        zero[s.key] = s.type == Type::Text  ? json::Value("")
-                      : s.type == Type::Int ? json::Value(0)
-                                            : json::Value(false);
-    }
+    for (const auto& k : kKeys) zero[k.name] = Zero(k.type);
+    for (const auto& k : declared) zero[k.name] = Zero(k.type);
     return zero;
+}
+
+// The defaults, then `file` over them when given. With `mutex` held.
+Settings::LoadResult ReadLocked() {
+    values = ZeroValues();
+    loaded = true;
+    auto result = ReadFile(Settings::DefaultsFile(), values, true);
+    if (!result.ok) {
+        Log::Error("[settings] {}", result.error);
+        return result;
+    }
+    if (!file.empty()) result = ReadFile(file, values, false);
+    return result;
 }
 
 // With `mutex` held.
 Settings::LoadResult ResetLocked() {
-    values = ZeroValues();
-    loaded = true;
-    auto result = ReadFile(Settings::DefaultsFile(), values);
-    if (!result.ok) Log::Error("[settings] {}", result.error);
-    return result;
+    file.clear();
+    overrides.clear();
+    return ReadLocked();
 }
 
 void EnsureLoaded() {
@@ -180,9 +164,9 @@ void EnsureLoaded() {
 }
 
 const json::Value& Lookup(std::string_view key, Type type) {
-    const Spec* spec = Find(key);
-    if (!spec) throw std::logic_error("unknown setting: " + std::string(key));
-    if (spec->type != type) throw std::logic_error("setting read with the wrong type: " + std::string(key));
+    const Settings::Key* k = Find(key);
+    if (!k) throw std::logic_error("unknown setting: " + std::string(key));
+    if (k->type != type) throw std::logic_error("setting read with the wrong type: " + std::string(key));
     return values.find(key)->second;
 }
 
@@ -207,12 +191,29 @@ std::string Expand(std::string text, const std::string& world) {
 
 }  // namespace
 
-std::string Settings::DefaultsFile() {
-    if (const char* dir = std::getenv("VELMOR_CONTENT_DIR"); dir && *dir) {
-        return std::string(dir) + "/settings.default.json";
+void Settings::Declare(std::span<const Key> keys) {
+    std::lock_guard lock(mutex);
+    bool added = false;
+    for (const Key& k : keys) {
+        if (const Key* known = Find(k.name)) {
+            bool engineKey = known >= std::begin(kKeys) && known < std::end(kKeys);
+            if (engineKey || known->type != k.type) {
+                throw std::logic_error("setting declared twice: " + std::string(k.name));
+            }
+            continue;
+        }
+        declared.push_back({declaredNames.emplace_back(k.name).c_str(), k.type});
+        added = true;
     }
-    return std::string(VELMOR_SOURCE_DIR) + "/content/settings.default.json";
+    if (!added || !loaded) return;
+    // Read the same files again so the new keys get their values; the overrides stay.
+    auto kept = overrides;
+    auto result = ReadLocked();
+    if (!result.ok) Log::Error("[settings] {}", result.error);
+    for (auto& [key, v] : kept) values[key] = v;
 }
+
+std::string Settings::DefaultsFile() { return ContentFolder::Path("settings.default.json"); }
 
 Settings::LoadResult Settings::ResetToDefaults() {
     std::lock_guard lock(mutex);
@@ -223,8 +224,13 @@ Settings::LoadResult Settings::LoadFile(const std::string& path) {
     std::lock_guard lock(mutex);
     auto defaults = ResetLocked();
     if (!defaults.ok) return defaults;
-    auto result = ReadFile(path, values);
-    if (result.ok) Log::Info("[settings] read {}", path);
+    file = path;
+    auto result = ReadLocked();
+    if (result.ok) {
+        Log::Info("[settings] read {}", path);
+    } else {
+        file.clear();  // the defaults stay, as read
+    }
     return result;
 }
 
@@ -253,12 +259,13 @@ void Settings::SetWorldBaseUrl(std::string_view url) {
 }
 
 bool Settings::Override(std::string_view key, std::string_view value) {
-    const Spec* spec = Find(key);
-    if (!spec) return false;
+    std::lock_guard lock(mutex);
+    const Key* k = Find(key);
+    if (!k) return false;
     json::Value v;
-    if (spec->type == Type::Text) {
+    if (k->type == Type::Text) {
         v = std::string(value);
-    } else if (spec->type == Type::Bool) {
+    } else if (k->type == Type::Bool) {
         if (value != "true" && value != "false") return false;
         v = value == "true";
     } else {
@@ -266,9 +273,9 @@ bool Settings::Override(std::string_view key, std::string_view value) {
         if (!parsed.Ok() || !parsed.value) return false;
         v = *parsed.value;
     }
-    std::lock_guard lock(mutex);
     EnsureLoaded();
-    values[std::string(key)] = std::move(v);
+    values[std::string(key)] = v;
+    overrides[std::string(key)] = std::move(v);
     return true;
 }
 
@@ -293,27 +300,22 @@ bool Settings::GetBool(std::string_view key) {
 }
 
 std::vector<std::string> Settings::Keys() {
+    std::lock_guard lock(mutex);
     std::vector<std::string> keys;
-    for (const auto& s : kSpecs) keys.emplace_back(s.key);
+    for (const auto& k : kKeys) keys.emplace_back(k.name);
+    for (const auto& k : declared) keys.emplace_back(k.name);
     return keys;
 }
 
 Settings::Type Settings::TypeOf(std::string_view key) {
-    const Spec* spec = Find(key);
-    if (!spec) throw std::logic_error("unknown setting: " + std::string(key));
-    return spec->type;
-}
-
-std::string Settings::PushTemplateId(std::string_view role) {
-    return GetText("push.template." + std::string(role));
+    std::lock_guard lock(mutex);
+    const Key* k = Find(key);
+    if (!k) throw std::logic_error("unknown setting: " + std::string(key));
+    return k->type;
 }
 
 std::string Settings::RemoteConfigEnvironmentId(std::string_view environment) {
     return GetText("remoteConfig.environment." + std::string(environment));
-}
-
-std::string Settings::AttributionToken(std::string_view event) {
-    return GetText("attribution.token." + std::string(event));
 }
 
 }  // namespace engine

@@ -1,13 +1,18 @@
 #pragma once
-// Every build and deployment setting: service addresses, app and template ids, keys, tokens,
-// links, the build number and the developer-aids switch. Nothing of the kind is written in code.
+// The build and deployment settings: service addresses, account ids, keys and tokens. Nothing of
+// the kind is written in code.
 //
-// Values come from content/settings.default.json (the defaults, which point at a local
-// velmor-world on 127.0.0.1 and which velmor-world reads too, so both sides share ids and keys),
-// then from one settings file given by "--settings PATH" or the VELMOR_SETTINGS environment
-// variable, then from overrides set in code (tests). A text value may use "${world}" (the world
-// base URL, e.g. "http://127.0.0.1:8765") and "${worldHost}" (its host), so setting the world's
-// address moves every derived address with it.
+// Values come from settings.default.json in the content folder (engine/storage/ContentFolder.h),
+// the defaults, which point at a local velmor-world on 127.0.0.1 and which velmor-world reads
+// too, so both sides share ids and keys; then from one settings file given by "--settings PATH"
+// or the VELMOR_SETTINGS environment variable; then from overrides set in code (tests). A text
+// value may use "${world}" (the world base URL, e.g. "http://127.0.0.1:8765") and "${worldHost}"
+// (its host), so setting the world's address moves every derived address with it.
+//
+// The reader knows the engine's own keys; a program declares its own on the same reader
+// (Declare). A field no program declares is held back silently when the defaults file lists it
+// (another program's key), and warned about otherwise (a typo).
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +23,20 @@ class Settings {
   public:
     enum class Type { Text, Int, Bool };
 
+    struct Key {
+        const char* name;
+        Type type;
+    };
+
     struct LoadResult {
         bool ok = true;
         std::string error;  // names the file and, where one is at fault, the field
     };
+
+    // Adds a program's own keys to the reader. Values already read are read again with them,
+    // keeping the overrides. Declaring a key again with the same type does nothing; with another
+    // type, or a key of the engine's, is a programming error.
+    static void Declare(std::span<const Key> keys);
 
     // Resets to the defaults, then reads the file named by "--settings PATH" (or
     // "--settings=PATH") in argv, else by VELMOR_SETTINGS, when either is given.
@@ -30,7 +45,7 @@ class Settings {
     static LoadResult LoadFile(const std::string& path);
     // Back to the defaults file alone; drops overrides.
     static LoadResult ResetToDefaults();
-    // Where the defaults are read from: $VELMOR_CONTENT_DIR, else the source tree's content/.
+    // Where the defaults are read from: settings.default.json in the content folder.
     static std::string DefaultsFile();
 
     // Tests: the world's base URL ("http://127.0.0.1:PORT"); every "${world}" address follows.
@@ -43,6 +58,7 @@ class Settings {
     static std::string GetText(std::string_view key);
     static int GetInt(std::string_view key);
     static bool GetBool(std::string_view key);
+    // Every declared key, the engine's first.
     static std::vector<std::string> Keys();
     static Type TypeOf(std::string_view key);
 
@@ -63,8 +79,6 @@ class Settings {
     static std::string ChatAppId() { return GetText("chat.appId"); }
     static std::string PushAppId() { return GetText("push.appId"); }
     static std::string PushRestKey() { return GetText("push.restKey"); }
-    // role: "Chat", "Paired", "Home", "OpenGame" or "StreakReminder".
-    static std::string PushTemplateId(std::string_view role);
     // environment: "production" or "staging".
     static std::string RemoteConfigEnvironmentId(std::string_view environment);
     static std::string GeolocationKey() { return GetText("geolocation.key"); }
@@ -72,31 +86,6 @@ class Settings {
     static std::string GeolocationLoopback(std::string_view field) {
         return GetText("geolocation.loopback." + std::string(field));
     }
-    // event: AppleStart, AppleCredential, AppleFailure, FacebookReady, FacebookFailure,
-    // FacebookProfile, Welcome, OnboardingStep1, OnboardingStep2, OnboardingFinish,
-    // AccountCreated, PairingComplete, QuizOpened, GameOpened, QuizCompleted, GameCompleted,
-    // DailyPollOpened, DailyPollAnswered, AppleLinkStarted, AppleLinkFailed, AppleLinkSucceeded,
-    // FacebookProfileFailed, FacebookProfileRead.
-    static std::string AttributionToken(std::string_view event);
-    static std::string AttributionTrackerLink() { return GetText("attribution.trackerLink"); }
-
-    // Links.
-    static std::string StorePageUrl() { return GetText("links.storePage"); }
-    static std::string AppleStoreUrl() { return GetText("links.appleStore"); }
-    static std::string ShareLink() { return GetText("links.share"); }
-    static std::string SupportSiteUrl() { return GetText("links.supportSite"); }
-    static std::string SupportFormUrl() { return GetText("links.supportForm"); }
-    static std::string ToolServiceUrl() { return GetText("links.toolService"); }
-    static std::string PrivacyPolicyUrl() { return GetText("links.privacyPolicy"); }
-    static std::string TermsUrl() { return GetText("links.terms"); }
-
-    // The build.
-    static int AppBuildNumber() { return GetInt("app.buildNumber"); }
-    static bool DeveloperAids() { return GetBool("dev.aids"); }
-    static std::string DeveloperTestAccountId() { return GetText("dev.testAccountId"); }
-    static std::string DeveloperTestAppleId() { return GetText("dev.testAppleId"); }
-    // The account name that switches the debug console off; empty: none does.
-    static std::string DeveloperAccountName() { return GetText("dev.accountName"); }
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <random>
 
+#include "engine/core/Random.h"
 #include "engine/tween/TweenStepper.h"
 
 namespace engine {
@@ -18,9 +18,9 @@ ShakeStepper::ShakeStepper(std::function<Vec2()> get, std::function<void(Vec2)> 
 
 void ShakeStepper::Capture(const StepperStart& start) {
     origin_ = get_();
-    // The generator's raw output is specified by the standard, so a seed repeats on every platform.
-    std::mt19937 rng(start.seed);
-    auto unit = [&rng] { return static_cast<float>(rng() / 4294967296.0); };
+    // A seed repeats on every platform (see Random).
+    Random rng(start.seed);
+    auto unit = [&rng] { return rng.Value(); };
     int segments = std::max(2, static_cast<int>(std::lround(vibrato_ * start.duration)));
     constexpr float kDegrees = std::numbers::pi_v<float> / 180;
     points_.assign(1, Vec2{});

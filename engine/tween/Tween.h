@@ -75,7 +75,7 @@ class Tween : public Object {
     // Tweens running (or waiting for their delay) in the current runtime, and those on a target.
     static int ActiveCount();
     static int CountFor(Object& target);
-    // Reseeds the random source that shakes without a seed of their own draw from.
+    // Seeds the shared engine::Random, which shakes without a seed of their own draw from.
     static void SetRandomSeed(uint32_t seed);
 
     // --- Configuration (each returns the tween) ------------------------------------------------

@@ -1,21 +1,14 @@
 #include "engine/tween/TweenRunner.h"
 
 #include <algorithm>
-#include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
-namespace {
-std::mt19937& RandomSource() {
-    static std::mt19937 source{std::random_device{}()};
-    return source;
-}
-}  // namespace
-
 TweenRunner& TweenRunner::Current() {
     // The runtime's hooks own the runner, so it goes with the runtime that stepped it.
     static std::weak_ptr<TweenRunner> current;
@@ -28,9 +21,9 @@ TweenRunner& TweenRunner::Current() {
     return *runner;
 }
 
-uint32_t TweenRunner::NextSeed() { return static_cast<uint32_t>(RandomSource()()); }
+uint32_t TweenRunner::NextSeed() { return Random::Shared().NextUInt(); }
 
-void TweenRunner::SetRandomSeed(uint32_t seed) { RandomSource().seed(seed); }
+void TweenRunner::SetRandomSeed(uint32_t seed) { Random::Seed(seed); }
 
 Tween& TweenRunner::Add(std::shared_ptr<Tween> tween) {
     Tween& ref = *tween;

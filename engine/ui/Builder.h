@@ -116,6 +116,13 @@ class LabelBuilder : public BuilderBase<LabelBuilder, ::engine::Label> {
     LabelBuilder Ellipsis() { return component().overflow = TextOverflow::Ellipsis, *this; }
     LabelBuilder Truncate() { return component().overflow = TextOverflow::Truncate, *this; }
     LabelBuilder RichText(bool r) { return component().richText = r, *this; }
+    // The app's own text with markup tags.
+    LabelBuilder Markup(std::string t) { return component().SetMarkup(std::move(t)), *this; }
+    // Fits the text between two font sizes (then overflows as set, an ellipsis say).
+    LabelBuilder AutoSize(float smallest, float largest) {
+        auto& l = component();
+        return l.autoSize = true, l.minFontSize = smallest, l.maxFontSize = largest, *this;
+    }
     LabelBuilder LineSpacing(float s) { return component().lineSpacing = s, *this; }
 };
 

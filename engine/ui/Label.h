@@ -1,6 +1,10 @@
 #pragma once
-// A text label: rich text in one of the Inter fonts, laid out in its rectangle. Its preferred
-// size is measured with the font's real advances, so layout groups and size fitters fit it.
+// A text label in one of the font chains, laid out in its rectangle. Its text is shown as typed:
+// markup (<b>, <color>, <size>, <br>) is read only when the label is marked as carrying the
+// app's own texts (`richText`, or SetMarkup), so a name or a message someone typed can never
+// restyle a screen. An auto-sizing label takes the largest font size between its smallest and
+// largest that fits its rectangle, and then overflows as it is set (an ellipsis, say). Its
+// preferred size is measured on the shaped text, so layout groups and size fitters fit it.
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -16,19 +20,28 @@ class Label : public Graphic, public ILayoutElement {
     std::string text;
     Font font = Font::Regular;
     float fontSize = 36;
-    bool richText = true;
+    bool richText = false;  // read markup tags in `text` (only for the app's own texts)
     TextAlign alignment = TextAlign::Left;
     TextVerticalAlign verticalAlignment = TextVerticalAlign::Top;
     bool wordWrap = true;
     TextOverflow overflow = TextOverflow::Overflow;
     float lineSpacing = 0;
+    bool autoSize = false;  // fit between minFontSize and maxFontSize (fontSize is then unused)
+    float minFontSize = 10;
+    float maxFontSize = 72;
 
-    void SetText(std::string t) { text = std::move(t); }
+    // Text as typed or received: shown as it is.
+    void SetText(std::string t) { text = std::move(t), richText = false; }
+    // The app's own text, with markup.
+    void SetMarkup(std::string t) { text = std::move(t), richText = true; }
 
-    // The width of the text on one line (only hard breaks start new lines).
+    // The width of the text on one line (only hard breaks start new lines); an auto-sizing
+    // label measures at its largest size.
     float preferredWidthOfText() const;
-    // The height of the text wrapped at the label's current width.
+    // The height of the text wrapped at the label's current width, at the size it is drawn.
     float preferredHeightOfText() const;
+    // The font size the label is drawn at (its fitted size when it auto-sizes).
+    float shownFontSize() const;
     // The layout at the label's current rectangle, as it is drawn: glyph positions are relative to
     // the rectangle's top-left corner (x right, y up), colours and sizes per glyph.
     const TextLayout& Layout() const;
@@ -39,7 +52,7 @@ class Label : public Graphic, public ILayoutElement {
     float preferredHeight() const override { return preferredHeightOfText(); }
     void HashLayoutInputs(LayoutHash& h) const override {
         h.Add(std::string_view(text)), h.Add(static_cast<int>(font)), h.Add(fontSize), h.Add(richText);
-        h.Add(wordWrap), h.Add(lineSpacing);
+        h.Add(wordWrap), h.Add(lineSpacing), h.Add(autoSize), h.Add(minFontSize), h.Add(maxFontSize);
     }
 
   private:
@@ -55,12 +68,15 @@ class Label : public Graphic, public ILayoutElement {
         Color color;
         bool operator==(const Key&) const = default;
     };
-    Key MakeKey(float width, float height) const;
+    Key MakeKey(float size, float width, float height) const;
     const TextLayout& Cached(const Key& key, TextLayout& store, Key& storeKey, bool& valid) const;
+    float FittedSize(float width, float height) const;
 
-    mutable TextLayout free_, wrapped_, boxed_;
-    mutable Key freeKey_{}, wrappedKey_{}, boxedKey_{};
-    mutable bool freeValid_ = false, wrappedValid_ = false, boxedValid_ = false;
+    mutable TextLayout free_, wrapped_, boxed_, probe_;
+    mutable Key freeKey_{}, wrappedKey_{}, boxedKey_{}, probeKey_{}, fitKey_{};
+    mutable bool freeValid_ = false, wrappedValid_ = false, boxedValid_ = false, probeValid_ = false;
+    mutable bool fitValid_ = false;
+    mutable float fitted_ = 0;
 };
 
 }  // namespace engine

@@ -23,12 +23,8 @@ struct Parser {
         if (!sizes.empty()) s.size = sizes.back();
         return s;
     }
+    void Break(unsigned length) { runs.push_back({{}, Current(), true, length}); }
     void Add(char32_t c) {
-        if (c == U'\n') {
-            runs.push_back({{}, Current(), true});
-            return;
-        }
-        if (c == U'\r') return;
         TextStyle s = Current();
         if (runs.empty() || runs.back().lineBreak || runs.back().style.font != s.font ||
             runs.back().style.size != s.size || !(runs.back().style.color == s.color)) {
@@ -83,7 +79,7 @@ struct Parser {
         name = Lower(name);
         if (name == "b" && value.empty()) return ++bold, true;
         if (name == "/b") return bold = std::max(0, bold - 1), true;
-        if (name == "br" || name == "br/" || name == "br /") return Add(U'\n'), true;
+        if (name == "br" || name == "br/" || name == "br /") return Break(0), true;
         if (name == "color") {
             Color c;
             if (!ParseColor(value, c)) return false;
@@ -126,7 +122,14 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base,
                 }
             }
         }
-        p.Add(s[i]);
+        if (s[i] == U'\r' && i + 1 < s.size() && s[i + 1] == U'\n') {
+            p.Break(2);
+            ++i;
+        } else if (s[i] == U'\n' || s[i] == U'\r' || s[i] == 0x2028 || s[i] == 0x2029) {
+            p.Break(1);
+        } else {
+            p.Add(s[i]);
+        }
     }
     return std::move(p.runs);
 }

@@ -3,7 +3,7 @@
 //   <b> </b>                     bold
 //   <color=#RRGGBB> <color=#RRGGBBAA> </color>
 //   <size=N> (canvas units; also N% of the base size) </size>
-//   <br>                         a line break (as is "\n")
+//   <br>                         a line break (as are "\n", "\r\n", a lone "\r", U+2028, U+2029)
 // Tags nest. A '<' that does not open a known tag is shown as text.
 #include <string>
 #include <string_view>
@@ -23,7 +23,8 @@ struct TextStyle {
 struct TextRun {
     std::u32string text;  // a run never holds a line break
     TextStyle style;
-    bool lineBreak = false;  // this run is a line break and holds no text
+    bool lineBreak = false;    // this run is a line break and holds no text
+    unsigned breakLength = 0;  // code points of the text the break stands for ("\r\n" is two, a tag none)
 };
 
 std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base, bool richText = true);

@@ -19,7 +19,7 @@ void TextInput::SetText(std::string value) { Apply(utf8::Decode(value), true); }
 void TextInput::SetTextWithoutNotify(std::string value) { Apply(utf8::Decode(value), false); }
 
 void TextInput::Apply(std::u32string value, bool notify) {
-    if (characterLimit > 0 && static_cast<int>(value.size()) > characterLimit) value.resize(characterLimit);
+    if (characterLimit > 0) value = utf8::Utf16Prefix(value, static_cast<size_t>(characterLimit));
     std::string encoded = utf8::Encode(value);
     bool changed = encoded != text_;
     text_ = std::move(encoded);
@@ -72,9 +72,13 @@ void TextInput::Type(std::string_view typed) {
     caret_ = std::clamp(caret_, 0, static_cast<int>(cur.size()));
     bool changed = false;
     for (char32_t c : utf8::Decode(typed)) {
-        if (characterLimit > 0 && static_cast<int>(cur.size()) >= characterLimit) break;
         if (!Accepts(c, cur, caret_)) continue;
         cur.insert(cur.begin() + caret_, c);
+        // The limit counts UTF-16 units, as a phone's text field does; what passes it is not kept.
+        if (characterLimit > 0 && utf8::Utf16Length(cur) > static_cast<size_t>(characterLimit)) {
+            cur.erase(cur.begin() + caret_);
+            break;
+        }
         ++caret_;
         changed = true;
     }
@@ -99,20 +103,25 @@ void TextInput::ProcessKey(Key key) {
             return;
         case Key::Backspace:
             if (readOnly || caret_ == 0) return;
-            cur.erase(cur.begin() + caret_ - 1);
-            --caret_;
+            {
+                // A character as seen goes as a whole: an emoji with its modifier, a letter with its accent.
+                int from = static_cast<int>(utf8::PreviousClusterStart(cur, static_cast<size_t>(caret_)));
+                cur.erase(cur.begin() + from, cur.begin() + caret_);
+                caret_ = from;
+            }
             Apply(std::move(cur), true);
             return;
         case Key::Delete:
             if (readOnly || caret_ >= static_cast<int>(cur.size())) return;
-            cur.erase(cur.begin() + caret_);
+            cur.erase(cur.begin() + caret_, cur.begin() + static_cast<long>(utf8::NextClusterStart(
+                                                              cur, static_cast<size_t>(caret_))));
             Apply(std::move(cur), true);
             return;
         case Key::LeftArrow:
-            caret_ = std::max(0, caret_ - 1);
+            caret_ = static_cast<int>(utf8::PreviousClusterStart(cur, static_cast<size_t>(caret_)));
             return;
         case Key::RightArrow:
-            caret_ = std::min(static_cast<int>(cur.size()), caret_ + 1);
+            caret_ = static_cast<int>(utf8::NextClusterStart(cur, static_cast<size_t>(caret_)));
             return;
         case Key::Home:
             caret_ = 0;

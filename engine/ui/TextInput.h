@@ -30,7 +30,7 @@ class TextInput : public Selectable, public IPointerClickHandler {
 
     Handle<Label> textComponent;  // shows the text (masked for passwords)
     Handle<Label> placeholder;    // shown while the text is empty
-    int characterLimit = 0;       // in characters; 0 = no limit
+    int characterLimit = 0;       // in UTF-16 units, never splitting a character as seen; 0 = no limit
     ContentType contentType = ContentType::Standard;
     LineType lineType = LineType::SingleLine;
     bool readOnly = false;

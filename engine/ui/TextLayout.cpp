@@ -2,84 +2,128 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "engine/ui/TextShaper.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {
 
-struct Item {
-    char32_t c;
-    const TextStyle* style;
-    float advance;
+// A hard line (between line breaks), shaped.
+struct Paragraph {
+    ShapedText shaped;
+    std::vector<const TextStyle*> styles;
+    const TextStyle* emptyStyle;
+    size_t offset;  // of its first code point in the whole text
 };
 
-// One laid-out line before positioning: items [begin, end) and the style for an empty line.
-struct Span {
-    size_t begin, end;
-    const TextStyle* style;
+// A cluster picked for a line: which shaped text and which of its clusters.
+struct Ref {
+    const ShapedText* text;
+    size_t index;
+    const ShapedCluster& c() const { return text->clusters[index]; }
 };
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0'; }
+struct Pending {
+    std::vector<Ref> refs;  // logical order
+    const Paragraph* para;
+};
 
-float SpanWidth(const std::vector<Item>& items, size_t b, size_t e) {
-    while (e > b && IsSpace(items[e - 1].c)) --e;  // trailing spaces do not count
+float Width(const std::vector<Ref>& refs) {
+    size_t n = refs.size();
+    while (n > 0 && refs[n - 1].c().space) --n;  // trailing spaces do not count
     float w = 0;
-    for (size_t i = b; i < e; ++i) w += items[i].advance;
+    for (size_t i = 0; i < n; ++i) w += refs[i].c().advance;
     return w;
 }
 
-TextLine MakeLine(const std::vector<Item>& items, const Span& s, FontCache& fc) {
+TextLine MakeLine(const std::vector<Ref>& refs, const Paragraph& para, const ShapedText* ellipsis) {
+    FontCache& fc = FontCache::Get();
     TextLine line;
-    float x = 0;
-    for (size_t i = s.begin; i < s.end; ++i) {
-        const Item& it = items[i];
-        PositionedGlyph g;
-        g.codepoint = it.c;
-        g.glyphIndex = fc.GlyphIndex(it.style->font, it.c);
-        g.style = *it.style;
-        g.x = x;
-        g.advance = it.advance;
-        x += it.advance;
-        line.glyphs.push_back(g);
+    const unsigned char paraLevel = para.shaped.rightToLeft ? 1 : 0;
+    std::vector<unsigned char> levels(refs.size());
+    for (size_t i = 0; i < refs.size(); ++i) levels[i] = refs[i].c().level;
+    // Spaces ending the line take the paragraph's direction.
+    for (size_t i = refs.size(); i > 0 && refs[i - 1].c().space; --i) levels[i - 1] = paraLevel;
+    if (!refs.empty() && refs.back().text == ellipsis) levels.back() = paraLevel;
+
+    // Visual order: from the highest level down to the lowest odd one, reverse every stretch at
+    // that level or above.
+    std::vector<size_t> order(refs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    unsigned char top = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
+    for (int lv = top; lv >= 1; --lv) {
+        for (size_t i = 0; i < order.size();) {
+            if (levels[order[i]] < lv) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < order.size() && levels[order[j]] >= lv) ++j;
+            std::reverse(order.begin() + static_cast<long>(i), order.begin() + static_cast<long>(j));
+            i = j;
+        }
     }
-    line.width = SpanWidth(items, s.begin, s.end);
+
+    line.width = Width(refs);
+    float trailing = 0;
+    for (size_t i = refs.size(); i > 0 && refs[i - 1].c().space; --i) trailing += refs[i - 1].c().advance;
+    // Trailing spaces of a right-to-left line stand left of its start.
+    float x = paraLevel ? -trailing : 0;
+    line.clusters.resize(refs.size());
+    for (size_t v : order) {
+        const ShapedCluster& c = refs[v].c();
+        const ShapedText& st = *refs[v].text;
+        TextCluster& out = line.clusters[v];
+        bool ell = refs[v].text == ellipsis;
+        out.begin = ell ? 0 : para.offset + c.begin;
+        out.end = ell ? 0 : para.offset + c.end;
+        out.x = x;
+        out.advance = c.advance;
+        out.rightToLeft = c.level % 2 == 1;
+        for (size_t g = c.firstGlyph; g < c.firstGlyph + c.glyphCount; ++g) {
+            const ShapedGlyph& sg = st.glyphs[g];
+            PositionedGlyph pg;
+            pg.face = sg.face;
+            pg.hasFace = sg.hasFace;
+            pg.glyphIndex = sg.index;
+            pg.style = *c.style;
+            pg.x = x + sg.x;
+            pg.baseline = sg.y;  // the line's baseline is added once it is placed
+            pg.advance = x + c.advance - pg.x;
+            line.glyphs.push_back(pg);
+        }
+        x += c.advance;
+    }
+    for (const Ref& r : refs) {
+        const ShapedCluster& c = r.c();
+        line.text.append(r.text->text, c.begin, c.end - c.begin);
+    }
+    line.begin = line.end =
+        para.offset + (refs.empty() || refs.front().text == ellipsis ? 0 : refs.front().c().begin);
+    for (const TextCluster& c : line.clusters)
+        if (c.end > c.begin) line.end = std::max(line.end, c.end);
+
     auto metrics = [&](const TextStyle& st) {
         FontMetrics m = fc.Metrics(st.font, st.size);
         line.ascent = std::max(line.ascent, m.ascender);
         line.descent = std::min(line.descent, m.descender);
         line.height = std::max(line.height, m.lineHeight);
     };
-    if (s.begin == s.end) {
-        metrics(*s.style);
+    if (refs.empty()) {
+        metrics(*para.emptyStyle);
     } else {
-        for (size_t i = s.begin; i < s.end; ++i) metrics(*items[i].style);
+        for (const Ref& r : refs) metrics(*r.c().style);
     }
     return line;
 }
 
-void AddEllipsis(TextLine& line, float maxWidth, FontCache& fc) {
-    TextStyle st = line.glyphs.empty() ? TextStyle{} : line.glyphs.back().style;
-    const char32_t dots = U'\u2026';
-    float dw = fc.Advance(st.font, st.size, dots);
-    auto width = [&] {
-        float w = 0;
-        size_t n = line.glyphs.size();
-        while (n > 0 && IsSpace(line.glyphs[n - 1].codepoint)) --n;
-        for (size_t i = 0; i < n; ++i) w += line.glyphs[i].advance;
-        return w;
-    };
-    while (!line.glyphs.empty() && (width() + dw > maxWidth || IsSpace(line.glyphs.back().codepoint))) {
-        line.glyphs.pop_back();
-    }
-    PositionedGlyph g;
-    g.codepoint = dots;
-    g.glyphIndex = fc.GlyphIndex(st.font, dots);
-    g.style = st;
-    g.x = width();
-    g.advance = dw;
-    line.glyphs.push_back(g);
-    line.width = g.x + dw;
+// Drops clusters from the end until "…" fits after them, then appends it.
+void AddEllipsis(Pending& p, float maxWidth, const ShapedText& dots) {
+    float dw = dots.clusters.empty() ? 0 : dots.clusters.front().advance;
+    while (!p.refs.empty() && (Width(p.refs) + dw > maxWidth || p.refs.back().c().space)) p.refs.pop_back();
+    for (size_t i = 0; i < dots.clusters.size(); ++i) p.refs.push_back({&dots, i});
 }
 
 }  // namespace
@@ -88,103 +132,169 @@ std::string TextLayout::VisibleText() const {
     std::u32string out;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) out.push_back(U'\n');
-        for (auto& g : lines[i].glyphs) out.push_back(g.codepoint);
+        out += lines[i].text;
     }
     return utf8::Encode(out);
 }
 
-TextLayout LayoutText(const std::vector<TextRun>& runs, const TextSettings& settings) {
-    FontCache& fc = FontCache::Get();
-    static const TextStyle defaultStyle{};
-    const TextStyle* lastStyle = runs.empty() ? &defaultStyle : &runs.front().style;
+TextLayout::Caret TextLayout::CaretAt(size_t offset) const {
+    Caret caret;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& l = lines[i];
+        bool last = i + 1 == lines.size();
+        // A caret at the end of a wrapped line stands at the start of the next one.
+        if (!last && (offset > l.end || (offset == l.end && lines[i + 1].begin == offset))) continue;
+        caret.line = &l;
+        caret.x = l.x;
+        const TextCluster* after = nullptr;
+        for (const TextCluster& c : l.clusters) {
+            if (c.begin == c.end) continue;
+            if (c.begin <= offset && offset < c.end) {
+                caret.x = l.x + (c.rightToLeft ? c.x + c.advance : c.x);
+                return caret;
+            }
+            if (c.end == offset) after = &c;
+        }
+        if (after) caret.x = l.x + (after->rightToLeft ? after->x : after->x + after->advance);
+        return caret;
+    }
+    return caret;
+}
 
-    // Hard lines first, then each is wrapped.
-    std::vector<Item> items;
-    std::vector<Span> hard;
-    size_t start = 0;
+TextLayout LayoutText(const std::vector<TextRun>& runs, const TextSettings& settings) {
+    static const TextStyle defaultStyle{};
+
+    // Hard lines first, each shaped, then wrapped.
+    std::vector<std::unique_ptr<Paragraph>> paras;
+    auto open = [&](size_t offset, const TextStyle* style) {
+        auto p = std::make_unique<Paragraph>();
+        p->offset = offset;
+        p->emptyStyle = style;
+        paras.push_back(std::move(p));
+    };
+    open(0, runs.empty() ? &defaultStyle : &runs.front().style);
+    size_t offset = 0;
+    std::u32string text;
+    auto close = [&] {
+        Paragraph& p = *paras.back();
+        p.shaped = ShapeText(std::move(text), p.styles);
+        text.clear();
+    };
     for (auto& r : runs) {
         if (r.lineBreak) {
-            hard.push_back({start, items.size(), &r.style});
-            start = items.size();
-            lastStyle = &r.style;
+            paras.back()->emptyStyle = &r.style;
+            close();
+            offset += r.breakLength;
+            open(offset, &r.style);
             continue;
         }
-        lastStyle = &r.style;
-        for (char32_t c : r.text) items.push_back({c, &r.style, fc.Advance(r.style.font, r.style.size, c)});
+        paras.back()->emptyStyle = &r.style;
+        text += r.text;
+        paras.back()->styles.insert(paras.back()->styles.end(), r.text.size(), &r.style);
+        offset += r.text.size();
     }
-    hard.push_back({start, items.size(), lastStyle});
+    close();
 
     const bool wrap = settings.wrap && std::isfinite(settings.width);
     const float maxW = settings.width;
-    std::vector<Span> spans;
-    bool tooWide = false;
-    for (const Span& h : hard) {
+    std::vector<Pending> pending;
+    bool tooWide = false, brokeWord = false;
+    for (const auto& pp : paras) {
+        const ShapedText& st = pp->shaped;
+        const size_t n = st.clusters.size();
+        auto push = [&](size_t b, size_t e) {
+            Pending p{{}, pp.get()};
+            for (size_t i = b; i < e; ++i) p.refs.push_back({&st, i});
+            pending.push_back(std::move(p));
+        };
         if (!wrap) {
-            spans.push_back(h);
-            if (std::isfinite(maxW) && SpanWidth(items, h.begin, h.end) > maxW + 0.01f) tooWide = true;
+            push(0, n);
+            if (std::isfinite(maxW) && Width(pending.back().refs) > maxW + 0.01f) tooWide = true;
             continue;
         }
-        size_t b = h.begin;
+        size_t b = 0;
         while (true) {
             float x = 0;
-            size_t i = b, lastBreak = 0;  // lastBreak: index after the spaces of a word end
-            bool haveBreak = false;
-            for (; i < h.end; ++i) {
-                const Item& it = items[i];
-                if (IsSpace(it.c)) {
-                    x += it.advance;
-                    size_t j = i + 1;
-                    while (j < h.end && IsSpace(items[j].c)) x += items[j++].advance;
-                    i = j - 1;
-                    lastBreak = j;
-                    haveBreak = true;
+            size_t i = b, lastBreak = 0;
+            bool haveBreak = false, content = false;
+            for (; i < n; ++i) {
+                const ShapedCluster& c = st.clusters[i];
+                if (c.space) {
+                    x += c.advance;
+                    // Spaces before the first word of the line are no place to break: a leading
+                    // space makes no blank line.
+                    if (c.breakAfter && content) lastBreak = i + 1, haveBreak = true;
                     continue;
                 }
-                if (x + it.advance > maxW + 0.01f && i > b) break;
-                x += it.advance;
+                if (x + c.advance > maxW + 0.01f && i > b) break;
+                x += c.advance;
+                content = true;
             }
-            if (i >= h.end) {
-                spans.push_back({b, h.end, h.style});
+            if (i >= n) {
+                push(b, n);
                 break;
             }
             size_t cut = haveBreak ? lastBreak : i;
-            spans.push_back({b, cut, items[b].style});
+            brokeWord = brokeWord || !haveBreak;
+            push(b, cut);
             b = cut;
         }
     }
 
-    TextLayout out;
-    for (const Span& s : spans) out.lines.push_back(MakeLine(items, s, fc));
+    // The ellipsis in the style of the text it follows; kept alive with the layout's lines.
+    std::vector<std::unique_ptr<ShapedText>> ellipses;
+    auto dotsFor = [&](const Pending& p) -> const ShapedText& {
+        const TextStyle* st = p.refs.empty() ? p.para->emptyStyle : p.refs.back().c().style;
+        ellipses.push_back(std::make_unique<ShapedText>(ShapeText(U"\u2026", {st})));
+        return *ellipses.back();
+    };
 
+    TextLayout out;
+    out.brokeWord = brokeWord;
+    std::vector<const ShapedText*> lineEllipsis(pending.size(), nullptr);
     // Cut the lines that do not fit the box height.
     if (settings.overflow != TextOverflow::Overflow) {
         bool cut = false;
         if (std::isfinite(settings.height)) {
             float h = 0;
-            size_t keep = 0;
-            for (size_t i = 0; i < out.lines.size(); ++i) {
-                float next = h + out.lines[i].height + (i ? settings.lineSpacing : 0);
+            size_t kept = 0;
+            for (size_t i = 0; i < pending.size(); ++i) {
+                float lh = 0;
+                if (pending[i].refs.empty()) {
+                    lh = FontCache::Get()
+                             .Metrics(pending[i].para->emptyStyle->font, pending[i].para->emptyStyle->size)
+                             .lineHeight;
+                }
+                for (const Ref& r : pending[i].refs)
+                    lh = std::max(lh,
+                                  FontCache::Get().Metrics(r.c().style->font, r.c().style->size).lineHeight);
+                float next = h + lh + (i ? settings.lineSpacing : 0);
                 if (next > settings.height + 0.5f && i > 0) break;
                 h = next;
-                keep = i + 1;
+                kept = i + 1;
             }
-            if (keep < out.lines.size()) {
-                out.lines.resize(keep);
+            if (kept < pending.size()) {
+                pending.resize(kept);
                 cut = true;
             }
         }
         if (cut || tooWide) {
             out.truncated = true;
-            if (settings.overflow == TextOverflow::Ellipsis && !out.lines.empty()) {
+            if (settings.overflow == TextOverflow::Ellipsis && !pending.empty()) {
                 float w = std::isfinite(maxW) ? maxW : TextSettings::kUnlimited;
-                if (!wrap && tooWide) {
-                    for (auto& l : out.lines)
-                        if (l.width > w) AddEllipsis(l, w, fc);
+                for (size_t i = 0; i < pending.size(); ++i) {
+                    bool wide = !wrap && tooWide && Width(pending[i].refs) > w + 0.01f;
+                    bool lastCut = cut && i + 1 == pending.size();
+                    if (!wide && !lastCut) continue;
+                    const ShapedText& dots = dotsFor(pending[i]);
+                    AddEllipsis(pending[i], w, dots);
+                    lineEllipsis[i] = &dots;
                 }
-                if (cut) AddEllipsis(out.lines.back(), w, fc);
             }
         }
     }
+    for (size_t i = 0; i < pending.size(); ++i)
+        out.lines.push_back(MakeLine(pending[i].refs, *pending[i].para, lineEllipsis[i]));
 
     // Position the lines in the box.
     float y = 0;
@@ -209,7 +319,7 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextSettings& sett
         l.baseline += yOffset;
         for (auto& g : l.glyphs) {
             g.x += l.x;
-            g.baseline = l.baseline;
+            g.baseline += l.baseline;
         }
     }
     return out;

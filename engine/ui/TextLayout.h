@@ -1,8 +1,9 @@
 #pragma once
-// Lays text out into lines of positioned glyphs: rich-text runs, word wrap at spaces (a word
-// wider than the line is broken between letters), alignment, and overflow (cut lines, or an
-// ellipsis at the end of the last line that fits). Labels measure with it and a renderer draws
-// exactly what it returns.
+// Lays text out into lines of positioned glyphs: rich-text runs shaped with HarfBuzz (see
+// TextShaper), word wrap at breaking spaces (a word wider than the line is broken between
+// clusters), right-to-left runs in visual order, alignment, and overflow (cut lines, or an
+// ellipsis at the end of the last line that fits). A cut never splits a cluster. Labels measure
+// with it and a renderer draws exactly what it returns.
 //
 // Coordinates are canvas units relative to the top-left corner of the layout box, x to the
 // right and y up, so a glyph's baseline y is negative.
@@ -30,17 +31,29 @@ struct TextSettings {
 };
 
 struct PositionedGlyph {
-    char32_t codepoint = 0;
-    unsigned glyphIndex = 0;  // in the font's face (0 when the font lacks it)
+    Face face = Face::InterRegular;
+    bool hasFace = false;     // false: no font loaded, nothing to draw
+    unsigned glyphIndex = 0;  // in the face
     TextStyle style;
-    float x = 0;         // left edge of the glyph's advance
-    float baseline = 0;  // y of the baseline
-    float advance = 0;
+    float x = 0;         // the glyph's origin
+    float baseline = 0;  // y of the glyph's origin (the line's baseline, moved by marks' offsets)
+    float advance = 0;   // from x to the right edge of the glyph's cluster
+};
+
+// A cluster as laid out: the code points [begin, end) of the text (tags left out, a line break
+// counting as the characters it stands for) and where it sits on its line.
+struct TextCluster {
+    size_t begin = 0, end = 0;
+    float x = 0, advance = 0;
+    bool rightToLeft = false;
 };
 
 struct TextLine {
-    std::vector<PositionedGlyph> glyphs;
-    float x = 0;  // left edge after alignment
+    std::vector<PositionedGlyph> glyphs;  // in drawing order
+    std::vector<TextCluster> clusters;    // in logical order (the ellipsis has begin == end)
+    std::u32string text;                  // what the line shows
+    size_t begin = 0, end = 0;            // code points of the text on this line
+    float x = 0;                          // left edge after alignment
     float width = 0;
     float ascent = 0;
     float descent = 0;  // negative
@@ -53,10 +66,17 @@ struct TextLayout {
     float width = 0;   // widest line
     float height = 0;  // all lines with their spacing
     bool truncated = false;
+    bool brokeWord = false;  // a word wider than the line was broken between clusters
 
     size_t lineCount() const { return lines.size(); }
     // The text shown, lines joined with "\n" (after truncation and ellipsis).
     std::string VisibleText() const;
+    // Where a caret before code point `offset` stands: its line and x.
+    struct Caret {
+        const TextLine* line = nullptr;
+        float x = 0;
+    };
+    Caret CaretAt(size_t offset) const;
 };
 
 TextLayout LayoutText(const std::vector<TextRun>& runs, const TextSettings& settings);

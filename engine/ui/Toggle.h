@@ -2,10 +2,9 @@
 #include "engine/ui/Event.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace engine {
-
-class ToggleGroup;
 
 // An on/off switch. A tap flips it; in a group, turning one on turns the others off.
 class Toggle : public Selectable, public IPointerClickHandler {

@@ -29,11 +29,13 @@ class VelmorProgramTest : public ::testing::Test {
     }
 
     // Runs velmor with a script; returns its exit code, with what it wrote to stderr in `err`.
-    int RunScript(const std::string& script, std::string& err) {
+    int RunScript(const std::string& script, std::string& err,
+                  const fs::path& binary = fs::path(VELMOR_BINARY_DIR) / "app" / "velmor",
+                  const std::string& options = "") {
         const fs::path file = dir_ / "script.txt";
         std::ofstream(file) << script;
-        const fs::path binary = fs::path(VELMOR_BINARY_DIR) / "app" / "velmor";
-        std::string command = "'" + binary.string() + "' --data '" + (dir_ / "phone").string() +
+        std::string command = "cd '" + dir_.string() + "' && '" + binary.string() + "' " + options +
+                              " --data '" + (dir_ / "phone").string() +
                               "' --script '" + file.string() + "' --screenshots '" +
                               (dir_ / "shots").string() + "' 2>'" + (dir_ / "stderr.txt").string() +
                               "' >/dev/null";
@@ -76,6 +78,28 @@ TEST_F(VelmorProgramTest, FailingScriptEndsTheProgramWithTheLineThatFailed) {
               std::string::npos)
         << err;
     EXPECT_FALSE(fs::exists(dir_ / "shots" / "step-01.png"));
+}
+
+TEST_F(VelmorProgramTest, InstalledProgramRunsOnTheContentInstalledWithIt) {
+    const fs::path prefix = dir_ / "prefix";
+    std::string install = "'" CMAKE_COMMAND "' --install '" VELMOR_BINARY_DIR "' --prefix '" + prefix.string() +
+                          "' >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    const fs::path installed = prefix / "bin" / "velmor";
+    const fs::path content = prefix / "share" / "velmor" / "content";
+    ASSERT_TRUE(fs::is_regular_file(content / "settings.default.json"));
+
+    std::string err;
+    ASSERT_EQ(RunScript("waituntil Main active 5\nexpect Main/Loading active\n", err, installed), 0) << err;
+
+    // Its content is the installed one, not the tree it was built in: without it, it stops.
+    fs::remove(content / "settings.default.json");
+    EXPECT_EQ(RunScript("wait 0.1\n", err, installed), 1);
+    EXPECT_NE(err.find("settings.default.json\" cannot be read"), std::string::npos) << err;
+
+    // --content names the folder outright.
+    EXPECT_EQ(RunScript("wait 0.1\n", err, installed, "--content '" + (dir_ / "none").string() + "'"), 1);
+    EXPECT_NE(err.find((dir_ / "none" / "settings.default.json").string()), std::string::npos) << err;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/EngineTest.h"
 
 using namespace engine;
+using engine::automation::Answer;
 using engine::automation::Command;
 using engine::automation::Runner;
 
@@ -201,6 +202,53 @@ TEST_F(AutomationTest, InteractiveChannelAnswersEveryLineAndStopsAtQuit) {
     EXPECT_EQ(runner.RunInteractive(in, out), 1);
     EXPECT_EQ(out.str(), "ok: tapped Main/Go\nerror: unknown command \"bogus\"\nok: quitting\n");
     EXPECT_EQ(clicks, 1);
+}
+
+// What a person sees names the object: a button by its caption, a field by what was typed in it,
+// a label by its text; never something inactive, and never a guess between two.
+TEST_F(AutomationTest, TextPathsFindTheOneActiveObjectShowingTheText) {
+    int plays = 0;
+    auto main = Handle<SceneObject>(scene().Find("Main"));
+    ui::ButtonWithLabel(*main.Get(), "Play", "Start playing").At(0, 600).OnClick([&] { ++plays; });
+    ui::Label(*main.Get(), "Hint", "Go").At(0, 800);
+    ui::Label(*overlay.Get(), "Wait", "Please wait");
+    Runner runner;
+    ASSERT_TRUE(runner.RunText("tap Name\ntype Ann\n").ok);
+
+    struct Case {
+        const char* line;
+        const char* answer;  // the whole answer, or its start for errors that list
+    };
+    for (auto [line, answer] : {
+             Case{"tap text=Start playing", "ok: tapped Main/Play"},
+             Case{"expect \"text=Ann\" exists", "ok"},
+             Case{"expect \"text=Ann\" text Ann", "ok"},
+             Case{"tap text=Go", "error: 2 active objects show \"Go\": Main/Go, Main/Hint"},
+             Case{"tap text=Please wait", "error: no active object shows \"Please wait\"; shown: "},
+             Case{"tap text=start playing", "error: no active object shows \"start playing\"; shown: "},
+         }) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Answer(runner.ExecuteLine(line)).substr(0, std::string(answer).size()), answer);
+    }
+    EXPECT_EQ(plays, 1);
+    const std::string miss = runner.ExecuteLine("tap text=start playing").text;
+    EXPECT_NE(miss.find("\"Start playing\" (Main/Play/Text)"), std::string::npos)
+        << "a miss lists what is shown instead: " << miss;
+    EXPECT_EQ(miss.find("Please wait"), std::string::npos) << "inactive texts are not shown: " << miss;
+}
+
+TEST_F(AutomationTest, TreeListsTheActiveObjectsBelowAPathWithTheirTexts) {
+    Runner runner;
+    ASSERT_TRUE(runner.RunText("tap Name\ntype Ann\n").ok);
+    auto all = runner.ExecuteLine("tree Main 1");
+    ASSERT_TRUE(all.ok) << all.text;
+    EXPECT_EQ(all.lines, (std::vector<std::string>{"Main", "  Go [button]", "  Sheet [image]",
+                                                   "  Name [field] \"Ann\""}))
+        << "one level deep, inactive Loading left out";
+    EXPECT_EQ(Answer(runner.ExecuteLine("tree text=Go")),
+              "ok: 2 active objects below Main/Go (2 lines)\n  Go [button]\n    Text [label] \"Go\"");
+    EXPECT_EQ(runner.ExecuteLine("tree").lines.size(), runner.ExecuteLine("tree Main").lines.size());
+    EXPECT_EQ(runner.ExecuteLine("tree Main/Nowhere").text, "no object at Main/Nowhere");
 }
 
 }  // namespace

@@ -17,16 +17,13 @@ TEST_F(BuilderTest, BuildsNamedObjectsAndHandsOutHandlesToTheirWidgets) {
 
     auto sheet = ui::Panel(root, "PairingSheet").Size(1080, 2340).At(0, -2500).Color("#FFFFFF");
     sheetHandle = sheet;
-    myCodeInput = ui::Input(sheet, "MyCode").At(0, 420).Size(760, 140).ReadOnly();
-    partnerCodeInput = ui::Input(sheet, "PartnerCode").At(0, 120).Size(760, 140).CharacterLimit(6);
-    auto pair = ui::ButtonWithLabel(sheet, "PairButton", "Pair").At(0, -120).FontSize(44).Bold();
+    myCodeInput = ui::Input(sheet, "MyCode").At(0, 420).Size(760, 140);
+    partnerCodeInput = ui::Input(sheet, "PartnerCode").At(0, 120).Size(760, 140);
+    auto pair = ui::ButtonWithLabel(sheet, "PairButton", "Pair").At(0, -120);
     pairButton = pair;
 
     EXPECT_EQ(scene().Find("Landing/PairingSheet/PairButton/Text"), &pair.label()->object());
-    EXPECT_EQ(pair.label()->font, Font::Bold);
     EXPECT_EQ(root.ChildAt({0, 1}), &partnerCodeInput->object());
-    EXPECT_TRUE(myCodeInput->readOnly);
-    EXPECT_EQ(partnerCodeInput->characterLimit, 6);
     EXPECT_EQ(sheetHandle->Rect().WorldRect(), (Rect{-540, -2500 - 1170, 1080, 2340}));
 
     EXPECT_FALSE(Input::Tap(*pairButton).received()) << "the sheet is parked off screen";

@@ -7,7 +7,7 @@
 #include "engine/chat/ChatClient.h"
 #include "support/EngineTest.h"
 #include "support/RealTime.h"
-#include "world/World.h"
+#include "support/WorldTest.h"
 #include "world/chat/ChatService.h"
 
 namespace {
@@ -29,31 +29,14 @@ struct Seen {
     std::vector<ChatMessage> updated;
 };
 
-class ChatClientTest : public testing_support::EngineTest {
+class ChatClientTest : public testing_support::WorldTest<> {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        StartWorld({});
-    }
-
     void TearDown() override {
         testing_support::DrainHttp(harness());
-        world_.reset();
-        EngineTest::TearDown();
+        WorldTest::TearDown();
     }
 
-    std::string ChatUrl() const { return world_->BaseUrl() + "/chat"; }
-
-    void StartWorld(world::WorldOptions options) {
-        world_ = world::MakeWorld(std::move(options));
-        world_->Start();
-    }
-
-    template <class T>
-    T Await(engine::Task<T> task) {
-        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); })) << "the call did not complete";
-        return task.Result();
-    }
+    std::string ChatUrl() const { return BaseUrl() + "/chat"; }
 
     // Events come by long-poll, which test loops do not wait for: wait in real time.
     bool WaitForEvents(const std::function<bool()>& cond) {
@@ -76,7 +59,6 @@ class ChatClientTest : public testing_support::EngineTest {
         return channel.Ok() ? channel.value->url : "";
     }
 
-    std::unique_ptr<world::World> world_;
 };
 
 TEST_F(ChatClientTest, TwoUsersShareOneDistinctChannelAndGetEachOthersMessagesExactlyOnce) {
@@ -123,12 +105,12 @@ TEST_F(ChatClientTest, TwoUsersShareOneDistinctChannelAndGetEachOthersMessagesEx
     EXPECT_TRUE(got[2].plainUrl.ends_with("/photo.png"));
     EXPECT_NE(got[2].url.find("?auth="), std::string::npos);
 
-    httplib::Client http("127.0.0.1", world_->port());
-    auto download = http.Get(got[2].url.substr(world_->BaseUrl().size()));
+    httplib::Client http("127.0.0.1", port());
+    auto download = http.Get(got[2].url.substr(BaseUrl().size()));
     ASSERT_TRUE(download);
     EXPECT_EQ(download->status, 200);
     EXPECT_EQ(download->body, std::string(png.begin(), png.end()));
-    auto noToken = http.Get(got[2].plainUrl.substr(world_->BaseUrl().size()));
+    auto noToken = http.Get(got[2].plainUrl.substr(BaseUrl().size()));
     EXPECT_EQ(noToken->status, 401);
 
     // Events reach each user in order: once A has B's reply, nothing else is on its way to A.
@@ -217,7 +199,7 @@ TEST_F(ChatClientTest, OutsidersCannotReadOrPostAndUploadsAreCheckedAndSafelyNam
     EXPECT_FALSE(Await(c->SendUserMessage(url, Text("let me in"))).Ok());
     EXPECT_FALSE(Await(c->CreatePreviousMessageListQuery(url, 10)->Load()).Ok());
     EXPECT_FALSE(Await(c->UpdateMessage(url, 1, {"x", "", ""})).Ok());
-    EXPECT_EQ(world_->Get<world::ChatService>()->MessageCount(), 0);
+    EXPECT_EQ(world().Get<world::ChatService>()->MessageCount(), 0);
 
     engine::chat::FileMessageParams evil;
     evil.bytes = {1, 2, 3};
@@ -228,13 +210,13 @@ TEST_F(ChatClientTest, OutsidersCannotReadOrPostAndUploadsAreCheckedAndSafelyNam
     EXPECT_EQ(stored.value->name, "escape.png");
     EXPECT_TRUE(stored.value->plainUrl.ends_with("/escape.png"));
     EXPECT_FALSE(
-        std::filesystem::exists(std::filesystem::path(world_->FilesDir()).parent_path() / "escape.png"));
-    httplib::Client http("127.0.0.1", world_->port());
-    auto back = http.Get(stored.value->url.substr(world_->BaseUrl().size()));
+        std::filesystem::exists(std::filesystem::path(world().FilesDir()).parent_path() / "escape.png"));
+    httplib::Client http("127.0.0.1", port());
+    auto back = http.Get(stored.value->url.substr(BaseUrl().size()));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->body, std::string("\x01\x02\x03"));
 
-    world_->Get<world::ChatService>()->SetMaxUploadBytes(1024);
+    world().Get<world::ChatService>()->SetMaxUploadBytes(1024);
     engine::chat::FileMessageParams big;
     big.bytes.assign(2048, 7);
     big.name = "big.wav";
@@ -281,7 +263,7 @@ TEST_F(ChatClientTest, EventsSentWhileTheServiceRestartedAreDeliveredAfterReconn
     world::WorldOptions options;
     options.db = (dir / "world.db").string();
     StartWorld(options);
-    int port = world_->port();
+    int firstPort = port();
     Seen seenA, seenB;
     auto a = Connected("1", seenA);
     auto b = Connected("2", seenB);
@@ -289,15 +271,15 @@ TEST_F(ChatClientTest, EventsSentWhileTheServiceRestartedAreDeliveredAfterReconn
     ASSERT_TRUE(Await(b->SendUserMessage(url, Text("before"))).Ok());
     ASSERT_TRUE(WaitForEvents([&] { return seenA.received.size() == 1; }));
 
-    world_.reset();  // stops the service; A's long-poll loses its connection
-    options.port = port;
+    StopWorld();  // stops the service; A's long-poll loses its connection
+    options.port = firstPort;
     StartWorld(options);
     ASSERT_TRUE(Await(b->SendUserMessage(url, Text("meanwhile"))).Ok());
     ASSERT_TRUE(WaitForEvents([&] { return seenA.received.size() == 2; }));
     EXPECT_EQ(seenA.received[1].message, "meanwhile");
     a.reset();
     b.reset();
-    world_.reset();
+    StopWorld();
     std::filesystem::remove_all(dir);
 }
 

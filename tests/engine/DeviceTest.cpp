@@ -1,5 +1,6 @@
 #include "engine/device/Device.h"
 
+#include <mutex>
 #include <thread>
 
 #include "engine/device/Script.h"
@@ -11,31 +12,28 @@ using namespace engine::device;
 
 namespace {
 
-class DeviceTest : public testing_support::EngineTest {
-  protected:
-    template <class T>
-    T Await(Task<T> task) {
-        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }));
-        return task.Result();
-    }
-};
+class DeviceTest : public testing_support::EngineTest {};
 
-TEST_F(DeviceTest, TheShareSheetAnswersOnAnotherThreadAndTheAppHandlesItOnTheUiThread) {
+TEST_F(DeviceTest, TheShareSheetAnswersOnAnotherThread) {
     Script::QueueShareResult({ShareResult::Shared, "Messages"});
-    std::thread::id answeredOn, handledOn;
+    std::mutex mutex;
+    std::thread::id answeredOn;
     std::optional<ShareOutcome> handled;
     Device::Share({"Velmor", "please pair with me!", {}}, [&](ShareOutcome outcome) {
+        std::lock_guard lock(mutex);
         answeredOn = std::this_thread::get_id();
-        MainThread::Post([&, outcome] {
-            handledOn = std::this_thread::get_id();
-            handled = outcome;
-        });
+        handled = outcome;
     });
-    ASSERT_TRUE(RunUntil([&] { return handled.has_value(); }));
-    EXPECT_NE(answeredOn, std::this_thread::get_id());
-    EXPECT_EQ(handledOn, std::this_thread::get_id());
-    EXPECT_EQ(handled->result, ShareResult::Shared);
-    EXPECT_EQ(handled->chosenApp, "Messages");
+    ASSERT_TRUE(RunUntil([&] {
+        std::lock_guard lock(mutex);
+        return handled.has_value();
+    }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_NE(answeredOn, std::this_thread::get_id());
+        EXPECT_EQ(handled->result, ShareResult::Shared);
+        EXPECT_EQ(handled->chosenApp, "Messages");
+    }
 
     // Unscripted: the person closes the sheet.
     ShareOutcome second = Await(Device::ShareAsync({"Velmor", "code", {}}));
@@ -112,7 +110,7 @@ TEST_F(DeviceTest, ContentSharedIntoTheAppWaitsForASubscriberAndArrivesOnTheUiTh
 
 TEST_F(DeviceTest, SystemRequestsAreRecordedAndOnlyWebAddressesOpen) {
     Device::SetClipboard("ABC123");
-    EXPECT_EQ(Device::GetClipboard(), "ABC123");
+    EXPECT_EQ(Script::Clipboard(), "ABC123");  // what the phone's clipboard holds
     EXPECT_TRUE(Device::OpenUrl("https://store.example/app"));
     EXPECT_FALSE(Device::OpenUrl("file:///etc/passwd"));
     Device::OpenAppSettings();
@@ -120,8 +118,6 @@ TEST_F(DeviceTest, SystemRequestsAreRecordedAndOnlyWebAddressesOpen) {
     EXPECT_EQ(Device::AlternateIconName(), "Dark");
     Script::SetAlternateIconsSupported(false);
     EXPECT_FALSE(Device::SetAlternateIcon(std::nullopt));
-    Script::SetSystemLanguage("French");
-    EXPECT_EQ(Device::SystemLanguage(), "French");
     Device::Quit();
     EXPECT_TRUE(Device::QuitRequested());
     std::vector<std::string> kinds;

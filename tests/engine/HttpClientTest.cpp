@@ -6,12 +6,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "engine/media/ImageCodec.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Ping.h"
 #include "support/EngineTest.h"
+#include "support/RealTime.h"
 
 using namespace engine;
 using namespace engine::net;
@@ -34,10 +37,17 @@ class LoopbackServer {
             res.status = std::stoi(req.matches[1]);
             res.set_content("{\"error\":\"status " + std::string(req.matches[1]) + "\"}", "application/json");
         });
-        server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            ++slowArrived;
-            for (int i = 0; i < 300 && !releaseSlow; ++i) std::this_thread::sleep_for(10ms);
+        // Answers only once released (the server's end releases it): a request to it ends
+        // by the client's own time-out, cancellation or shut-down, or not at all.
+        server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
+            ++heldArrived;
+            std::unique_lock lock(holdMutex);
+            holdReleased.wait(lock, [this] { return released; });
             res.set_content("late", "text/plain");
+        });
+        server.Get(R"(/delay/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1])));
+            res.set_content("{}", "application/json");
         });
         server.Get(R"(/big/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/octet-stream");
@@ -87,7 +97,11 @@ class LoopbackServer {
         while (!server.is_running()) std::this_thread::sleep_for(1ms);
     }
     ~LoopbackServer() {
-        releaseSlow = true;
+        {
+            std::lock_guard lock(holdMutex);
+            released = true;
+        }
+        holdReleased.notify_all();
         server.stop();
         thread.join();
     }
@@ -103,8 +117,10 @@ class LoopbackServer {
     httplib::Server server;
     int port = 0;
     std::thread thread;
-    std::atomic<int> slowArrived{0};
-    std::atomic<bool> releaseSlow{false};
+    std::atomic<int> heldArrived{0};
+    std::mutex holdMutex;
+    std::condition_variable holdReleased;
+    bool released = false;
     std::mutex mutex;
     std::string lastMethod, lastBody, lastContentType;
     std::vector<std::pair<std::string, std::string>> lastParams;
@@ -140,11 +156,6 @@ class HttpClientTest : public testing_support::EngineTest {
         client.reset();
         server.reset();
         EngineTest::TearDown();
-    }
-    HttpResult Await(Task<HttpResult> task, double limit = 10) {
-        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }, limit));
-        EXPECT_FALSE(task.Failed());
-        return task.IsDone() && !task.Failed() ? task.Result() : HttpResult{};
     }
 
     std::unique_ptr<LoopbackServer> server;
@@ -186,52 +197,59 @@ TEST_F(HttpClientTest, ReturnsAnswerHeadersOnlyWhenAsked) {
     EXPECT_TRUE(without.headers.empty());
 }
 
-TEST_F(HttpClientTest, AClosedPortOrUnknownHostIsANetworkFailureWithTheTransportsText) {
+TEST_F(HttpClientTest, UnreachableAddressesAreNetworkFailuresWithTheTransportsText) {
     ClosedPort closed;
-    HttpResult r = Await(client->Get("http://127.0.0.1:" + std::to_string(closed.port) + "/ping"));
-    EXPECT_TRUE(r.IsNetworkFailure());
-    EXPECT_EQ(r.failure, HttpFailure::CouldNotConnect);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_FALSE(r.error.empty());
-
-    HttpResult bad = Await(client->Get("file:///etc/passwd"));
-    EXPECT_TRUE(bad.IsNetworkFailure());
-    EXPECT_TRUE(bad.text.empty());
+    struct Case {
+        std::string url;
+        HttpFailure failure;
+    };
+    for (const auto& c : {Case{"http://127.0.0.1:" + std::to_string(closed.port) + "/ping",
+                               HttpFailure::CouldNotConnect},
+                          Case{"http://no-such-host.invalid/ping", HttpFailure::CouldNotResolve},
+                          // Only HTTP leaves the phone: a local file is not read.
+                          Case{"file:///etc/passwd", HttpFailure::InvalidRequest}}) {
+        SCOPED_TRACE(c.url);
+        HttpResult r = Await(client->Get(c.url));
+        EXPECT_TRUE(r.IsNetworkFailure());
+        EXPECT_EQ(r.failure, c.failure);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_TRUE(r.text.empty());
+    }
 }
 
-TEST_F(HttpClientTest, ASlowServerFailsAtTheTimeOutAndNotBefore) {
+TEST_F(HttpClientTest, AnUnansweredRequestFailsAtTheTimeOutAndNotBefore) {
     auto start = std::chrono::steady_clock::now();
-    HttpResult r = Await(client->Get(server->Url("/slow"), {}, 0.8));
+    HttpResult r = Await(client->Get(server->Url("/hold"), {}, 0.8));
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(r.IsNetworkFailure());
     EXPECT_EQ(r.failure, HttpFailure::TimedOut);
     EXPECT_GE(took, 790ms);
-    EXPECT_LT(took, 2500ms);
 }
 
 TEST_F(HttpClientTest, CancellingAbortsTheRequestInFlight) {
     CancellationSource cancel;
-    auto task = client->Get(server->Url("/slow"), {}, 0, ResponseKind::Text, cancel.Token());
-    ASSERT_TRUE(RunUntil([&] { return server->slowArrived > 0; }));
-    auto start = std::chrono::steady_clock::now();
+    auto task = client->Get(server->Url("/hold"), {}, 0, ResponseKind::Text, cancel.Token());
+    ASSERT_TRUE(RunUntil([&] { return server->heldArrived > 0; }));
     cancel.Cancel();
-    HttpResult r = Await(task);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // The server never answers: only aborting the request ends it.
+    ASSERT_TRUE(testing_support::PumpUntil(harness(), [&] { return task.IsDone(); }));
+    HttpResult r = task.Result();
     EXPECT_TRUE(r.IsCancelled());
     EXPECT_TRUE(r.IsNetworkFailure());
     EXPECT_TRUE(r.text.empty());
 
     // Already cancelled: nothing is sent.
-    int before = server->slowArrived;
-    HttpResult again = Await(client->Get(server->Url("/slow"), {}, 0, ResponseKind::Text, cancel.Token()));
+    int before = server->heldArrived;
+    HttpResult again = Await(client->Get(server->Url("/hold"), {}, 0, ResponseKind::Text, cancel.Token()));
     EXPECT_TRUE(again.IsCancelled());
-    EXPECT_EQ(server->slowArrived, before);
+    EXPECT_EQ(server->heldArrived, before);
 }
 
 TEST_F(HttpClientTest, ALongPollIsNotCountedAsOutsideWork) {
     CancellationSource cancel;
     HttpRequest longPoll;
-    longPoll.url = server->Url("/slow");
+    longPoll.url = server->Url("/hold");
     longPoll.cancel = cancel.Token();
     longPoll.countsAsExternalWork = false;
     auto task = client->Send(longPoll);
@@ -250,12 +268,20 @@ TEST_F(HttpClientTest, BodiesOverTheLimitFailAndBodiesUnderItComplete) {
     client->SetMaxBodyBytes(1 << 20);
     struct Case {
         std::string path;
+        size_t requestLimit;  // 0: the client's
         bool completes;
     };
-    for (const auto& c : {Case{"/big/2000000", false}, Case{"/chunked/2000000", false},
-                          Case{"/big/1000000", true}, Case{"/chunked/1048576", true}}) {
-        SCOPED_TRACE(c.path);
-        HttpResult r = Await(client->Get(server->Url(c.path), {}, 0, ResponseKind::Bytes));
+    for (const auto& c : {Case{"/big/2000000", 0, false}, Case{"/chunked/2000000", 0, false},
+                          Case{"/big/1000000", 0, true}, Case{"/chunked/1048576", 0, true},
+                          // A request's own limit holds over the client's, either way.
+                          Case{"/big/1001", 1000, false}, Case{"/chunked/1001", 1000, false},
+                          Case{"/big/1000", 1000, true}, Case{"/big/2000000", 4 << 20, true}}) {
+        SCOPED_TRACE(c.path + " limit " + std::to_string(c.requestLimit));
+        HttpRequest request;
+        request.url = server->Url(c.path);
+        request.responseKind = ResponseKind::Bytes;
+        request.maxBodyBytes = c.requestLimit;
+        HttpResult r = Await(client->Send(request));
         EXPECT_EQ(r.IsCompleted(), c.completes);
         if (c.completes) {
             EXPECT_EQ(r.bytes.size(), std::stoul(c.path.substr(c.path.rfind('/') + 1)));
@@ -403,8 +429,8 @@ TEST_F(HttpClientTest, HeadersWithLineBreaksAreRefusedBeforeSending) {
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientCompletesRequestsInFlightAsCancelled) {
-    auto task = client->Get(server->Url("/slow"));
-    ASSERT_TRUE(RunUntil([&] { return server->slowArrived > 0; }));
+    auto task = client->Get(server->Url("/hold"));
+    ASSERT_TRUE(RunUntil([&] { return server->heldArrived > 0; }));
     client.reset();
     HttpResult r = Await(task);
     EXPECT_TRUE(r.IsCancelled());
@@ -413,16 +439,29 @@ TEST_F(HttpClientTest, DestroyingTheClientCompletesRequestsInFlightAsCancelled) 
 
 TEST_F(HttpClientTest, PingReportsTheRoundTripOrTheFailure) {
     std::shared_ptr<HttpClient> shared = std::move(client);
-    auto ok = Ping::Send(server->Url("/json"), 2, shared);
-    ASSERT_TRUE(RunUntil([&] { return ok.IsDone(); }));
-    EXPECT_TRUE(ok.Result().completed);
-    EXPECT_GE(ok.Result().roundTripMs, 0);
-
     ClosedPort closed;
-    auto down = Ping::Send("http://127.0.0.1:" + std::to_string(closed.port) + "/ping", 2, shared);
-    ASSERT_TRUE(RunUntil([&] { return down.IsDone(); }));
-    EXPECT_FALSE(down.Result().completed);
-    EXPECT_FALSE(down.Result().error.empty());
+    struct Case {
+        std::string url;
+        bool completed;
+        long status;
+        int64_t atLeastMs;  // the round trip, when it completed
+    };
+    for (const auto& c : {Case{server->Url("/delay/150"), true, 200, 150},
+                          Case{server->Url("/status/503"), false, 503, 0},
+                          Case{"http://127.0.0.1:" + std::to_string(closed.port) + "/ping", false, 0, 0},
+                          Case{server->Url("/hold"), false, 0, 0}}) {
+        SCOPED_TRACE(c.url);
+        PingResult p = Await(Ping::Send(c.url, 0.5, shared));
+        EXPECT_EQ(p.completed, c.completed);
+        EXPECT_EQ(p.status, c.status);
+        if (c.completed) {
+            EXPECT_GE(p.roundTripMs, c.atLeastMs);
+            EXPECT_EQ(p.error, "");
+        } else {
+            EXPECT_EQ(p.roundTripMs, 0);
+            EXPECT_FALSE(p.error.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(LayoutTest, LayoutRunsOnlyWhenSomethingItDependsOnChanged) {
     float noteTop = label.rect().WorldRect().yMax();
     EXPECT_EQ(noteTop, 500 - 100 - 10 - 150 - 10);
 
-    label->text = "x<br>y";
+    label->text = "x\ny";
     float oneLine = label.rect().rect().height;
     Step();
     EXPECT_GT(label.rect().rect().height, oneLine * 1.9) << "a text change is a layout change";

@@ -1,39 +1,31 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <functional>
+#include <mutex>
 #include <thread>
 
-#include "engine/core/MainThread.h"
 #include "engine/device/Script.h"
 #include "engine/push/PushClient.h"
 #include "support/EngineTest.h"
 #include "support/RealTime.h"
-#include "world/World.h"
+#include "support/WorldTest.h"
 #include "world/push/PushService.h"
 
 namespace {
 
 using engine::push::PushClient;
 
-class PushClientTest : public testing_support::EngineTest {
+class PushClientTest : public testing_support::WorldTest<> {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        world_ = world::MakeWorld({});
-        world_->Start();
-        push_ = world_->Get<world::PushService>();
+        WorldTest::SetUp();
+        push_ = world().Get<world::PushService>();
     }
 
     void TearDown() override {
         testing_support::DrainHttp(harness());
-        world_.reset();
-        EngineTest::TearDown();
-    }
-
-    template <class T>
-    T Await(engine::Task<T> task) {
-        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }));
-        return task.Result();
+        WorldTest::TearDown();
     }
 
     // Deliveries come by long-poll, which test loops do not wait for: wait in real time.
@@ -42,7 +34,7 @@ class PushClientTest : public testing_support::EngineTest {
     }
 
     std::unique_ptr<PushClient> Device() {
-        auto d = std::make_unique<PushClient>(world_->BaseUrl() + "/push", push_->AppId());
+        auto d = std::make_unique<PushClient>(BaseUrl() + "/push", push_->AppId());
         d->Initialize();
         EXPECT_TRUE(RunUntil([&] { return d->SubscriptionId().has_value(); }));
         return d;
@@ -58,7 +50,6 @@ class PushClientTest : public testing_support::EngineTest {
         return r;
     }
 
-    std::unique_ptr<world::World> world_;
     world::PushService* push_ = nullptr;
 };
 
@@ -79,13 +70,9 @@ TEST_F(PushClientTest, ADeviceWithPushOffGetsNothingAndTheServiceKeepsItAsSuppre
     EXPECT_EQ(deliveries[0].status, "suppressed");
     EXPECT_EQ(deliveries[1].status, "delivered");
 
-    httplib::Client http("127.0.0.1", world_->port());
+    httplib::Client http("127.0.0.1", port());
     auto device = http.Get("/push/api/v1/players/" + *off->SubscriptionId());
     EXPECT_EQ(nlohmann::json::parse(device->body)["tags"]["Name"], "Ann");
-
-    off->SetPermissionAnswer(false);
-    EXPECT_FALSE(Await(off->PromptForPushPermission()));
-    EXPECT_EQ(off->PermissionPrompts(), 1);
 }
 
 TEST_F(PushClientTest, AScheduledNotificationArrivesAtItsTimeAndACancelNeedsTheRestKey) {
@@ -116,25 +103,26 @@ TEST_F(PushClientTest, AScheduledNotificationArrivesAtItsTimeAndACancelNeedsTheR
     EXPECT_TRUE(push_->Deliveries(cancelled.value->id).empty());
 }
 
-TEST_F(PushClientTest, OpeningANotificationCallsBackOnAnotherThreadAndTheDispatcherBringsItToTheUiThread) {
+TEST_F(PushClientTest, OpeningANotificationCallsBackOnAnotherThreadWithItsTemplateAndData) {
     auto device = Device();
     ASSERT_TRUE(Await(device->PostNotification(Request({*device->SubscriptionId()}))).Ok());
     ASSERT_TRUE(WaitForOutside([&] { return !device->Received().empty(); }));
 
+    std::mutex mutex;
     std::thread::id callbackThread;
-    bool routedOnUi = false;
     std::optional<engine::push::OpenedNotification> routed;
     device->SetNotificationOpenedHandler([&](const engine::push::OpenedNotification& opened) {
+        std::lock_guard lock(mutex);
         callbackThread = std::this_thread::get_id();
-        engine::MainThread::Post([&, opened] {
-            routedOnUi = engine::MainThread::IsUiThread();
-            routed = opened;
-        });
+        routed = opened;
     });
     ASSERT_TRUE(device->OpenNotification(device->Received()[0].id));
-    ASSERT_TRUE(WaitForOutside([&] { return routed.has_value(); }));
+    ASSERT_TRUE(WaitForOutside([&] {
+        std::lock_guard lock(mutex);
+        return routed.has_value();
+    }));
+    std::lock_guard lock(mutex);
     EXPECT_NE(callbackThread, std::this_thread::get_id());
-    EXPECT_TRUE(routedOnUi);
     EXPECT_EQ(routed->templateId, "chat-template");
     ASSERT_TRUE(routed->additionalData);
     EXPECT_EQ(routed->additionalData->at("actionID"), "123");
@@ -148,15 +136,29 @@ using engine::push::PushClient;
 
 TEST_F(PushClientTest, ThePermissionPromptIsAnsweredByTheDeviceScriptUnlessAnAnswerIsSet) {
     using engine::device::PermissionState;
-    PushClient client(world_->BaseUrl() + "/push", push_->AppId());
-    engine::device::Script::QueuePermissionAnswer("notifications", PermissionState::Granted);
-    EXPECT_TRUE(Await(client.PromptForPushPermission()));
-    EXPECT_TRUE(Await(client.PromptForPushPermission()));  // a granted permission stays granted
-    engine::device::Script::SetPermission("notifications", PermissionState::Denied);
-    EXPECT_FALSE(Await(client.PromptForPushPermission()));
-    client.SetPermissionAnswer(true);
-    EXPECT_TRUE(Await(client.PromptForPushPermission()));
-    EXPECT_EQ(client.PermissionPrompts(), 4);
+    using engine::device::Script;
+    PushClient client(BaseUrl() + "/push", push_->AppId());
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        bool granted;
+    };
+    // In order, on one phone: each prompt finds what the ones before it left.
+    const Case cases[] = {
+        {"the person grants it", [] { Script::QueuePermissionAnswer("notifications", PermissionState::Granted); },
+         true},
+        {"a granted permission stays granted", [] {}, true},
+        {"denied in the phone's settings",
+         [] { Script::SetPermission("notifications", PermissionState::Denied); }, false},
+        {"an answer set on the client", [&] { client.SetPermissionAnswer(true); }, true},
+        {"a refusal set on the client", [&] { client.SetPermissionAnswer(false); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        EXPECT_EQ(Await(client.PromptForPushPermission()), c.granted);
+    }
+    EXPECT_EQ(client.PermissionPrompts(), 5);
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ void BuildFixture(SceneObject& root) {
     ui::Panel(root, "Background").Stretch().Color("#F4EFEA");
     ui::Panel(root, "Card").Size(900, 700).At(0, 500).Color("#2D6CDF");
     ui::Image(root, "Photo").Size(600, 600).At(0, -250).Sprite(Checker(64, 64), {64, 64}).Radius(120);
-    ui::Label(root, "Title", "<b>Velmor</b> together")
+    ui::Label(root, "Title")
+        .Markup("<b>Velmor</b> together")
         .Size(1000, 160)
         .At(0, -800)
         .FontSize(110)
@@ -61,13 +62,28 @@ void BuildFixture(SceneObject& root) {
         .Color("#1B1B1F");
 }
 
-std::filesystem::path Golden() {
-    return std::filesystem::path(VELMOR_SOURCE_DIR) / "tests/engine/golden/renderer_fixture.png";
+// Shaped text: an emoji drawn in its colours, Inter's "->" ligature, kerning in "AV" and a
+// combining accent placed over its letter, on one line and wrapped with Arabic.
+void BuildTextFixture(SceneObject& root) {
+    ui::Panel(root, "Background").Stretch().Color("#FCFBF8");
+    ui::Label(root, "Line", "Cafe\u0301 AV -> \U0001F600\u2764\uFE0F")
+        .Size(1000, 160)
+        .At(0, 600)
+        .FontSize(96)
+        .Center()
+        .Color("#1D1D1F");
+    ui::Label(root, "Mixed", "Hello \u0645\u0631\u062D\u0628\u0627 \U0001F44D\U0001F3FD together")
+        .Size(900, 400)
+        .At(0, 0)
+        .FontSize(80)
+        .Center()
+        .Color("#0F525B");
 }
 
-// Pixels of `a` unlike every pixel of `b` within one pixel of them (by more than `threshold` in a
-// channel): an edge moved by a FreeType version or its hinting counts for nothing, a missing or
-// resized element for hundreds of pixels.
+std::filesystem::path Golden(const char* name = "renderer_fixture") {
+    return std::filesystem::path(VELMOR_SOURCE_DIR) / "tests/engine/golden" / (std::string(name) + ".png");
+}
+
 int UnmatchedPixels(const media::Texture& a, const media::Texture& b, int threshold) {
     int count = 0;
     for (int y = 0; y < a.Height(); ++y)
@@ -97,23 +113,68 @@ int Difference(const media::Texture& a, const media::Texture& b) {
 // Of the fixture's 158 000 pixels; the label alone is about 1 700.
 constexpr int kTolerance = 250;
 
-TEST_F(RendererTest, FixtureScreenMatchesTheGoldenPicture) {
-    BuildFixture(Screen());
-    media::Texture drawn = render::DrawTexture(scene(), kScale);
-    ASSERT_EQ(drawn.Width(), 270);
-    ASSERT_EQ(drawn.Height(), 585);
+TEST_F(RendererTest, FixtureScreensMatchTheirGoldenPictures) {
+    struct Case {
+        const char* golden;
+        void (*build)(SceneObject&);
+    };
+    const bool writing = std::getenv("VELMOR_WRITE_GOLDEN") != nullptr;
+    for (auto c : {Case{"renderer_fixture", BuildFixture}, Case{"text_fixture", BuildTextFixture}}) {
+        SCOPED_TRACE(c.golden);
+        auto& root = Screen();
+        c.build(root);
+        media::Texture drawn = render::DrawTexture(scene(), kScale);
+        ASSERT_EQ(drawn.Width(), 270);
+        ASSERT_EQ(drawn.Height(), 585);
 
-    auto out = std::filesystem::temp_directory_path() / "renderer_fixture.actual.png";
-    if (std::getenv("VELMOR_WRITE_GOLDEN")) {
-        ASSERT_TRUE(render::SavePng(scene(), Golden().string(), kScale));
+        auto out = std::filesystem::temp_directory_path() / (std::string(c.golden) + ".actual.png");
+        if (writing) {
+            // Compared with itself the picture would always match: nothing is checked this run.
+            ASSERT_TRUE(render::SavePng(scene(), Golden(c.golden).string(), kScale));
+            Destroy(root);
+            Step();
+            continue;
+        }
+        auto golden = media::LoadImageFile(Golden(c.golden));
+        ASSERT_TRUE(golden.Ok()) << golden.error;
+        ASSERT_EQ(golden.value->Width(), drawn.Width());
+        ASSERT_EQ(golden.value->Height(), drawn.Height());
+        int differing = Difference(drawn, *golden.value);
+        if (differing > kTolerance) render::SavePng(scene(), out.string(), kScale);
+        EXPECT_LE(differing, kTolerance) << "pixels differ; the drawn picture is in " << out;
+        Destroy(root);
+        Step();
     }
-    auto golden = media::LoadImageFile(Golden());
-    ASSERT_TRUE(golden.Ok()) << golden.error;
-    ASSERT_EQ(golden.value->Width(), drawn.Width());
-    ASSERT_EQ(golden.value->Height(), drawn.Height());
-    int differing = Difference(drawn, *golden.value);
-    if (differing > kTolerance) render::SavePng(scene(), out.string(), kScale);
-    EXPECT_LE(differing, kTolerance) << "pixels differ; the drawn picture is in " << out;
+    if (writing) GTEST_SKIP() << "wrote the golden pictures; run again without VELMOR_WRITE_GOLDEN to compare";
+}
+
+TEST_F(RendererTest, EmojiDrawInTheirOwnColoursWhateverTheLabelColour) {
+    // A black label: its letters are grey levels, its emoji are not.
+    ui::Panel(Screen(), "Background").Stretch().Color("#FFFFFF");
+    ui::Label(Screen(), "Text", "\U0001F600").Size(400, 400).FontSize(300).Center().Color("#000000");
+    Surface s = render::Draw(scene(), 1.0f);
+    int coloured = 0;
+    for (int y = 0; y < s.height(); y += 2)
+        for (int x = 0; x < s.width(); x += 2) {
+            Color c = s.PixelAt(x, y);
+            coloured += std::abs(c.r - c.b) > 0.3f;
+        }
+    EXPECT_GT(coloured, 500) << "the emoji is drawn from its colour bitmap";
+}
+
+TEST_F(RendererTest, NoGlyphIsDrawnLargerThan2048ReferenceUnits) {
+    // An "I" at 2600 units would stand about 1890 units tall; drawn at 2048 it stands about 1490.
+    ui::Panel(Screen(), "Background").Stretch().Color("#FFFFFF");
+    ui::Label(Screen(), "Huge", "I").Size(1080, 2340).FontSize(2600).Center().Color("#000000");
+    Surface s = Draw();
+    int top = s.height(), bottom = -1;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.PixelAt(x, y).r < 0.5f) top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(bottom, top) << "the glyph is drawn";
+    float tall = (bottom - top + 1) / kScale;
+    EXPECT_GT(tall, 1300);
+    EXPECT_LT(tall, 1700);
 }
 
 TEST_F(RendererTest, GoldenComparisonNoticesAMissingElement) {

@@ -62,15 +62,11 @@ TEST_F(ScriptedHttpClientTest, PingAsksThePingAddressOfTheSettings) {
     auto answer = HttpResult::Answer(200, "");
     answer.elapsedMs = 12;
     http->Queue(HttpMethod::Get, "/ping", answer);
-    auto up = Ping::Send();
-    auto down = Ping::Send();  // nothing scripted: no answer
-    ASSERT_TRUE(RunUntil([&] { return up.IsDone() && down.IsDone(); }));
+    auto up = Await(Ping::Send());
     Settings::ResetToDefaults();
-    EXPECT_TRUE(up.Result().completed);
-    EXPECT_EQ(up.Result().roundTripMs, 12);
-    EXPECT_FALSE(down.Result().completed);
-    EXPECT_FALSE(down.Result().error.empty());
-    ASSERT_EQ(http->Requests().size(), 2u);
+    EXPECT_TRUE(up.completed);
+    EXPECT_EQ(up.roundTripMs, 12);
+    ASSERT_EQ(http->Requests().size(), 1u);
     EXPECT_EQ(http->Requests()[0].url, "http://127.0.0.1:4100/ping");
 }
 

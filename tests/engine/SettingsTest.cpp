@@ -40,7 +40,6 @@ TEST_F(SettingsTest, DefaultsPointAtALocalWorldAndMoveWithIt) {
     for (const auto& url : Addresses()) EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
     EXPECT_EQ(Settings::PingHost(), "127.0.0.1");
     EXPECT_TRUE(Settings::RestBaseUrl().ends_with("/velmor"));
-    EXPECT_FALSE(Settings::DeveloperAids());
 
     Settings::SetWorldBaseUrl("http://127.0.0.1:40123/");
     for (const auto& url : Addresses()) EXPECT_EQ(url.rfind("http://127.0.0.1:40123/", 0), 0u) << url;
@@ -51,36 +50,60 @@ TEST_F(SettingsTest, EverySettingHasADefaultAndIdsComeFromTheSharedFile) {
     auto doc = engine::json::Parse(*engine::AtomicFile::Read(Settings::DefaultsFile()));
     ASSERT_TRUE(doc.Ok()) << doc.error;
     for (const auto& key : Settings::Keys()) EXPECT_TRUE(doc.value->contains(key)) << key;
+    // The file also holds the app's keys, which the engine alone does not know: no warning.
     EXPECT_EQ(log.Count("unknown field"), 0);
     // The push REST key is the one the world is configured with: both read this file.
     EXPECT_EQ(Settings::PushRestKey(), (*doc.value)["push.restKey"].get<std::string>());
     EXPECT_FALSE(Settings::PushRestKey().empty());
-    for (auto role : {"Chat", "Paired", "Home", "OpenGame", "StreakReminder"}) {
-        EXPECT_EQ(Settings::PushTemplateId(role).size(), 36u) << role;
-    }
-    EXPECT_EQ(Settings::AttributionToken("PairingComplete").size(), 6u);
 }
 
 TEST_F(SettingsTest, AFileOverridesTheDefaultsAndUnknownFieldsOnlyWarn) {
+    // "app.buildNumber" is another program's key (the defaults list it): held back silently.
     auto path = Write(R"({"rest.baseUrl":"https://api.example.test/velmor","app.buildNumber":57,)"
-                      R"("dev.aids":true,"shinyNewThing":1})");
+                      R"("push.appId":"from-file","shinyNewThing":1})");
     const char* argv[] = {"velmor", "--settings", path.c_str()};
     ::setenv("VELMOR_SETTINGS", "/nonexistent/ignored.json", 1);  // the flag wins over the variable
     auto r = Settings::Load(3, argv);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(Settings::RestBaseUrl(), "https://api.example.test/velmor");
-    EXPECT_EQ(Settings::AppBuildNumber(), 57);
-    EXPECT_TRUE(Settings::DeveloperAids());
+    EXPECT_EQ(Settings::PushAppId(), "from-file");
     EXPECT_EQ(Settings::ChatBaseUrl().rfind("http://127.0.0.1:", 0), 0u);  // untouched default
     EXPECT_EQ(log.Count("unknown field \"shinyNewThing\" ignored", engine::LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count("unknown field"), 1);
 
     const char* noFlag[] = {"velmor"};
     ::setenv("VELMOR_SETTINGS", path.c_str(), 1);
     ASSERT_TRUE(Settings::Load(1, noFlag).ok);
-    EXPECT_EQ(Settings::AppBuildNumber(), 57);
+    EXPECT_EQ(Settings::PushAppId(), "from-file");
+}
+
+// A program's own keys, as the app declares them.
+const Settings::Key kProgramKeys[] = {{"app.buildNumber", Settings::Type::Int}, {"dev.aids", Settings::Type::Bool}};
+
+TEST_F(SettingsTest, AProgramsKeysAreReadWhenDeclaredEvenAfterTheFile) {
+    const Settings::Key later[] = {{"dev.accountName", Settings::Type::Text}};
+    EXPECT_THROW(Settings::GetText("dev.accountName"), std::logic_error);
+    EXPECT_FALSE(Settings::Override("dev.accountName", "x"));
+
+    ASSERT_TRUE(Settings::LoadFile(Write(R"({"dev.accountName":"lee","push.appId":"from-file"})")).ok);
+    ASSERT_TRUE(Settings::Override("push.appId", "overridden"));
+    Settings::Declare(later);
+    EXPECT_EQ(Settings::GetText("dev.accountName"), "lee") << "read again from the same file";
+    EXPECT_EQ(Settings::PushAppId(), "overridden") << "overrides survive a declaration";
+    Settings::Declare(later);  // again, the same: nothing changes
+    EXPECT_EQ(Settings::GetText("dev.accountName"), "lee");
+
+    ASSERT_TRUE(Settings::ResetToDefaults().ok);
+    EXPECT_EQ(Settings::GetText("dev.accountName"), "") << "the default";
+
+    const Settings::Key clash[] = {{"dev.accountName", Settings::Type::Int}};
+    const Settings::Key engineKey[] = {{"rest.baseUrl", Settings::Type::Text}};
+    EXPECT_THROW(Settings::Declare(clash), std::logic_error);
+    EXPECT_THROW(Settings::Declare(engineKey), std::logic_error);
 }
 
 TEST_F(SettingsTest, ABadFileIsAnErrorNamingTheFileAndTheField) {
+    Settings::Declare(kProgramKeys);
     struct Case {
         const char* content;
         std::vector<std::string> parts;
@@ -107,10 +130,11 @@ TEST_F(SettingsTest, ABadFileIsAnErrorNamingTheFileAndTheField) {
 }
 
 TEST_F(SettingsTest, OverridesAreTypedAndUnknownKeysRefused) {
+    Settings::Declare(kProgramKeys);
     EXPECT_TRUE(Settings::Override("app.buildNumber", "12"));
-    EXPECT_EQ(Settings::AppBuildNumber(), 12);
+    EXPECT_EQ(Settings::GetInt("app.buildNumber"), 12);
     EXPECT_TRUE(Settings::Override("dev.aids", "true"));
-    EXPECT_TRUE(Settings::DeveloperAids());
+    EXPECT_TRUE(Settings::GetBool("dev.aids"));
     EXPECT_FALSE(Settings::Override("app.buildNumber", "twelve"));
     EXPECT_FALSE(Settings::Override("dev.aids", "yes"));
     EXPECT_FALSE(Settings::Override("no.such.key", "1"));

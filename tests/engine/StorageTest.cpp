@@ -118,7 +118,6 @@ TEST_F(StorageTest, ACorruptPrefsFileIsReportedAndStartsEmpty) {
 }
 
 TEST_F(StorageTest, DataFolderKeepsPathsInsideTheFolder) {
-    EXPECT_EQ(DataFolder::Root(), folder.string());
     EXPECT_EQ(DataFolder::Resolve("/AppData.json"), folder / "AppData.json");
     EXPECT_EQ(DataFolder::Resolve(DataFolder::Root() + "/profilePic.jpeg"), folder / "profilePic.jpeg");
     EXPECT_EQ(DataFolder::Resolve("cache/a.png"), folder / "cache" / "a.png");

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <deque>
 #include <thread>
 
 #include "engine/core/Component.h"
@@ -63,47 +64,50 @@ TEST_F(TaskTest, ContinuationsRunOnTheUiThreadEvenWhenCompletedElsewhere) {
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }
 
-Task<void> SetFlagLater(bool* flag) {
-    co_await Delay(500);
+Task<void> SetFlagAfter(int ms, bool* flag) {
+    co_await Delay(ms);
     *flag = true;
 }
 
 TEST_F(TaskTest, ADroppedTaskStillCompletes) {
     bool flag = false;
-    SetFlagLater(&flag);  // fire and forget
+    SetFlagAfter(500, &flag);  // fire and forget
     RunFor(0.5);
     EXPECT_TRUE(flag);
 }
 
+// Counts its resumptions into a counter outside itself: one that resumes after its object is
+// destroyed shows there, where the object's own memory would not.
 struct Counter : Behaviour {
-    int resumed = 0;
-    Task<void> CountAfter(int ms) {
+    Task<void> CountAfter(int ms, int* resumed) {
         auto self = co_await Bind(this);
         co_await Delay(ms);
-        ++resumed;
+        ++*resumed;
         co_await Delay(ms);
-        ++resumed;
+        ++*resumed;
     }
 };
 
 TEST_F(TaskTest, BoundTaskDoesNotResumeIntoADestroyedObject) {
+    int resumed = 0;
     auto& obj = SceneObject::Create("C");
-    auto& c = obj.AddComponent<Counter>();
-    auto t = c.CountAfter(1000);
+    auto t = obj.AddComponent<Counter>().CountAfter(1000, &resumed);
     RunFor(1);
-    EXPECT_EQ(c.resumed, 1);
+    EXPECT_EQ(resumed, 1);
     Destroy(obj);
     RunFor(3);
     EXPECT_TRUE(t.IsDone());
+    EXPECT_EQ(resumed, 1);
     EXPECT_EQ(log().Count("unhandled", LogLevel::Error), 0);  // it ended quietly
 }
 
 TEST_F(TaskTest, ReloadedSceneTakesItsTasksWithIt) {
+    std::deque<int> resumed;  // one counter per build of the scene
     std::vector<Handle<Counter>> made;
     scene().SetBuilder([&](Scene&) {
         auto& c = SceneObject::Create("Screen").AddComponent<Counter>();
         made.push_back(Handle<Counter>(c));
-        c.CountAfter(1000);
+        c.CountAfter(1000, &resumed.emplace_back(0));
     });
     scene().Build();
     RunFor(0.5);
@@ -111,7 +115,7 @@ TEST_F(TaskTest, ReloadedSceneTakesItsTasksWithIt) {
     RunFor(2.6);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_FALSE(made[0]);
-    EXPECT_EQ(made[1]->resumed, 2);
+    EXPECT_EQ(resumed, (std::deque<int>{0, 2}));
 }
 
 Task<int> Throws() {
@@ -124,17 +128,17 @@ Task<void> AwaitsThrower(bool* after) {
     *after = true;
 }
 
-TEST_F(TaskTest, ExceptionIsLoggedOnceEndsTheTaskAndTheNextFrameRuns) {
-    bool after = false;
+TEST_F(TaskTest, ExceptionIsLoggedOnceAndEndsOnlyItsOwnTask) {
+    bool after = false, sibling = false;
     auto t = AwaitsThrower(&after);
-    RunFor(0.1);
+    auto other = SetFlagAfter(10, &sibling);  // due in the same frame as the throw
+    Step();
     EXPECT_TRUE(t.IsDone());
     EXPECT_TRUE(t.Failed());
     EXPECT_FALSE(after);
     EXPECT_EQ(log().Count("task blew up", LogLevel::Error), 1);
-    int frame = static_cast<int>(Time::frameCount);
-    Step();
-    EXPECT_EQ(Time::frameCount, frame + 1);
+    EXPECT_TRUE(sibling);
+    EXPECT_FALSE(other.Failed());
 }
 
 TEST_F(TaskTest, WhenAllAwaitsEveryTask) {

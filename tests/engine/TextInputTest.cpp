@@ -79,8 +79,43 @@ TEST_F(TextInputTest, FocusRaisesTheSimulatedKeyboardAndEndingEditLowersIt) {
     Input::Tap(input);
     EXPECT_EQ(Keyboard::height(), 900);
     input->DeactivateInputField();
-    Keyboard::SetHeight(0);
+    EXPECT_EQ(Keyboard::height(), 0);
     EXPECT_EQ(heights, (std::vector<int>{900, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextInputTest, CaretLimitAndDeletionMoveByCharactersAsSeen) {
+    const std::string thumb = "\U0001F44D\U0001F3FD";  // four UTF-16 units
+    auto input = ui::Input(*root, "Message").Size(760, 140).CharacterLimit(7);
+    Input::Tap(input);
+    Input::TypeText("e\u0301" + thumb + "ab");
+    EXPECT_EQ(input->text(), "e\u0301" + thumb + "a") << "the limit counts UTF-16 units";
+    Input::TypeText("\U0001F600");
+    EXPECT_EQ(input->text(), "e\u0301" + thumb + "a") << "a pair that would pass the limit is not kept";
+    struct Step {
+        Key key;
+        int caret;
+        std::string text;
+    };
+    const Step steps[] = {
+        {Key::LeftArrow, 4, "e\u0301" + thumb + "a"},
+        {Key::LeftArrow, 2, "e\u0301" + thumb + "a"},
+        {Key::LeftArrow, 0, "e\u0301" + thumb + "a"},
+        {Key::RightArrow, 2, "e\u0301" + thumb + "a"},
+        {Key::Delete, 2, "e\u0301a"},
+        {Key::Backspace, 0, "a"},
+    };
+    for (const auto& s : steps) {
+        Input::PressKey(s.key);
+        EXPECT_EQ(input->caretPosition(), s.caret);
+        EXPECT_EQ(input->text(), s.text);
+    }
+    input->DeactivateInputField();
+    input->SetText("abcdef" + thumb);
+    EXPECT_EQ(input->text(), "abcdef") << "a cut never splits a pair";
 }
 
 }  // namespace

@@ -66,9 +66,63 @@ TEST_F(LabelTest, PreferredHeightFollowsWrappingAtTheLabelsWidth) {
     label.Width(200);
     EXPECT_GT(label->preferredHeight(), oneLine * 2);
     EXPECT_GT(label->lineCount(), 2);
-    label->text = "short<br>two";
+    label->text = "short\ntwo";
     label.Width(1000);
     EXPECT_EQ(label->lineCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LabelTest, TypedTextShowsItsTagsAndOnlyTheAppsOwnTextsReadMarkup) {
+    SceneObject& root = ui::Root("Main").Stretch();
+    auto label = ui::Label(root, "Answer").Size(1000, 200).FontSize(40).Wrap(false);
+    const std::string typed = "<size=900>big</size> <b>me</b><br>";
+    label->SetText(typed);
+    EXPECT_EQ(label->Layout().VisibleText(), typed);
+    EXPECT_EQ(label->lineCount(), 1);
+    label->SetMarkup(typed);
+    EXPECT_EQ(label->Layout().VisibleText(), "big me\n");
+    EXPECT_GT(label->preferredWidth(), 500) << "the size tag applies";
+
+    // A text field shows what was typed in the same way.
+    auto input = ui::Input(root, "Name").Size(760, 140);
+    input->SetText("<color=#FF0000>x</color>");
+    EXPECT_EQ(input->textComponent->Layout().VisibleText(), "<color=#FF0000>x</color>");
+}
+
+TEST_F(LabelTest, AutoSizeShrinksToFitThenEndsInAnEllipsis) {
+    SceneObject& root = ui::Root("Main").Stretch();
+    auto label = ui::Label(root, "Title", "Short").Size(600, 100).Wrap(false).Ellipsis().AutoSize(34, 68);
+    EXPECT_EQ(label->shownFontSize(), 68) << "a short text takes the largest size";
+    float wideAtMax = label->preferredWidth();
+
+    struct Case {
+        const char* text;
+        bool atSmallest;
+    };
+    for (auto c : {Case{"A somewhat longer title", false},
+                   Case{"A title far too long to fit at any size at all", true}}) {
+        SCOPED_TRACE(c.text);
+        label->text = c.text;
+        float size = label->shownFontSize();
+        EXPECT_GE(size, 34);
+        EXPECT_LT(size, 68);
+        EXPECT_EQ(size == 34, c.atSmallest);
+        const TextLayout& l = label->Layout();
+        EXPECT_LE(l.width, 600.01f);
+        EXPECT_EQ(l.truncated, c.atSmallest);
+        if (!c.atSmallest) {
+            // One size larger no longer fits.
+            TextSettings s;
+            s.wrap = false;
+            EXPECT_GT(LayoutText(c.text, TextStyle{Font::Regular, size + 1, Color::Black()}, s, false).width,
+                      600);
+        }
+        EXPECT_GT(label->preferredWidth(), wideAtMax) << "preferred width is measured at the largest size";
+        EXPECT_NEAR(label->preferredHeight(), l.height, 0.01) << "preferred height at the size shown";
+    }
 }
 
 }  // namespace

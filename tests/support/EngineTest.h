@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Task.h"
 #include "engine/core/Time.h"
 
 namespace testing_support {
@@ -35,6 +36,15 @@ class Harness {
     // work (HTTP, files) is in flight and nothing is queued yet, it waits in real time for it
     // instead of moving the virtual clock. Returns whether `cond` held.
     bool RunUntil(const std::function<bool()>& cond, double limitSeconds = 10);
+    // Runs frames until `task` ends and gives its value. A task that does not end within
+    // `limitSeconds` of virtual time, or ends by an exception, fails the test and gives T{}.
+    template <class T>
+    T Await(engine::Task<T> task, double limitSeconds = 30) {
+        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }, limitSeconds)) << "the task did not end";
+        EXPECT_FALSE(task.Failed()) << "the task ended by an exception";
+        if (!task.IsDone() || task.Failed()) return T{};
+        return task.Result();
+    }
 
     engine::LogCapture log;
 
@@ -57,6 +67,10 @@ class EngineTest : public ::testing::Test {
     void RunFor(double seconds) { harness_->RunFor(seconds); }
     bool RunUntil(const std::function<bool()>& cond, double limit = 10) {
         return harness_->RunUntil(cond, limit);
+    }
+    template <class T>
+    T Await(engine::Task<T> task, double limit = 30) {
+        return harness_->Await(std::move(task), limit);
     }
 
   private:

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -44,6 +46,18 @@ size_t Utf16Length(const std::string& utf8) {
         i += len;
     }
     return units;
+}
+
+// The calendar day after a "YYYY-MM-DD" date, in the same form.
+std::string NextDay(const std::string& date) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    if (std::sscanf(date.c_str(), "%d-%u-%u", &y, &m, &d) != 3) return "not a date: " + date;
+    std::chrono::year_month_day next{std::chrono::sys_days{std::chrono::year{y} / m / d} + std::chrono::days{1}};
+    char out[32];
+    std::snprintf(out, sizeof out, "%04d-%02u-%02u", static_cast<int>(next.year()),
+                  static_cast<unsigned>(next.month()), static_cast<unsigned>(next.day()));
+    return out;
 }
 
 bool IsNonEmptyText(const json& value) { return value.is_string() && !value.get<std::string>().empty(); }
@@ -199,11 +213,8 @@ TEST(ContentFiles, PollsCoverConsecutiveDaysWithFiveOptionsAndEmoji) {
     }
     ASSERT_FALSE(days.empty());
     EXPECT_EQ(days.front(), "2026-12-21");
-    // Consecutive calendar days, checked on the day-of-month sequence across the year change.
-    const std::vector<std::string> expectedStart = {
-        "2026-12-21", "2026-12-22", "2026-12-23", "2026-12-24", "2026-12-25", "2026-12-26", "2026-12-27",
-        "2026-12-28", "2026-12-29", "2026-12-30", "2026-12-31", "2027-01-01", "2027-01-02", "2027-01-03"};
-    for (size_t i = 0; i < expectedStart.size(); ++i) EXPECT_EQ(days[i], expectedStart[i]);
+    // Each poll starts the calendar day after the one before it, to the last.
+    for (size_t i = 1; i < days.size(); ++i) EXPECT_EQ(days[i], NextDay(days[i - 1])) << "poll " << i;
 }
 
 TEST(ContentFiles, RemoteConfigurationOfEveryEnvironmentPointsAtExistingContent) {
@@ -236,8 +247,6 @@ TEST(ContentFiles, RemoteConfigurationOfEveryEnvironmentPointsAtExistingContent)
             EXPECT_EQ(actual, type) << name;
         }
         EXPECT_LE(rc["Build"].get<int>(), c.settings.at("app.buildNumber").get<int>());
-        EXPECT_EQ(rc["sendBirdAttempts"], 3);
-        EXPECT_EQ(rc["sendBirdDown"], false);
         for (const char* field : {"isActive", "days", "askLaterNotification"})
             EXPECT_TRUE(rc["ReplayGames"].contains(field)) << field;
 

@@ -1,11 +1,10 @@
 // The engine's clients of the online services against an in-process world, over real HTTP.
 #include "RestTestSupport.h"
 #include "engine/net/CurlHttpClient.h"
-#include "engine/net/Ping.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/AssetCatalogue.h"
 #include "engine/services/RemoteConfigClient.h"
-#include "support/EngineTest.h"
+#include "support/WorldTest.h"
 #include "world/services/AnalyticsSink.h"
 #include "world/services/OnlineServices.h"
 
@@ -14,35 +13,30 @@ namespace {
 using namespace engine::services;
 using rest_test::Json;
 
-class OnlineClients : public testing_support::EngineTest {
+class OnlineClients : public testing_support::WorldTest<> {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
+    world::WorldOptions Options() const override {
         world::WorldOptions options;
         options.contentDir = rest_test::FixtureContent();
-        world = world::MakeWorld(options);
-        base = "http://127.0.0.1:" + std::to_string(world->Start());
+        return options;
+    }
+    void SetUp() override {
+        WorldTest::SetUp();
+        base = BaseUrl();
         http = std::make_shared<engine::net::CurlHttpClient>();
         AssetCatalogue::ClearCache();
     }
     void TearDown() override {
         http.reset();
-        world.reset();
-        EngineTest::TearDown();
-    }
-    template <class T>
-    T Await(engine::Task<T> task) {
-        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }));
-        return task.IsDone() && !task.Failed() ? task.Result() : T{};
+        WorldTest::TearDown();
     }
 
-    std::unique_ptr<world::World> world;
     std::string base;
     std::shared_ptr<engine::net::HttpClient> http;
 };
 
 TEST_F(OnlineClients, RemoteConfigurationAnswersTypedLookUpsWithDefaults) {
-    world->Get<world::OnlineServices>()->SetConfig("env-1", Json{{"Build", 7},
+    world().Get<world::OnlineServices>()->SetConfig("env-1", Json{{"Build", 7},
                                                                  {"debugger", true},
                                                                  {"ratio", 0.5},
                                                                  {"name", "x"},
@@ -93,7 +87,7 @@ TEST_F(OnlineClients, AnalyticsQueuesUntilStartedAndSendsEachEventWithItsParamet
     EXPECT_TRUE(flushed.status.ok);
     EXPECT_EQ(flushed.sent, 2u);
     EXPECT_EQ(analytics.queued(), 0u);
-    auto events = world->Get<world::AnalyticsSink>()->Events();
+    auto events = world().Get<world::AnalyticsSink>()->Events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "loading");
     EXPECT_EQ(events[0].params["first"], 1);
@@ -132,22 +126,12 @@ TEST_F(OnlineClients, AssetsLoadConcurrentlyFromBuildersOrFilesAndStayCached) {
 
     // A later load, from a new catalogue after a scene reload, comes from the cache.
     http.reset();
-    world.reset();
+    StopWorld();
     AssetCatalogue again(base + "/assets", std::make_shared<engine::net::CurlHttpClient>());
     auto cached = Await(again.Load("assets/hello.txt"));
     EXPECT_TRUE(cached.status.ok);
     EXPECT_TRUE(cached.fromCache);
     EXPECT_EQ(built, 0);  // loading a screen does not build it
-}
-
-TEST_F(OnlineClients, PingOfTheWorldReportsTheRoundTrip) {
-    auto ping = Await(engine::net::Ping::Send(base + "/ping", 2, http));
-    EXPECT_TRUE(ping.completed);
-    EXPECT_GE(ping.roundTripMs, 0);
-    http = std::make_shared<engine::net::CurlHttpClient>();
-    world.reset();
-    auto down = Await(engine::net::Ping::Send(base + "/ping", 2, http));
-    EXPECT_FALSE(down.completed);
 }
 
 }  // namespace

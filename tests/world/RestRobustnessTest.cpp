@@ -84,7 +84,7 @@ TEST_F(RestRobustness, ConcurrentClientsAreAllAnsweredAndNoWriteIsLost) {
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
-            rest_test::Endpoint mine(port_);
+            rest_test::Endpoint mine(port());
             for (int i = 0; i < kEach; ++i) {
                 auto answer = i % 2 ? mine.Post(V("user/create"),
                                                 NewUser("u" + std::to_string(c) + "-" + std::to_string(i)))

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "support/WorldTest.h"
 #include "world/World.h"
 
 namespace rest_test {
@@ -52,29 +53,27 @@ class Endpoint {
     httplib::Client client_;
 };
 
-class WorldTest : public ::testing::Test {
+// The world with the admin interface and the test catalogue, and an endpoint on it.
+class WorldTest : public testing_support::WorldTest<::testing::Test> {
   protected:
-    void SetUp() override { StartWorld(":memory:"); }
-    void TearDown() override { world_.reset(); }
-
-    void StartWorld(const std::string& db) {
+    world::WorldOptions Options() const override {
         world::WorldOptions options;
         options.admin = true;
-        options.db = db;
+        options.db = ":memory:";
         options.contentDir = FixtureContent();
-        world_ = world::MakeWorld(options);
-        port_ = world_->Start();
-        api_ = std::make_unique<Endpoint>(port_);
+        return options;
+    }
+    void SetUp() override {
+        testing_support::WorldTest<::testing::Test>::SetUp();
+        api_ = std::make_unique<Endpoint>(port());
     }
 
     Endpoint& api() { return *api_; }
-    world::World& world() { return *world_; }
     // The REST path of an operation, as the client builds it from its base URL.
     static std::string V(const std::string& path) { return "/velmor/" + path; }
 
-    std::unique_ptr<world::World> world_;
+  private:
     std::unique_ptr<Endpoint> api_;
-    int port_ = 0;
 };
 
 // A new account as onboarding fills it before "user/create".

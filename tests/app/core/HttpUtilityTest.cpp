@@ -93,12 +93,6 @@ class Transport : public AppCoreTest {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
-    template <class T>
-    T Await(engine::Task<T> task) {
-        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }, 30));
-        return task.Result();
-    }
-
   private:
     httplib::Server server_;
     std::thread thread_;

@@ -5,34 +5,21 @@
 #include "AppCoreTest.h"
 #include "app/home/WaitingManager.h"
 #include "engine/services/AssetCatalogue.h"
-#include "world/World.h"
+#include "support/WorldTest.h"
 #include "world/services/AnalyticsSink.h"
 
 namespace {
 
-class OnlineWorld : public AppCoreTest {
+class OnlineWorld : public testing_support::SharedWorldTest<AppCoreTest> {
   protected:
-    static void SetUpTestSuite() {
-        world_ = world::MakeWorld(world::WorldOptions{}).release();
-        world_->Start();
-    }
-    static void TearDownTestSuite() {
-        world_->Stop();
-        delete world_;
-        world_ = nullptr;
-    }
     void SetUp() override {
-        AppCoreTest::SetUp();
+        SharedWorldTest::SetUp();
         LudraAnalyticsManager::recorder = nullptr;  // the engine's analytics client
-        engine::Settings::SetWorldBaseUrl(world_->BaseUrl());
     }
     void TearDown() override {
         engine::services::AssetCatalogue::UnregisterScreen("screens/Landing");
-        world_->ClearFaults();
-        engine::Settings::ResetToDefaults();
-        AppCoreTest::TearDown();
+        SharedWorldTest::TearDown();
     }
-    static inline world::World* world_ = nullptr;
 };
 
 }  // namespace
@@ -53,7 +40,7 @@ TEST_F(OnlineWorld, StartUpFetchesTheConfigurationAndLoadsTheScreens) {
     EXPECT_NE(root.Find("LandingScreens"), nullptr);
 
     analytics.SendEventLGS("Main", "Home", {{"section", std::string("Featured")}});
-    auto* sink = world_->Get<world::AnalyticsSink>();
+    auto* sink = world().Get<world::AnalyticsSink>();
     ASSERT_TRUE(RunUntil([&] { return !sink->Events("Main").empty(); }, 10));
     auto event = sink->Events("Main").back();
     EXPECT_EQ(event.params.value("actionName", ""), "Home");
@@ -62,7 +49,7 @@ TEST_F(OnlineWorld, StartUpFetchesTheConfigurationAndLoadsTheScreens) {
 }
 
 TEST_F(OnlineWorld, UnreachableConfigurationEndsOnTheNoConnectionScreen) {
-    world_->InjectFault("/config/fetch", world::Fault{world::Fault::Kind::Fail, 100, 0});
+    world().InjectFault("/config/fetch", world::Fault{world::Fault::Kind::Fail, 100, 0});
     auto& root = engine::SceneObject::Create("App");
     auto& landing = root.AddComponent<LandingManager>();
     root.AddComponent<WaitingManager>();

@@ -5,40 +5,24 @@
 #include "app/core/ApiManager.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/daily/DailyPollManager.h"
-#include "world/World.h"
+#include "support/WorldTest.h"
 #include "world/rest/RestService.h"
 
 namespace {
 
 // One world serves the whole suite (its records do not collide: every test makes its own).
-class RestWorld : public AppCoreTest {
+class RestWorld : public testing_support::SharedWorldTest<AppCoreTest> {
   protected:
     static void SetUpTestSuite() {
-        world_ = world::MakeWorld(world::WorldOptions{}).release();
-        world_->Start();
-        world_->Get<world::RestService>()->clock().Set(date::sys_days(date::year{2026} / 12 / 27) +
+        SharedWorldTest::SetUpTestSuite();
+        world().Get<world::RestService>()->clock().Set(date::sys_days(date::year{2026} / 12 / 27) +
                                                        std::chrono::hours(10));
     }
-    static void TearDownTestSuite() {
-        world_->Stop();
-        delete world_;
-        world_ = nullptr;
-    }
     void SetUp() override {
-        AppCoreTest::SetUp();
-        engine::Settings::SetWorldBaseUrl(world_->BaseUrl());
+        SharedWorldTest::SetUp();
         auto& root = engine::SceneObject::Create("Api");
         api = &root.AddComponent<ApiManager>();
         Step();
-    }
-    void TearDown() override {
-        engine::Settings::ResetToDefaults();
-        AppCoreTest::TearDown();
-    }
-    template <class T>
-    HttpResponse<T> Await(engine::Task<HttpResponse<T>> task) {
-        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }, 30));
-        return task.Result();
     }
     VelmorClass::User NewUser(const std::string& name) {
         VelmorClass::User user;
@@ -58,7 +42,6 @@ class RestWorld : public AppCoreTest {
         return created.Payload.value_or(user);
     }
 
-    static inline world::World* world_ = nullptr;
     ApiManager* api = nullptr;
 };
 

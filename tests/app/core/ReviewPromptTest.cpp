@@ -1,5 +1,6 @@
 // The review prompt: at most once a day per occasion, only while "RateUsTSettings" is on.
 #include "AppCoreTest.h"
+#include "app/core/AppSettings.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/GooglePlayReviewManager.h"
 #include "app/core/PrefKeys.h"
@@ -77,6 +78,6 @@ TEST_F(ReviewPrompt, StorePageOpensTheSettingsLinkAndQuits) {
     store.OpenGooglePlay();
     auto opened = engine::device::Script::RequestsOf(engine::device::DeviceRequest::Kind::OpenUrl);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].args.at(0), engine::Settings::StorePageUrl());
+    EXPECT_EQ(opened[0].args.at(0), AppSettings::StorePageUrl());
     EXPECT_TRUE(engine::device::Script::QuitRequested());
 }

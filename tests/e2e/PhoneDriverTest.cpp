@@ -1,0 +1,174 @@
+// The narrated-script driver on two phones: each phone its own process with its own field, one
+// world, one picture of both per narrated step, a failing line that names its phone, and no
+// process left behind however the run ends.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "PhoneDriver.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/storage/AtomicFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBuild = VELMOR_BINARY_DIR;
+
+// Processes whose command line mentions `text` (the run's work folder names every one of them).
+int ProcessesMentioning(const std::string& text) {
+    int n = 0;
+    for (auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        auto cmdline = engine::AtomicFile::Read(entry.path() / "cmdline");
+        if (!cmdline) continue;
+        std::string stat = engine::AtomicFile::Read(entry.path() / "stat").value_or("");
+        if (stat.find(") Z ") != std::string::npos) continue;  // already ended, not yet reaped
+        if (cmdline->find(text) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+class PhoneDriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("velmor-phones-test-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        EXPECT_EQ(ProcessesMentioning(dir_.string()), 0) << "a phone or the world outlived the run";
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    e2e::DriverOptions Options(const char* phone) const {
+        e2e::DriverOptions o;
+        o.phoneProgram = (kBuild / phone).string();
+        o.worldProgram = (kBuild / "world" / "velmor-world").string();
+        o.outDir = (dir_ / "out").string();
+        o.workDir = (dir_ / "work").string();
+        return o;
+    }
+    static constexpr const char* kTestPhone = "tests/velmor-test-phone";
+    static constexpr const char* kVelmor = "app/velmor";
+
+    fs::path dir_;
+};
+
+TEST_F(PhoneDriverTest, EachPhoneTypesIntoItsOwnFieldAndAFailingLineNamesThePhone) {
+    std::vector<pid_t> pids;
+    {
+        e2e::PhoneDriver driver(Options(kTestPhone));
+        auto run = driver.RunScript(
+            "# two people, one script\n"
+            "phones alice bob\n"
+            "alice: tap Name\n"
+            "alice: type Alice\n"
+            "bob: tap Name\n"
+            "bob: type Bob\n"
+            "tap text=Start playing\n"
+            "alice: expect Greeting text \"Hello, Alice\"\n"
+            "bob: expect \"text=Hello, Bob\" exists\n"
+            "say Both are greeted\n"
+            "bob: expect Greeting text \"Hello, Alice\"\n"
+            "say never\n",
+            "pair.txt");
+        pids = driver.Pids();
+        EXPECT_EQ(pids.size(), 3u) << "two phones and a world";
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.line, 11);
+        EXPECT_EQ(run.phone, "bob");
+        EXPECT_EQ(run.error, "pair.txt:11: bob: expect Greeting text \"Hello, Alice\": the text is \"Hello, Bob\"");
+        EXPECT_EQ(run.steps, 1);
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "step-01.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "step-02.png"));
+    for (pid_t pid : pids) EXPECT_NE(kill(pid, 0), 0) << pid << " still runs";
+}
+
+TEST_F(PhoneDriverTest, TwoPhonesOnOneWorldMakeOnePictureOfBothUnderTheirNames) {
+    e2e::PhoneDriver driver(Options(kVelmor));
+    auto run = driver.RunScript("phones alice bob\nwaituntil Main active 10\nsay Both phones open\n");
+    ASSERT_TRUE(run.ok) << run.error;
+    // Each phone talks to the driver's world, from its own data folder.
+    for (const char* name : {"alice", "bob"}) {
+        SCOPED_TRACE(name);
+        auto log = engine::AtomicFile::Read(dir_ / "work" / (std::string(name) + ".log")).value_or("");
+        EXPECT_NE(log.find("phone " + std::string(name) + " with data in " + (dir_ / "work" / name).string() +
+                           ", services at " + driver.worldUrl()),
+                  std::string::npos)
+            << log;
+    }
+
+    auto bytes = engine::AtomicFile::Read(dir_ / "out" / "step-01.png");
+    ASSERT_TRUE(bytes);
+    auto picture = engine::media::DecodeImage(*bytes);
+    ASSERT_TRUE(picture.Ok()) << picture.error;
+    const auto& p = *picture.value;
+    // Two 540 x 1170 screens with margins of 24 around and between them, under 60-pixel names.
+    ASSERT_EQ(p.Width(), 24 + 540 + 24 + 540 + 24);
+    ASSERT_EQ(p.Height(), 24 + 60 + 1170 + 24);
+    for (int left : {24, 24 + 540 + 24}) {
+        SCOPED_TRACE(left);
+        EXPECT_EQ(p.PixelAt(left + 20, 24 + 60 + 20), 0xFFF5F7FFu) << "the start-up screen's background";
+        int light = 0;  // the name, white on the dark strip
+        for (int y = 24; y < 24 + 60; ++y) {
+            for (int x = left; x < left + 540; ++x) light += (p.PixelAt(x, y) >> 24) > 0xC0;
+        }
+        EXPECT_GT(light, 50);
+    }
+    EXPECT_EQ(p.PixelAt(24 + 540 + 12, 600), 0x1D1D1FFFu) << "the gap between the phones";
+    EXPECT_EQ(engine::AtomicFile::Read(dir_ / "out" / "steps.txt").value_or(""), "step-01.png  Both phones open\n");
+}
+
+TEST_F(PhoneDriverTest, WaitsMoveTheWorldsClockWithoutTakingTheirTime) {
+    e2e::PhoneDriver driver(Options(kTestPhone));
+    ASSERT_EQ(driver.Start({"alice", "bob"}), "");
+    httplib::Client world(driver.worldUrl());
+    auto now = [&] {
+        auto res = world.Get("/admin/clock");
+        auto text = nlohmann::json::parse(res ? res->body : "{}").value("now", "");
+        std::tm tm{};
+        strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm);
+        return static_cast<long long>(timegm(&tm));
+    };
+    const long long before = now();
+    const auto realStart = std::chrono::steady_clock::now();
+    auto run = driver.Run("wait 12\n");
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_LT(real, 6) << "12 s of script time on virtual clocks";
+    EXPECT_GE(now() - before, 11) << "the world's calendar moved with the phones";
+    auto bad = driver.Run("carol: tap Name\n");
+    EXPECT_EQ(bad.error, "script:1: carol: tap Name: no phone is named carol");
+}
+
+TEST_F(PhoneDriverTest, AnInterruptedRunEndsEveryPhoneAndTheWorld) {
+    // The program itself, stopped the way a person stops it.
+    std::ofstream(dir_ / "long.txt") << "phones alice bob\nwait 3600\n";
+    e2e::ChildProcess program;
+    ASSERT_EQ(program.Start({(kBuild / "tests" / "velmor-phones").string(), (dir_ / "long.txt").string(),
+                             (dir_ / "out").string(), "--work", (dir_ / "work").string()},
+                            (dir_ / "driver.log").string()),
+              "");
+    // Wait until the driver, both phones and the world run.
+    for (int i = 0; i < 300 && ProcessesMentioning((dir_ / "work").string()) < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(ProcessesMentioning((dir_ / "work").string()), 4);
+    program.Signal(SIGINT);
+    int status = program.End(20);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    auto log = engine::AtomicFile::Read(dir_ / "driver.log").value_or("");
+    EXPECT_NE(log.find("interrupted"), std::string::npos) << log;
+}
+
+}  // namespace
