@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/AppSettings.h"
 #include "engine/settings/Settings.h"
 
 namespace {
@@ -34,4 +35,21 @@ engine::services::AssetCatalogue& OnlineClients::Assets() {
     static std::unique_ptr<engine::services::AssetCatalogue> client;
     static std::string address;
     return ClientAt(client, address, engine::Settings::AssetsBaseUrl());
+}
+
+engine::services::AttributionClient& OnlineClients::Attribution() {
+    static std::unique_ptr<engine::services::AttributionClient> client;
+    static std::string address;
+    const std::string current = engine::Settings::AttributionBaseUrl();
+    if (!client || address != current) {
+        address = current;
+        client = std::make_unique<engine::services::AttributionClient>(
+            current, engine::Settings::GetText("attribution.appToken"));
+        client->Start();
+    }
+    return *client;
+}
+
+void OnlineClients::TrackAttribution(std::string_view role) {
+    Attribution().TrackEvent(AppSettings::AttributionToken(role));
 }

@@ -1,6 +1,10 @@
 #include "app/startup/IconList.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/SceneObject.h"
+#include "engine/media/ArtLibrary.h"
 
 void IconList::Awake() {
     if (auto* live = Instance.Get(); live && live != this) {
@@ -10,26 +14,44 @@ void IconList::Awake() {
     Instance = this;
 }
 
+std::vector<IconList::IconListClass>* IconList::List(const std::string& type) {
+    if (type == "PackIcon") return &packList;
+    if (type == "PackBG") return &packBGList;
+    if (type == "TopicIcon") return &topicList;
+    if (type == "MainBGIcon") return &mainCatBGList;
+    if (type == "LandingSlider") return &landingSlider;
+    if (type == "LandingIcons") return &landingIcons;
+    return nullptr;
+}
+
 std::optional<IconList::IconListClass> IconList::GetSprite(const std::string& imgName,
                                                            const std::string& type) const {
-    const std::vector<IconListClass>* list = nullptr;
-    if (type == "PackIcon") {
-        list = &packList;
-    } else if (type == "PackBG") {
-        list = &packBGList;
-    } else if (type == "TopicIcon") {
-        list = &topicList;
-    } else if (type == "MainBGIcon") {
-        list = &mainCatBGList;
-    } else if (type == "LandingSlider") {
-        list = &landingSlider;
-    } else if (type == "LandingIcons") {
-        list = &landingIcons;
-    } else {
-        return std::nullopt;
-    }
+    const auto* list = List(type);
+    if (!list) return std::nullopt;
     for (const auto& entry : *list) {
         if (entry.imgname == imgName) return entry;
     }
     return std::nullopt;
+}
+
+std::string IconList::Fill(engine::media::ArtLibrary& art, const std::string& tablePath) {
+    std::ifstream in(tablePath);
+    auto doc = nlohmann::ordered_json::parse(in, nullptr, false);
+    if (!doc.is_object()) return "cannot read the picture catalogue " + tablePath;
+    std::string problems;
+    for (auto& [type, entries] : doc.items()) {
+        auto* list = List(type);
+        if (!list || !entries.is_object()) {
+            problems += (problems.empty() ? "" : "; ") + ("no picture list \"" + type + "\"");
+            continue;
+        }
+        for (auto& [name, picture] : entries.items()) {
+            if (!picture.is_string()) {
+                problems += (problems.empty() ? "" : "; ") + ("\"" + name + "\" names no picture");
+                continue;
+            }
+            list->push_back({name, art.Picture(picture.get<std::string>())});
+        }
+    }
+    return problems;
 }

@@ -10,6 +10,10 @@
 #include "engine/core/Handle.h"
 #include "engine/media/Sprite.h"
 
+namespace engine::media {
+class ArtLibrary;
+}
+
 class IconList : public engine::Behaviour {
   public:
     struct IconListClass {
@@ -32,4 +36,15 @@ class IconList : public engine::Behaviour {
     // The first entry named `imgName` of the list `type` ("PackIcon", "PackBG", "TopicIcon",
     // "MainBGIcon", "LandingSlider", "LandingIcons"); nothing for another type or name.
     std::optional<IconListClass> GetSprite(const std::string& imgName, const std::string& type) const;
+
+    // Fills the lists from a table (a JSON object of type text to an object of picture name to
+    // illustration name, in list order) with the illustrations of `art`. Returns what was wrong
+    // with the table, empty when it read; a picture that does not load is its placeholder.
+    std::string Fill(engine::media::ArtLibrary& art, const std::string& tablePath);
+
+  private:
+    std::vector<IconListClass>* List(const std::string& type);
+    const std::vector<IconListClass>* List(const std::string& type) const {
+        return const_cast<IconList*>(this)->List(type);
+    }
 };

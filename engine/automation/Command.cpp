@@ -58,6 +58,20 @@ ParsedLine Command::Parse(std::string_view line) {
     return {std::move(cmd), {}};
 }
 
+std::vector<std::string_view> Command::Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::optional<double> Command::Number(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::string s(text);

@@ -18,6 +18,8 @@ struct Command {
     std::string Rest(size_t first = 0) const;
 
     static struct ParsedLine Parse(std::string_view line);
+    // The lines of a script, without their line breaks ("\n" or "\r\n"); line n is [n - 1].
+    static std::vector<std::string_view> Lines(std::string_view text);
     // A finite decimal number filling all of `text`, or nothing.
     static std::optional<double> Number(std::string_view text);
 };

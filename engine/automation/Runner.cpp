@@ -22,6 +22,11 @@ Runner::Runner(RunnerOptions options) : options_(std::move(options)) {
 
 Runner::~Runner() = default;
 
+StepIndex& Runner::Index() {
+    if (!index_) index_ = std::make_unique<StepIndex>(options_.screenshotDir);
+    return *index_;
+}
+
 Scene& Runner::scene() const { return Runtime::Current().scene(); }
 
 SceneObject* Runner::Find(std::string_view path, std::string& why) const {
@@ -45,6 +50,7 @@ CommandResult Runner::Execute(const Command& c) {
         {"pick", &Runner::Pick},
         {"share", &Runner::Share},
         {"permission", &Runner::Permission},
+        {"tracking", &Runner::Tracking},
     };
     if (c.name == "quit") {
         CommandResult r = CommandResult::Ok("quitting");
@@ -68,15 +74,8 @@ CommandResult Runner::ExecuteLine(std::string_view line) {
 RunResult Runner::RunText(std::string_view text, std::string_view name) {
     RunResult run;
     int lineNumber = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (std::string_view line : Command::Lines(text)) {
         ++lineNumber;
-        start = end + 1;
-
         auto parsed = Command::Parse(line);
         CommandResult result;
         if (!parsed.error.empty()) {

@@ -21,6 +21,8 @@
 //   pick gallery|camera|document FILE|cancel   what the next picker returns
 //   share result shared|notshared [APP]        how the next share sheet ends
 //   permission NAME granted|denied   how the person answers the next prompt for NAME
+//   tracking STATUS                  the app-tracking consent status from now on (-1 no
+//                                    question, 0 unanswered, 1 restricted, 2 denied, 3 authorised)
 //   quit                             ends the run
 // Paths are resolved by ObjectPath: "Main/Go", "Go", or "text=Start playing" (the one active
 // object showing that text; tap and tree take it unquoted, other commands quoted). Blank lines
@@ -34,6 +36,7 @@
 #include "engine/automation/Command.h"
 #include "engine/automation/CommandResult.h"
 #include "engine/automation/FrameStepper.h"
+#include "engine/automation/StepIndex.h"
 
 namespace engine {
 class Scene;
@@ -94,12 +97,14 @@ class Runner {
     CommandResult Pick(const Command& c);
     CommandResult Share(const Command& c);
     CommandResult Permission(const Command& c);
+    CommandResult Tracking(const Command& c);
 
     RunnerOptions options_;
     std::unique_ptr<FrameStepper> ownStepper_;
     FrameStepper* stepper_;
     int step_ = 0;
-    std::vector<std::string> stepLines_;
+    std::unique_ptr<StepIndex> index_;
+    StepIndex& Index();
 };
 
 // Formats a command's result as the interactive channel answers it.

@@ -143,21 +143,11 @@ CommandResult Runner::Say(const Command& c) {
     Log::Info("[say] {}: {}", step_, text);
     if (options_.screenshotDir.empty()) return CommandResult::Ok(fmt::format("step {}", step_));
 
-    const std::string file = fmt::format("step-{:02}.png", step_);
-    const std::string path = (std::filesystem::path(options_.screenshotDir) / file).string();
+    StepIndex& index = Index();
+    const std::string path = index.NextPath();
     auto saved = render::Screenshot(path, options_.screenshotScale);
     if (!saved) return CommandResult::Error("cannot save " + path + ": " + saved.error);
-    // An index beside the pictures, so the narration reads in order with its screens.
-    std::string oneLine = text;
-    for (auto& ch : oneLine) {
-        if (ch == '\n' || ch == '\r') ch = ' ';
-    }
-    stepLines_.push_back(file + "  " + oneLine + "\n");
-    std::string index;
-    for (auto& l : stepLines_) index += l;
-    std::string error =
-        AtomicFile::Write((std::filesystem::path(options_.screenshotDir) / "steps.txt").string(), index);
-    if (!error.empty()) return CommandResult::Error("cannot write steps.txt: " + error);
+    if (auto error = index.Add(text); !error.empty()) return CommandResult::Error(error);
     return CommandResult::Ok(fmt::format("step {}, saved {}", step_, path));
 }
 

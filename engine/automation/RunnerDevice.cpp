@@ -3,6 +3,7 @@
 
 #include "engine/automation/Runner.h"
 #include "engine/device/Script.h"
+#include "engine/services/AttributionClient.h"
 
 namespace engine::automation {
 
@@ -59,6 +60,14 @@ CommandResult Runner::Permission(const Command& c) {
     }
     device::Script::QueuePermissionAnswer(c.args[0], answer);
     return CommandResult::Ok("the next " + c.args[0] + " prompt is " + c.args[1]);
+}
+
+CommandResult Runner::Tracking(const Command& c) {
+    auto status = c.args.size() == 1 ? Command::Number(c.args[0]) : std::nullopt;
+    if (!status || *status != static_cast<int>(*status) || *status < -1 || *status > 3)
+        return CommandResult::Error("usage: tracking -1|0|1|2|3");
+    services::AttributionClient::SetTrackingStatus(static_cast<int>(*status));
+    return CommandResult::Ok("the tracking status is " + c.args[0]);
 }
 
 }  // namespace engine::automation

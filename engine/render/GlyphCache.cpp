@@ -15,8 +15,10 @@ GlyphCache& GlyphCache::Get() {
     return cache;
 }
 
-const GlyphBitmap* GlyphCache::Find(Face faceId, float pixelSize, unsigned glyphIndex, int phase) {
-    if (!(pixelSize > 0)) return nullptr;
+const GlyphBitmap* GlyphCache::Find(Face faceId, float pixelSize, unsigned glyphIndex, int phase,
+                                    float maxSide) {
+    if (!(pixelSize > 0) || glyphIndex > 0xFFFF) return nullptr;
+    const int side = std::clamp(static_cast<int>(maxSide), 1, static_cast<int>(kMaxPixelSize));
     pixelSize = std::min(pixelSize, kMaxPixelSize);
     long size64 = std::lround(pixelSize * 64);
     if (size64 <= 0) return nullptr;
@@ -27,8 +29,9 @@ const GlyphBitmap* GlyphCache::Find(Face faceId, float pixelSize, unsigned glyph
     }
     const bool color = fonts.IsColor(faceId);
     phase = color ? 0 : ((phase % kPhases) + kPhases) % kPhases;
+    // Face, size, phase, the largest side and the glyph (a font holds at most 65535).
     uint64_t key = (static_cast<uint64_t>(faceId) << 56) | (static_cast<uint64_t>(size64) << 34) |
-                   (static_cast<uint64_t>(phase) << 32) | glyphIndex;
+                   (static_cast<uint64_t>(phase) << 32) | (static_cast<uint64_t>(side) << 16) | glyphIndex;
     if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
 
     FT_Face face = fonts.FreeTypeFace(faceId);
@@ -36,12 +39,19 @@ const GlyphBitmap* GlyphCache::Find(Face faceId, float pixelSize, unsigned glyph
     if (cache_.size() >= kMaxGlyphs) cache_.clear();
     GlyphBitmap& out = cache_[key];
     if (color) {
-        RenderColor(face, pixelSize, glyphIndex, out);
+        RenderColor(face, pixelSize, glyphIndex, side, out);
         return &out;
     }
     // The shared face only serves glyph lookups elsewhere, so setting its size here is safe.
     if (FT_Set_Char_Size(face, 0, size64, 72, 72) != 0) return &out;
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_LIGHT) != 0) return &out;
+    // A glyph wider or taller than `side` is drawn smaller, so its larger side is `side`.
+    const float drawn = std::max(face->glyph->metrics.width, face->glyph->metrics.height) / 64.f;
+    if (drawn > side) {
+        size64 = std::max(1L, std::lround(size64 * side / drawn));
+        if (FT_Set_Char_Size(face, 0, size64, 72, 72) != 0) return &out;
+        if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_LIGHT) != 0) return &out;
+    }
     if (phase && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
         FT_Outline_Translate(&face->glyph->outline, phase * 64 / kPhases, 0);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) != 0) return &out;
@@ -61,15 +71,15 @@ const GlyphBitmap* GlyphCache::Find(Face faceId, float pixelSize, unsigned glyph
 
 // A colour face holds bitmaps at fixed sizes: the first strike is loaded and scaled to the size
 // asked for with an area average, which keeps edges smooth when shrinking a large picture.
-void GlyphCache::RenderColor(FT_Face face, float pixelSize, unsigned glyphIndex, GlyphBitmap& out) {
+void GlyphCache::RenderColor(FT_Face face, float pixelSize, unsigned glyphIndex, int side, GlyphBitmap& out) {
     if (face->num_fixed_sizes < 1 || FT_Select_Size(face, 0) != 0) return;
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_COLOR) != 0) return;
     const FT_Bitmap& bm = face->glyph->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_BGRA || bm.width == 0 || bm.rows == 0) return;
     const float strike = face->available_sizes[0].y_ppem / 64.f;
     if (!(strike > 0)) return;
-    const float k = pixelSize / strike;
     const int sw = static_cast<int>(bm.width), sh = static_cast<int>(bm.rows);
+    const float k = std::min(pixelSize / strike, static_cast<float>(side) / std::max(sw, sh));
     out.width = std::max(1, static_cast<int>(std::lround(sw * k)));
     out.height = std::max(1, static_cast<int>(std::lround(sh * k)));
     out.left = static_cast<int>(std::lround(face->glyph->bitmap_left * k));

@@ -29,9 +29,11 @@ class GlyphCache {
     // many quarters before it is rasterised, so text keeps even spacing at small sizes.
     static constexpr int kPhases = 4;
 
-    // The glyph at `pixelSize` pixels per em (quantised to 1/64 px, at most kMaxPixelSize), or
-    // null when the face is missing or the glyph cannot be rendered. Valid until the next call.
-    const GlyphBitmap* Find(Face face, float pixelSize, unsigned glyphIndex, int phase = 0);
+    // The glyph at `pixelSize` pixels per em (quantised to 1/64 px, at most kMaxPixelSize), drawn
+    // smaller when its bitmap would be wider or taller than `maxSide` pixels, or null when the
+    // face is missing or the glyph cannot be rendered. Valid until the next call.
+    const GlyphBitmap* Find(Face face, float pixelSize, unsigned glyphIndex, int phase = 0,
+                            float maxSide = kMaxPixelSize);
     size_t size() const { return cache_.size(); }
     void Clear() { cache_.clear(); }
 
@@ -40,9 +42,11 @@ class GlyphCache {
     static constexpr size_t kMaxGlyphs = 8192;
     // Larger glyphs (text scaled far up) are drawn at this size rather than taking ever more memory.
     static constexpr float kMaxPixelSize = 2048;
+    // No glyph is drawn larger than this many reference units on a side.
+    static constexpr float kMaxReferenceSide = 2048;
 
   private:
-    void RenderColor(FT_Face face, float pixelSize, unsigned glyphIndex, GlyphBitmap& out);
+    void RenderColor(FT_Face face, float pixelSize, unsigned glyphIndex, int side, GlyphBitmap& out);
 
     std::unordered_map<uint64_t, GlyphBitmap> cache_;
     unsigned generation_ = 0;

@@ -206,13 +206,29 @@ void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const
     }
 
     const media::Sprite* sprite = img.sprite.get();
-    if (sprite && !sprite->Empty()) {
+    if (sprite && sprite->vector && !sprite->Empty()) {
+        // An outline picture is rasterised at the size it is shown at (kept per size), and no
+        // larger than the largest picture side in reference units.
+        int w = std::max(1, static_cast<int>(std::ceil(to.w - 0.01f)));
+        int h = std::max(1, static_cast<int>(std::ceil(to.h - 0.01f)));
+        int cap = std::max(1, static_cast<int>(std::lround(media::VectorPicture::kMaxSide * scale_)));
+        if (auto t = sprite->vector->RasterAt(w, h, cap)) {
+            PixelSource src{t->Pixels().data(), t->Width(), t->Height()};
+            PixelRect from{0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+            surface_.DrawImage(src, from, to, c, radii, clip, xf);
+        }
+    } else if (sprite && !sprite->Empty()) {
         const media::Texture& t = *sprite->texture;
         PixelSource src{t.Pixels().data(), t.Width(), t.Height()};
         PixelRect from{sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height};
         surface_.DrawImage(src, from, to, c, radii, clip, xf);
     } else if (!sprite) {
         surface_.FillRect(to, c, radii, clip, xf);
+    }
+    if (img.borderWidth > 0) {
+        Color bc = img.borderColor;
+        bc.a *= alpha;
+        surface_.StrokeRect(to, img.borderWidth * k, bc, radii, outer, xf);
     }
 }
 

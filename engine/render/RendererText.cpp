@@ -15,8 +15,6 @@ namespace engine::render {
 
 namespace {
 
-constexpr float kMaxGlyphSize = 2048;
-
 // A colour set by a rich-text tag still fades with the label's own alpha.
 Color GlyphColor(const Color& style, const Color& label, float alpha) {
     Color c = style;
@@ -60,9 +58,8 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
             int quarters = static_cast<int>(pen) % GlyphCache::kPhases;
             if (quarters < 0) quarters += GlyphCache::kPhases;
             int whole = static_cast<int>((pen - quarters) / GlyphCache::kPhases);
-            // No glyph is drawn larger than kMaxGlyphSize reference units.
-            float size = std::min(g.style.size * sy, kMaxGlyphSize) * scale_;
-            const GlyphBitmap* bm = cache.Find(g.face, size, g.glyphIndex, quarters);
+            const GlyphBitmap* bm = cache.Find(g.face, g.style.size * sy * scale_, g.glyphIndex, quarters,
+                                               GlyphCache::kMaxReferenceSide * scale_);
             if (!bm || bm->Empty()) continue;
             int x = whole + bm->left;
             int y = static_cast<int>(std::lround(oy - g.baseline * sy * scale_)) - bm->top;

@@ -90,6 +90,10 @@ class Surface {
 
     // Fills `r` inside `clip`, with anti-aliased rounded corners.
     void FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip, const Transform* xf = nullptr);
+    // Fills the band `width` wide just inside the edge of `r` (its corners rounded by `radii`,
+    // the band's inner edge by the radii less the width), inside `clip`.
+    void StrokeRect(const PixelRect& r, float width, Color c, Radii radii, const Clip& clip,
+                    const Transform* xf = nullptr);
     // Draws `src` (its sub-rectangle `from`, in source pixels) into `to`, bilinear, tinted by `tint`
     // (multiplied), with rounded corners cut from `to`.
     void DrawImage(const PixelSource& src, const PixelRect& from, const PixelRect& to, Color tint,

@@ -14,9 +14,7 @@ namespace {
 
 std::atomic<int> trackingStatus{AttributionClient::kNoConsentQuestion};
 
-std::string NowText() {
-    return date::format("%FT%TZ", date::floor<std::chrono::seconds>(Clock::UtcNow()));
-}
+std::string NowText() { return date::format("%FT%TZ", date::floor<std::chrono::seconds>(Clock::UtcNow())); }
 
 }  // namespace
 

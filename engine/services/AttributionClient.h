@@ -42,7 +42,8 @@ class AttributionClient {
 
     // `baseUrl` without a trailing slash (the settings' "attribution.baseUrl"); `appToken` the
     // app's token with the service ("attribution.appToken").
-    AttributionClient(std::string baseUrl, std::string appToken, std::shared_ptr<net::HttpClient> http = nullptr);
+    AttributionClient(std::string baseUrl, std::string appToken,
+                      std::shared_ptr<net::HttpClient> http = nullptr);
 
     // Starts sending: what waits goes now, later events as they are recorded.
     void Start();

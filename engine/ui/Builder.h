@@ -91,6 +91,8 @@ class ImageBuilder : public BuilderBase<ImageBuilder, ::engine::Image> {
         return *this;
     }
     ImageBuilder Radius(float r) { return component().SetCornerRadius(r), *this; }
+    ImageBuilder Border(float width, ::engine::Color c) { return component().SetBorder(width, c), *this; }
+    ImageBuilder Border(float width, const char* hex) { return Border(width, ::engine::Color::Hex(hex)); }
     ImageBuilder Radii(float topLeft, float topRight, float bottomRight, float bottomLeft) {
         auto& c = component().cornerRadius;
         c[0] = topLeft, c[1] = topRight, c[2] = bottomRight, c[3] = bottomLeft;

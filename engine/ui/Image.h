@@ -1,6 +1,7 @@
 #pragma once
 // A picture or a plain coloured rectangle (no sprite), optionally with rounded corners, kept to
-// the sprite's aspect, or filled partially (a progress ring or bar).
+// the sprite's aspect, or filled partially (a progress ring or bar), and optionally bordered.
+// The sprite is tinted by `color` (multiplied), so a white icon takes any colour.
 #include <memory>
 
 #include "engine/core/Geometry.h"
@@ -34,6 +35,10 @@ class Image : public Graphic, public ILayoutElement {
     float fillAmount = 1;
     // Corner radii in canvas units: top-left, top-right, bottom-right, bottom-left.
     float cornerRadius[4] = {0, 0, 0, 0};
+    // A border of this width in canvas units, drawn over the picture inside its rounded
+    // corners (the outer edge is the picture's edge); none at 0.
+    float borderWidth = 0;
+    Color borderColor = Color::White();
 
     // Shows the sprite; its native size is its pixel rectangle at 100 pixels per canvas unit
     // scaled by the sprite's own pixels per unit (a 100-ppu sprite of 64 px is 64 units).
@@ -45,6 +50,10 @@ class Image : public Graphic, public ILayoutElement {
     void ClearSprite() { SetSprite(nullptr, {}); }
     bool hasSprite() const { return sprite != nullptr; }
     void SetFillAmount(float f) { fillAmount = f < 0 ? 0 : f > 1 ? 1 : f; }
+    void SetBorder(float width, Color c) {
+        borderWidth = width > 0 ? width : 0;
+        borderColor = c;
+    }
     void SetCornerRadius(float r) {
         cornerRadius[0] = cornerRadius[1] = cornerRadius[2] = cornerRadius[3] = r;
     }

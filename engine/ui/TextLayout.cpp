@@ -241,7 +241,7 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextSettings& sett
         }
     }
 
-    // The ellipsis in the style of the text it follows; kept alive with the layout's lines.
+    // The ellipsis in the style of the text it follows; kept until the lines are made.
     std::vector<std::unique_ptr<ShapedText>> ellipses;
     auto dotsFor = [&](const Pending& p) -> const ShapedText& {
         const TextStyle* st = p.refs.empty() ? p.para->emptyStyle : p.refs.back().c().style;

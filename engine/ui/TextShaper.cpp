@@ -103,13 +103,18 @@ struct WordGlyph {
 // every size, and a screen laid out again shapes only the words it has not seen.
 const std::vector<WordGlyph>& ShapeWord(std::u32string_view word, Face face, bool rtl) {
     thread_local std::unordered_map<std::u32string, std::vector<WordGlyph>> words;
+    thread_local unsigned generation = 0;
+    FontCache& fc = FontCache::Get();
+    if (generation != fc.generation()) {
+        words.clear();  // the faces were loaded again, perhaps from other files
+        generation = fc.generation();
+    }
     std::u32string key;
     key.reserve(word.size() + 1);
     key.push_back(static_cast<char32_t>(static_cast<int>(face) * 2 + (rtl ? 1 : 0)));
     key.append(word);
     if (auto it = words.find(key); it != words.end()) return it->second;
     if (words.size() >= kMaxWords) words.clear();
-    FontCache& fc = FontCache::Get();
     hb_buffer_t* buf = Buffer();
     hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(word.data()), static_cast<int>(word.size()), 0,
                         static_cast<int>(word.size()));

@@ -87,7 +87,8 @@ TEST_F(PhoneDriverTest, EachPhoneTypesIntoItsOwnFieldAndAFailingLineNamesThePhon
         EXPECT_FALSE(run.ok);
         EXPECT_EQ(run.line, 11);
         EXPECT_EQ(run.phone, "bob");
-        EXPECT_EQ(run.error, "pair.txt:11: bob: expect Greeting text \"Hello, Alice\": the text is \"Hello, Bob\"");
+        EXPECT_EQ(run.error,
+                  "pair.txt:11: bob: expect Greeting text \"Hello, Alice\": the text is \"Hello, Bob\"");
         EXPECT_EQ(run.steps, 1);
     }
     EXPECT_TRUE(fs::exists(dir_ / "out" / "step-01.png"));
@@ -119,7 +120,7 @@ TEST_F(PhoneDriverTest, TwoPhonesOnOneWorldMakeOnePictureOfBothUnderTheirNames) 
     ASSERT_EQ(p.Height(), 24 + 60 + 1170 + 24);
     for (int left : {24, 24 + 540 + 24}) {
         SCOPED_TRACE(left);
-        EXPECT_EQ(p.PixelAt(left + 20, 24 + 60 + 20), 0xFFF5F7FFu) << "the start-up screen's background";
+        EXPECT_EQ(p.PixelAt(left + 20, 24 + 60 + 20), 0xFCFBF8FFu) << "the start-up screen's background (paper)";
         int light = 0;  // the name, white on the dark strip
         for (int y = 24; y < 24 + 60; ++y) {
             for (int x = left; x < left + 540; ++x) light += (p.PixelAt(x, y) >> 24) > 0xC0;
@@ -127,7 +128,8 @@ TEST_F(PhoneDriverTest, TwoPhonesOnOneWorldMakeOnePictureOfBothUnderTheirNames) 
         EXPECT_GT(light, 50);
     }
     EXPECT_EQ(p.PixelAt(24 + 540 + 12, 600), 0x1D1D1FFFu) << "the gap between the phones";
-    EXPECT_EQ(engine::AtomicFile::Read(dir_ / "out" / "steps.txt").value_or(""), "step-01.png  Both phones open\n");
+    EXPECT_EQ(engine::AtomicFile::Read(dir_ / "out" / "steps.txt").value_or(""),
+              "step-01.png  Both phones open\n");
 }
 
 TEST_F(PhoneDriverTest, WaitsMoveTheWorldsClockWithoutTakingTheirTime) {

@@ -7,6 +7,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/device/Device.h"
 #include "engine/media/ImageCodec.h"
+#include "engine/services/AttributionClient.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/ui/Builder.h"
 #include "support/EngineTest.h"
@@ -162,6 +163,11 @@ TEST_F(AutomationTest, AnswersWhatThePersonPicksAndGrants) {
     ASSERT_TRUE(RunUntil([&] { return picked.IsDone() && asked.IsDone(); }, 1));
     EXPECT_EQ(picked.Result(), std::optional<std::string>(picture));
     EXPECT_EQ(asked.Result(), device::PermissionState::Granted);
+
+    ASSERT_TRUE(runner.ExecuteLine("tracking 0").ok);
+    EXPECT_EQ(services::AttributionClient::TrackingStatus(), 0) << "the consent question is unanswered";
+    EXPECT_FALSE(runner.ExecuteLine("tracking 7").ok);
+    services::AttributionClient::SetTrackingStatus(services::AttributionClient::kNoConsentQuestion);
 }
 
 TEST_F(AutomationTest, NarratedStepsSaveNumberedScreenshots) {
@@ -211,6 +217,7 @@ TEST_F(AutomationTest, TextPathsFindTheOneActiveObjectShowingTheText) {
     auto main = Handle<SceneObject>(scene().Find("Main"));
     ui::ButtonWithLabel(*main.Get(), "Play", "Start playing").At(0, 600).OnClick([&] { ++plays; });
     ui::Label(*main.Get(), "Hint", "Go").At(0, 800);
+    main.Get()->CreateChild("Title").AddComponent<Label>().SetMarkup("Hello <b>there</b>");
     ui::Label(*overlay.Get(), "Wait", "Please wait");
     Runner runner;
     ASSERT_TRUE(runner.RunText("tap Name\ntype Ann\n").ok);
@@ -223,6 +230,7 @@ TEST_F(AutomationTest, TextPathsFindTheOneActiveObjectShowingTheText) {
              Case{"tap text=Start playing", "ok: tapped Main/Play"},
              Case{"expect \"text=Ann\" exists", "ok"},
              Case{"expect \"text=Ann\" text Ann", "ok"},
+             Case{"expect \"text=Hello there\" exists", "ok"},
              Case{"tap text=Go", "error: 2 active objects show \"Go\": Main/Go, Main/Hint"},
              Case{"tap text=Please wait", "error: no active object shows \"Please wait\"; shown: "},
              Case{"tap text=start playing", "error: no active object shows \"start playing\"; shown: "},

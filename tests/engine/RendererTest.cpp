@@ -12,6 +12,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Builder.h"
 #include "support/EngineTest.h"
+#include "support/GoldenPicture.h"
 
 using namespace engine;
 using engine::render::Surface;
@@ -80,34 +81,10 @@ void BuildTextFixture(SceneObject& root) {
         .Color("#0F525B");
 }
 
-std::filesystem::path Golden(const char* name = "renderer_fixture") {
-    return std::filesystem::path(VELMOR_SOURCE_DIR) / "tests/engine/golden" / (std::string(name) + ".png");
-}
-
-int UnmatchedPixels(const media::Texture& a, const media::Texture& b, int threshold) {
-    int count = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) {
-            uint32_t pa = a.PixelAt(x, y);
-            bool matched = false;
-            for (int dy = -1; dy <= 1 && !matched; ++dy)
-                for (int dx = -1; dx <= 1 && !matched; ++dx) {
-                    int qx = x + dx, qy = y + dy;
-                    if (qx < 0 || qy < 0 || qx >= b.Width() || qy >= b.Height()) continue;
-                    uint32_t pb = b.PixelAt(qx, qy);
-                    int d = 0;
-                    for (int shift = 8; shift <= 24; shift += 8)
-                        d = std::max(d, std::abs(static_cast<int>((pa >> shift) & 0xFF) -
-                                                 static_cast<int>((pb >> shift) & 0xFF)));
-                    matched = d <= threshold;
-                }
-            count += !matched;
-        }
-    return count;
-}
+std::filesystem::path Golden(const char* name = "renderer_fixture") { return testing_support::GoldenPath(name); }
 
 int Difference(const media::Texture& a, const media::Texture& b) {
-    return std::max(UnmatchedPixels(a, b, 64), UnmatchedPixels(b, a, 64));
+    return testing_support::GoldenDifference(a, b);
 }
 
 // Of the fixture's 158 000 pixels; the label alone is about 1 700.
@@ -145,7 +122,8 @@ TEST_F(RendererTest, FixtureScreensMatchTheirGoldenPictures) {
         Destroy(root);
         Step();
     }
-    if (writing) GTEST_SKIP() << "wrote the golden pictures; run again without VELMOR_WRITE_GOLDEN to compare";
+    if (writing)
+        GTEST_SKIP() << "wrote the golden pictures; run again without VELMOR_WRITE_GOLDEN to compare";
 }
 
 TEST_F(RendererTest, EmojiDrawInTheirOwnColoursWhateverTheLabelColour) {
@@ -162,19 +140,31 @@ TEST_F(RendererTest, EmojiDrawInTheirOwnColoursWhateverTheLabelColour) {
     EXPECT_GT(coloured, 500) << "the emoji is drawn from its colour bitmap";
 }
 
-TEST_F(RendererTest, NoGlyphIsDrawnLargerThan2048ReferenceUnits) {
-    // An "I" at 2600 units would stand about 1890 units tall; drawn at 2048 it stands about 1490.
-    ui::Panel(Screen(), "Background").Stretch().Color("#FFFFFF");
-    ui::Label(Screen(), "Huge", "I").Size(1080, 2340).FontSize(2600).Center().Color("#000000");
-    Surface s = Draw();
-    int top = s.height(), bottom = -1;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
-            if (s.PixelAt(x, y).r < 0.5f) top = std::min(top, y), bottom = std::max(bottom, y);
-    ASSERT_GE(bottom, top) << "the glyph is drawn";
-    float tall = (bottom - top + 1) / kScale;
-    EXPECT_GT(tall, 1300);
-    EXPECT_LT(tall, 1700);
+TEST_F(RendererTest, NoGlyphIsDrawnLargerThan2048ReferenceUnitsOnASide) {
+    // At 2600 units an "I" would stand about 1890 units tall and an emoji about 3050: the letter
+    // keeps its size, the emoji is drawn with its larger side (its width) at 2048.
+    struct Case {
+        const char* text;
+        float y, low, high;  // y moves the label so the whole glyph is on the screen
+    };
+    for (auto c : {Case{"I", 0, 1800, 2000}, Case{"\U0001F600", 250, 1500, 2048}}) {
+        SCOPED_TRACE(c.text);
+        auto& root = Screen();
+        ui::Panel(root, "Background").Stretch().Color("#FFFFFF");
+        ui::Label(root, "Huge", c.text).Size(1080, 2340).At(0, c.y).FontSize(2600).Center().Color("#000000");
+        Surface s = Draw();
+        int top = s.height(), bottom = -1;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x)
+                if (s.PixelAt(x, y).b < 0.9f) top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GE(bottom, top) << "the glyph is drawn";
+        EXPECT_GT(top, 0) << "the whole glyph is on the screen";
+        float tall = (bottom - top + 1) / kScale;
+        EXPECT_GT(tall, c.low);
+        EXPECT_LT(tall, c.high);
+        Destroy(root);
+        Step();
+    }
 }
 
 TEST_F(RendererTest, GoldenComparisonNoticesAMissingElement) {

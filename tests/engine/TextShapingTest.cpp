@@ -47,6 +47,12 @@ TEST(TextShaping, KernedPairsAndLigaturesAreNarrowerThanTheirGlyphsApart) {
     ASSERT_EQ(fi.lines[0].clusters.size(), 1u);
     EXPECT_EQ(fi.lines[0].clusters[0].end - fi.lines[0].clusters[0].begin, 2u);
     EXPECT_EQ(fi.VisibleText(), "fi");
+    // A face read from another file shapes afresh: nothing shaped on the old file is reused.
+    EXPECT_EQ(Lay("fi").lines[0].glyphs.size(), 2u);
+    fc.OverridePath(Face::InterRegular, FontCache::PathOf(Face::NotoRegular));
+    auto again = Lay("fi");
+    fc.OverridePath(Face::InterRegular, "");
+    EXPECT_EQ(again.lines[0].glyphs.size(), 1u);
 }
 
 TEST(TextShaping, LettersAndEmojiInterLacksComeFromTheNextFontsOfTheChain) {
@@ -193,8 +199,17 @@ TEST(TextShaping, AMissingFontNarrowsTheChainWithAWarning) {
                                 line.text.find("/nonexistent/font.ttf") != std::string::npos);
         EXPECT_TRUE(warned);
     }
-    fc.OverridePath(Face::NotoArabicRegular, "");
-    fc.OverridePath(Face::Emoji, "");
+    // With no face at all text is still laid out, by estimate, and nothing is drawn.
+    for (Face f : {Face::InterRegular, Face::NotoRegular, Face::NotoHebrewRegular})
+        fc.OverridePath(f, "/nonexistent/" + std::to_string(static_cast<int>(f)));
+    EXPECT_FALSE(fc.HasFont(Font::Regular));
+    auto none = Lay("Hello \U0001F600");
+    EXPECT_GT(none.width, 100);
+    EXPECT_EQ(none.VisibleText(), "Hello \U0001F600");
+    for (auto& g : none.lines[0].glyphs) EXPECT_FALSE(g.hasFace);
+    for (Face f : {Face::InterRegular, Face::NotoRegular, Face::NotoHebrewRegular, Face::NotoArabicRegular,
+                   Face::Emoji})
+        fc.OverridePath(f, "");
     EXPECT_EQ(fc.Chain(Font::Regular).size(), 5u);
 }
 

@@ -55,14 +55,16 @@ void AttributionSink::Reset() {
 }
 
 std::vector<AttributionRecord> AttributionSink::Events(const std::string& eventToken) {
-    auto rows = eventToken.empty()
-                    ? db_->Query("SELECT id, event_token, doc, received FROM attribution_events ORDER BY id")
-                    : db_->Query(
-                          "SELECT id, event_token, doc, received FROM attribution_events WHERE event_token = ? "
-                          "ORDER BY id",
-                          {eventToken});
+    auto rows =
+        eventToken.empty()
+            ? db_->Query("SELECT id, event_token, doc, received FROM attribution_events ORDER BY id")
+            : db_->Query(
+                  "SELECT id, event_token, doc, received FROM attribution_events WHERE event_token = ? "
+                  "ORDER BY id",
+                  {eventToken});
     std::vector<AttributionRecord> out;
-    for (const auto& row : rows) out.push_back({row.Int(0), row.Text(1), Json::parse(row.Text(2)), row.Text(3)});
+    for (const auto& row : rows)
+        out.push_back({row.Int(0), row.Text(1), Json::parse(row.Text(2)), row.Text(3)});
     return out;
 }
 

@@ -11,13 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/LxLocManager.h"
-#include "support/EngineTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kLanguages = {"English", "French", "German",  "Dutch",
+const std::vector<std::string> kLanguages = {"English", "French",  "German",  "Dutch",
                                              "Danish",  "Finnish", "Spanish", "Swedish"};
 
 std::string ReadFile(const fs::path& path) {
@@ -35,13 +34,15 @@ std::set<std::string> TermsTheCodeNames() {
         const auto ext = entry.path().extension();
         if (ext != ".cpp" && ext != ".h") continue;
         const std::string code = ReadFile(entry.path());
-        for (std::sregex_iterator it(code.begin(), code.end(), kCall), end; it != end; ++it) terms.insert((*it)[1]);
+        for (std::sregex_iterator it(code.begin(), code.end(), kCall), end; it != end; ++it)
+            terms.insert((*it)[1]);
     }
     return terms;
 }
 
 TEST(LocalisationTable, EveryTermTheCodeNamesIsThereInAllEightLanguages) {
-    auto table = nlohmann::json::parse(ReadFile(fs::path(VELMOR_SOURCE_DIR) / "content" / "localisation.json"));
+    auto table =
+        nlohmann::json::parse(ReadFile(fs::path(VELMOR_SOURCE_DIR) / "content" / "localisation.json"));
     ASSERT_TRUE(table.is_object());
     const auto named = TermsTheCodeNames();
     EXPECT_TRUE(named.count("Startup/loading")) << "the scan finds the start-up screen's term";
@@ -54,25 +55,6 @@ TEST(LocalisationTable, EveryTermTheCodeNamesIsThereInAllEightLanguages) {
         }
         EXPECT_EQ(texts.size(), kLanguages.size()) << term << " names a language the app does not have";
     }
-}
-
-class LocalisationLookup : public testing_support::EngineTest {
-  protected:
-    void TearDown() override {
-        LxLocManager::SetTable({});
-        LxLocManager::SetLanguage("English");
-        EngineTest::TearDown();
-    }
-};
-
-TEST_F(LocalisationLookup, AMissingLanguageReadsInEnglishAndAnAbsentTermIsLoggedOnce) {
-    LxLocManager::SetTable({{"Home/title", {{"English", "Home"}, {"French", "Accueil"}}}});
-    LxLocManager::SetLanguage("Finnish");
-    EXPECT_EQ(LxLocManager::text("Home/title"), "Home");
-    LxLocManager::SetLanguage("French");
-    EXPECT_EQ(LxLocManager::text("Home/title"), "Accueil");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(LxLocManager::text("Home/nowhere"), "Home/nowhere");
-    EXPECT_EQ(log().Count("no term \"Home/nowhere\"", engine::LogLevel::Warning), 1);
 }
 
 }  // namespace

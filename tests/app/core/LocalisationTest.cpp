@@ -43,4 +43,14 @@ TEST_F(LocalisationTest, ABrokenTableIsReportedAndTheOldOneKept) {
     EXPECT_EQ(LxLocManager::text("A/b"), "kept");
 }
 
+TEST_F(LocalisationTest, AMissingLanguageReadsInEnglishAndAnAbsentTermIsLoggedOnce) {
+    LxLocManager::SetTable({{"Home/title", {{"English", "Home"}, {"French", "Accueil"}}}});
+    LxLocManager::SetLanguage("Finnish");
+    EXPECT_EQ(LxLocManager::text("Home/title"), "Home");
+    LxLocManager::SetLanguage("French");
+    EXPECT_EQ(LxLocManager::text("Home/title"), "Accueil");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(LxLocManager::text("Home/nowhere"), "Home/nowhere");
+    EXPECT_EQ(log().Count("no term \"Home/nowhere\"", engine::LogLevel::Warning), 1);
+}
+
 }  // namespace

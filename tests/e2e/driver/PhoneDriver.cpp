@@ -64,7 +64,7 @@ long long NowMs() {
 
 }  // namespace
 
-PhoneDriver::PhoneDriver(DriverOptions options) : options_(std::move(options)) {}
+PhoneDriver::PhoneDriver(DriverOptions options) : options_(std::move(options)), index_(options_.outDir) {}
 
 PhoneDriver::~PhoneDriver() { Stop(); }
 
@@ -113,9 +113,10 @@ std::string PhoneDriver::Start(const std::vector<std::string>& names) {
 
     // One world with a fresh database, its admin interface on so the driver can move its clocks.
     fs::remove(work / "world.db", ec);
-    std::string error = world_.Start({options_.worldProgram, "--port", "0", "--db", (work / "world.db").string(),
-                                      "--files", (work / "world-files").string(), "--admin"},
-                                     (work / "world.log").string());
+    std::string error =
+        world_.Start({options_.worldProgram, "--port", "0", "--db", (work / "world.db").string(), "--files",
+                      (work / "world-files").string(), "--admin"},
+                     (work / "world.log").string());
     if (!error.empty()) return "cannot start the world: " + error;
     auto listening = world_.ReadLine(30, options_.stop);
     static const std::regex kListening(R"(listening on (http://127\.0\.0\.1:(\d+)))");
@@ -150,33 +151,25 @@ std::string PhoneDriver::Start(const std::vector<std::string>& names) {
 }
 
 DriverResult PhoneDriver::RunScript(std::string_view text, std::string_view scriptName) {
-    // The first command line names the phones.
-    size_t start = 0;
-    int lineNumber = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        ++lineNumber;
-        start = end + 1;
-        auto parsed = Command::Parse(line);
+    // The first command line names the phones; the lines after it run, numbered as in the file.
+    const auto lines = Command::Lines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto parsed = Command::Parse(lines[i]);
         if (parsed.error.empty() && !parsed.command) continue;
         DriverResult r;
-        r.line = lineNumber;
+        r.line = static_cast<int>(i) + 1;
         if (!parsed.command || parsed.command->name != "phones") {
             r.ok = false;
-            r.error = fmt::format("{}:{}: the script's first line is \"phones NAME...\"", scriptName, lineNumber);
+            r.error = fmt::format("{}:{}: the script's first line is \"phones NAME...\"", scriptName, r.line);
             return r;
         }
         if (auto error = Start(parsed.command->args); !error.empty()) {
             r.ok = false;
-            r.error = fmt::format("{}:{}: {}: {}", scriptName, lineNumber, Trimmed(line), error);
+            r.error = fmt::format("{}:{}: {}: {}", scriptName, r.line, Trimmed(lines[i]), error);
             return r;
         }
-        // The rest, numbered as in the file.
-        std::string rest(lineNumber, '\n');
-        rest += std::string(text.substr(std::min(start, text.size())));
-        return Run(rest, scriptName);
+        return RunLines(std::vector<std::string_view>(lines.begin() + static_cast<long>(i) + 1, lines.end()),
+                        r.line + 1, scriptName);
     }
     DriverResult r;
     r.ok = false;
@@ -185,15 +178,15 @@ DriverResult PhoneDriver::RunScript(std::string_view text, std::string_view scri
 }
 
 DriverResult PhoneDriver::Run(std::string_view text, std::string_view scriptName) {
+    return RunLines(Command::Lines(text), 1, scriptName);
+}
+
+DriverResult PhoneDriver::RunLines(const std::vector<std::string_view>& lines, int firstLine,
+                                   std::string_view scriptName) {
     DriverResult result;
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
+    int lineNumber = firstLine - 1;
+    for (std::string_view line : lines) {
         ++lineNumber;
-        start = end + 1;
         if (options_.stop && options_.stop->load()) {
             result.ok = false;
             result.line = lineNumber;
@@ -209,9 +202,10 @@ DriverResult PhoneDriver::Run(std::string_view text, std::string_view scriptName
             std::string shown = Trimmed(line);
             if (!o.phone.empty() && shown.rfind(o.phone + ":", 0) == 0)
                 shown = Trimmed(std::string_view(shown).substr(o.phone.size() + 1));
-            result.error = o.phone.empty()
-                               ? fmt::format("{}:{}: {}: {}", scriptName, lineNumber, shown, o.error)
-                               : fmt::format("{}:{}: {}: {}: {}", scriptName, lineNumber, o.phone, shown, o.error);
+            result.error =
+                o.phone.empty()
+                    ? fmt::format("{}:{}: {}: {}", scriptName, lineNumber, shown, o.error)
+                    : fmt::format("{}:{}: {}: {}: {}", scriptName, lineNumber, o.phone, shown, o.error);
             break;
         }
         if (o.quit) break;
@@ -322,11 +316,13 @@ PhoneDriver::LineOutcome PhoneDriver::Wait(int ms) {
     // In slices, so what one phone sends the other sees within a tenth of a second of script time.
     while (ms > 0) {
         int slice = std::min(ms, kSliceMs);
-        auto o = AskAll([this] {
-            std::vector<Phone*> all;
-            for (auto& p : phones_) all.push_back(p.get());
-            return all;
-        }(), fmt::format("wait {:.3f}", slice / 1000.0));
+        auto o = AskAll(
+            [this] {
+                std::vector<Phone*> all;
+                for (auto& p : phones_) all.push_back(p.get());
+                return all;
+            }(),
+            fmt::format("wait {:.3f}", slice / 1000.0));
         if (!o.ok) return o;
         if (auto e = AdvanceWorld(slice); !e.empty()) return {false, {}, e};
         ms -= slice;
@@ -382,20 +378,11 @@ PhoneDriver::LineOutcome PhoneDriver::Say(const std::string& text) {
     }
     auto png = engine::media::EncodePng(SideBySide(pictures, options_.scale));
     if (!png.Ok()) return {false, {}, "cannot encode the picture: " + png.error};
-    const std::string file = fmt::format("step-{:02}.png", steps_);
-    const fs::path out = fs::path(options_.outDir);
+    const std::string path = index_.NextPath();
     std::string error = engine::AtomicFile::Write(
-        (out / file).string(), std::string_view(reinterpret_cast<const char*>(png.value->data()), png.value->size()));
-    if (!error.empty()) return {false, {}, "cannot save " + file + ": " + error};
-    std::string oneLine = text;
-    for (auto& ch : oneLine) {
-        if (ch == '\n' || ch == '\r') ch = ' ';
-    }
-    stepLines_.push_back(file + "  " + oneLine + "\n");
-    std::string index;
-    for (auto& l : stepLines_) index += l;
-    error = engine::AtomicFile::Write((out / "steps.txt").string(), index);
-    if (!error.empty()) return {false, {}, "cannot write steps.txt: " + error};
+        path, std::string_view(reinterpret_cast<const char*>(png.value->data()), png.value->size()));
+    if (!error.empty()) return {false, {}, "cannot save " + path + ": " + error};
+    if (auto e = index_.Add(text); !e.empty()) return {false, {}, e};
     return {};
 }
 
@@ -405,7 +392,8 @@ std::string PhoneDriver::WorldPost(const std::string& path, const std::string& b
     client.set_read_timeout(10);
     auto res = client.Post(path, body, "application/json");
     if (!res) return "the world does not answer " + path + " (its log: " + workDir_ + "/world.log)";
-    if (res->status != 200) return fmt::format("the world answers {} to {}: {}", res->status, path, res->body);
+    if (res->status != 200)
+        return fmt::format("the world answers {} to {}: {}", res->status, path, res->body);
     return {};
 }
 
@@ -413,8 +401,12 @@ std::string PhoneDriver::AdvanceWorld(int ms) {
     waitedMs_ += ms;
     const long long now = worldStartMs_ + waitedMs_;
     auto tp = std::chrono::system_clock::time_point(std::chrono::milliseconds(now));
-    const std::string iso = date::format("%FT%TZ", date::floor<std::chrono::seconds>(tp));
-    if (auto e = WorldPost("/admin/clock", "{\"now\": \"" + iso + "\"}"); !e.empty()) return e;
+    // The calendar takes whole seconds and moves on in real time between them: it is set again
+    // only when the script's time reaches the next second.
+    if (ms == 0 || now / 1000 != (now - ms) / 1000) {
+        const std::string iso = date::format("%FT%TZ", date::floor<std::chrono::seconds>(tp));
+        if (auto e = WorldPost("/admin/clock", "{\"now\": \"" + iso + "\"}"); !e.empty()) return e;
+    }
     return WorldPost("/admin/push/clock", fmt::format("{{\"nowMs\": {}}}", now));
 }
 

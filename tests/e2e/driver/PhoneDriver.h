@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "engine/automation/StepIndex.h"
 
 namespace e2e {
 
@@ -92,6 +93,8 @@ class PhoneDriver {
         bool quit = false;
     };
 
+    DriverResult RunLines(const std::vector<std::string_view>& lines, int firstLine,
+                          std::string_view scriptName);
     LineOutcome RunLine(std::string_view line);
     Answer Ask(Phone& phone, const std::string& line);
     LineOutcome AskAll(const std::vector<Phone*>& phones, const std::string& line);
@@ -111,7 +114,7 @@ class PhoneDriver {
     long long waitedMs_ = 0;
     std::vector<std::unique_ptr<Phone>> phones_;
     std::vector<std::string> names_;
-    std::vector<std::string> stepLines_;
+    engine::automation::StepIndex index_;
     int steps_ = 0;
 };
 
