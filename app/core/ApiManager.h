@@ -11,7 +11,7 @@
 #include "app/core/HttpResponse.h"
 #include "app/core/RequestBodies.h"
 #include "app/core/VelmorClass.h"
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
 

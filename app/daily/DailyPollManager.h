@@ -1,7 +1,7 @@
 #pragma once
 // The daily poll's controller. It names the request bodies of the poll operations.
 #include "app/core/RequestBodies.h"
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 
 class DailyPollManager : public engine::Behaviour {
