@@ -6,6 +6,7 @@
 #include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/daily/DailyPollManager.h"
 #include "app/home/UIManager.h"
 #include "engine/net/ScriptedHttpClient.h"
 
@@ -84,6 +85,9 @@ TEST_F(RestClient, EveryOperationSendsItsVerbPathAndBody) {
         {[&] { api->SearchRelationByCode("AB12CD"); }, HttpMethod::Get, "/relation/search/AB12CD", nullptr},
         {[&] { api->SearchRelationByCode("a/b?c d"); }, HttpMethod::Get, "/relation/search/a%2Fb%3Fc%20d",
          nullptr},
+        // Dots too, or "." and ".." would name another path.
+        {[&] { api->SearchRelationByCode("."); }, HttpMethod::Get, "/relation/search/%2E", nullptr},
+        {[&] { api->SearchRelationByCode(".."); }, HttpMethod::Get, "/relation/search/%2E%2E", nullptr},
         {[&] { api->UpdateRelation(relation); }, HttpMethod::Post, "/relation/put/12", nullptr},
         {[&] { api->GetPacks(); }, HttpMethod::Get, "/game/get/all", nullptr},
         {[&] { api->GetSubCategory(); }, HttpMethod::Get, "/subcategory/get/all", nullptr},
@@ -171,11 +175,17 @@ TEST_F(RestClient, BodiesLeaveOutDatesAndCopyOnlyTheHistoryFieldsTheyShould) {
 TEST_F(RestClient, BonusAnswersCarryTheSignedInUser) {
     GameData::myUser = VelmorClass::User{};
     GameData::myUser->id = 55;
-    DailyPollManager::AnswerOpenPoll ans;
-    ans.user = 999;
-    api->AnswerOpenPoll(ans);
-    EXPECT_EQ(ans.user, 55);
-    EXPECT_NE(Body().find(R"("user":55)"), std::string::npos);
+    for (bool update : {false, true}) {
+        DailyPollManager::AnswerOpenPoll ans;
+        ans.user = 999;
+        if (update) {
+            api->UpdateOpenPoll(ans);
+        } else {
+            api->AnswerOpenPoll(ans);
+        }
+        EXPECT_EQ(ans.user, 55);
+        EXPECT_NE(Body().find(R"("user":55)"), std::string::npos) << Last().url;
+    }
 }
 
 TEST_F(RestClient, CountersAndTheSingleInstance) {

@@ -89,14 +89,26 @@ TEST_F(Games, OpeningTheFeaturedGameBuildsItsDescriptor) {
     EXPECT_TRUE(packs->openedAsReplay);
 }
 
-TEST_F(Games, FailedFetchLeavesTheGameClosed) {
+TEST_F(Games, OnlyTheFeaturedGameSendsTheFeaturedEventEvenWhenItsFetchFails) {
     Pair();
-    http->Queue(HttpMethod::Get, "/game/get/7", HttpResult::Answer(500, "down"));
-    store->GoToGame(7, false);
-    RunFor(1);
-    EXPECT_FALSE(packs->openedGame);
-    EXPECT_EQ(EventCount("featured", "open"), 0);
-    EXPECT_FALSE(waiting->IsShowing());
+    http->Always(HttpMethod::Get, "/game/get/", HttpResult::Answer(500, "down"));
+    struct Case {
+        int featured;
+        int opened;
+        int sent;
+    };
+    for (auto [featured, opened, sent] : {Case{7, 7, 1}, Case{8, 7, 0}, Case{7, 8, 0}}) {
+        SCOPED_TRACE(testing::Message() << featured << " " << opened);
+        events.clear();
+        home->targetID = featured;
+        store->GoToGame(opened, false);
+        // Sent before the fetch, so a failed fetch does not hold it back.
+        EXPECT_EQ(EventCount("featured", "open"), sent);
+        RunFor(1);
+        EXPECT_EQ(EventCount("featured", "open"), sent);
+        EXPECT_FALSE(packs->openedGame);
+        EXPECT_FALSE(waiting->IsShowing());
+    }
 }
 
 TEST_F(Games, ReplayReminderIsDueDaysLaterAndReplacesTheOldRow) {
@@ -125,7 +137,7 @@ TEST_F(Games, ReplayReminderIsDueDaysLaterAndReplacesTheOldRow) {
     game.icon = "star";
     VelmorClass::QuestionContent q;
     q.English = "Q1";
-    game.text_loc = std::vector{q};
+    game.text_loc = VelmorClass::Questions{q};
     store->GameReminderNotification(game, 3);
     RunFor(0.1);
     ASSERT_EQ(center->rows.size(), 1u);
@@ -146,7 +158,7 @@ TEST_F(Games, ReplayReminderIsDueDaysLaterAndReplacesTheOldRow) {
     GameData::packCategories[0].mainCategory = 0;
     EXPECT_EQ(GlobalDataStore::GameColor(7), "");
     // A game without questions still gets a row.
-    game.text_loc = std::vector<VelmorClass::QuestionContent>{};
+    game.text_loc = VelmorClass::Questions{};
     store->GameReminderNotification(game, 0);
     RunFor(0.1);
     EXPECT_EQ(center->rows.back().showAt.value_or(""), "2024-01-30");
@@ -175,6 +187,15 @@ TEST_F(Games, CompletedByBothNeedsAnswersInBothSlotsOfTheFirstPlay) {
              200, R"([{"id":1,"user1_answer":[{"questionId":1}],"user2_answer":[{"answerId":2}]}])"),
          true},
         {HttpResult::Answer(200, "[]"), false},
+        // Only the first play counts.
+        {HttpResult::Answer(200,
+                            R"([{"id":1,"user1_answer":[{"questionId":1}],"user2_answer":[]},)"
+                            R"({"id":2,"user1_answer":[{"questionId":1}],"user2_answer":[{"answerId":2}]}])"),
+         false},
+        {HttpResult::Answer(200,
+                            R"([{"id":1,"user1_answer":[{"questionId":1}],"user2_answer":[{"answerId":2}]},)"
+                            R"({"id":2,"user1_answer":[],"user2_answer":[]}])"),
+         true},
         {HttpResult::Answer(500, "x"), false},
     };
     for (const auto& c : cases) {

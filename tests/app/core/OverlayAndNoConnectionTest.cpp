@@ -2,6 +2,7 @@
 // starts the app over once per tap.
 #include "AppCoreTest.h"
 #include "app/core/GlobalDataStore.h"
+#include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Builder.h"
@@ -82,9 +83,15 @@ TEST_F(Overlay, ReloadButtonOfTheNoConnectionScreenIsWiredOnce) {
 }
 
 TEST_F(Overlay, RateUsOnceRewiresTheChatAboutItButtons) {
+    GameData::myUser = VelmorClass::User{};
+    GameData::myUser->data = VelmorClass::UserData{};
+    GameData::myUser->data->partnerId = 2;
+    GameData::myPartner = VelmorClass::User{};
     auto& shell = engine::SceneObject::Create("Shell");
     auto& main = shell.AddComponent<MainManager>();
     auto& store = shell.AddComponent<GlobalDataStore>();
+    auto& ui = shell.AddComponent<UIManager>();
+    auto& landing = shell.AddComponent<LandingManager>();
     int oldClicks = 0;
     auto button = engine::ui::ButtonWithLabel(shell, "ChatAboutIt", "Nudge").OnClick([&] { ++oldClicks; });
     main.chatAboutItButton = button;
@@ -94,10 +101,15 @@ TEST_F(Overlay, RateUsOnceRewiresTheChatAboutItButtons) {
     store.AndroindRateUs(label);
     EXPECT_EQ(label, "DailyPoll/dpChat");
     EXPECT_EQ(main.chatAboutItText->text, "DailyPoll/dpChat");
-    EXPECT_EQ(main.chatAboutItButton->onClick.ListenerCount(), 3u);
+    landing.navShown = true;
     main.chatAboutItButton->Press();
+    // The old handler is gone; the three new ones open the chat, close the panel, hide the bar.
     EXPECT_EQ(oldClicks, 0);
+    EXPECT_EQ(ui.currentPage, 2);
+    ASSERT_TRUE(ui.ChatPage());
+    EXPECT_TRUE(ui.ChatPage()->activeSelf());
     EXPECT_EQ(main.floatingOpen, 0);
+    EXPECT_FALSE(landing.navShown);
     std::string again = "kept";
     store.AndroindRateUs(again);
     EXPECT_EQ(again, "kept");
