@@ -50,7 +50,6 @@ PixelRect Renderer::LocalToPixels(const SceneObject& o, const Rect& local) const
 const Surface& Renderer::Draw(const Scene& scene) {
     if (surface_.width() != pixelWidth() || surface_.height() != pixelHeight())
         surface_.Resize(pixelWidth(), pixelHeight());
-    surface_.Clear(background);
     items_.clear();
     focused_ = Input::focusedInput();
     State root;
@@ -59,8 +58,31 @@ const Surface& Renderer::Draw(const Scene& scene) {
     // Higher sort orders on top; within one order, the walk's order (stable).
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return a.sort < b.sort; });
-    for (const Item& item : items_) DrawItem(item);
+    // Whatever lies under the topmost opaque panel covering the whole screen is never seen:
+    // neither the background nor the items below it are drawn.
+    size_t first = items_.size();
+    while (first > 0 && !CoversScreen(items_[first - 1])) --first;
+    if (first == 0) {
+        surface_.Clear(background);
+    } else {
+        --first;
+    }
+    for (size_t i = first; i < items_.size(); ++i) DrawItem(items_[i]);
     return surface_;
+}
+
+bool Renderer::CoversScreen(const Item& item) const {
+    auto* img = dynamic_cast<const Image*>(item.graphic);
+    if (!img || item.turned || img->sprite || item.alpha < 1 || img->color.a < 1) return false;
+    if (img->type == Image::Type::Filled && img->fillAmount < 1) return false;
+    for (float r : img->cornerRadius)
+        if (r > 0) return false;
+    const Clip& c = item.clip;
+    if (c.shapeRadii.Any() || c.hasSector) return false;
+    const float w = static_cast<float>(surface_.width()), h = static_cast<float>(surface_.height());
+    if (c.rect.x > 0 || c.rect.y > 0 || c.rect.right() < w || c.rect.bottom() < h) return false;
+    PixelRect to = LocalToPixels(img->object(), img->DrawRect());
+    return to.x <= 0 && to.y <= 0 && to.right() >= w && to.bottom() >= h;
 }
 
 void Renderer::Collect(const SceneObject& o, State state) {

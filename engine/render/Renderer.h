@@ -68,6 +68,8 @@ class Renderer {
 
     void Collect(const SceneObject& o, State state);
     void DrawItem(const Item& item);
+    // An opaque, upright, square-cornered plain panel over every pixel of the screen.
+    bool CoversScreen(const Item& item) const;
     void DrawImage(const Image& image, float alpha, const Clip& clip, const Transform* xf);
     void DrawLabel(const Label& label, float alpha, const Clip& clip, const TextInput* caretOf,
                    const Transform* xf);

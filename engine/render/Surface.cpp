@@ -1,6 +1,7 @@
 #include "engine/render/Surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
@@ -204,6 +205,28 @@ struct Rounded {
         return cov;
     }
 
+    // Columns [a, b) of the row centred at py outside which the coverage is surely zero: left of
+    // a corner's arc (and a pixel more, to stay on the safe side) nothing is covered.
+    void Reach(float py, int& a, int& b) const {
+        auto reach = [&](float radius, float cy) {
+            float dy = py - cy, o = radius + 0.5f;
+            return o * o > dy * dy ? std::sqrt(o * o - dy * dy) : 0.f;
+        };
+        float left = r.x, right = r.right();
+        if (tl > 0 && py < r.y + tl) {
+            left = r.x + tl - reach(tl, r.y + tl);
+        } else if (bl > 0 && py > r.bottom() - bl) {
+            left = r.x + bl - reach(bl, r.bottom() - bl);
+        }
+        if (tr > 0 && py < r.y + tr) {
+            right = r.right() - tr + reach(tr, r.y + tr);
+        } else if (br > 0 && py > r.bottom() - br) {
+            right = r.right() - br + reach(br, r.bottom() - br);
+        }
+        a = static_cast<int>(std::floor(left)) - 1;
+        b = static_cast<int>(std::ceil(right)) + 1;
+    }
+
     // The pixel columns [a, b) of the row centred at py that no side or corner crosses: there
     // the coverage is the same for every pixel.
     void Interior(float py, int& a, int& b) const {
@@ -296,31 +319,42 @@ struct Span {
     int x0, y0, x1, y1;
 };
 
-// Sets n pixels to one value, doubling the copied run each time.
+inline unsigned Div255(unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Sets n pixels to one value: a block of 64 is written once and copied along the run, so the
+// source of every copy stays in the nearest cache and the run costs about what a memset does.
 void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
     if (n == 0) return;
-    std::memcpy(p, v, 4);
-    size_t done = 1;
-    while (done < n) {
-        size_t k = std::min(done, n - done);
-        std::memcpy(p + done * 4, p, k * 4);
-        done += k;
+    if (v[0] == v[1] && v[1] == v[2] && v[2] == v[3]) {
+        std::memset(p, v[0], n * 4);
+        return;
     }
+    constexpr size_t kBlock = 64;
+    uint8_t block[kBlock * 4];
+    for (size_t i = 0; i < kBlock; ++i) std::memcpy(block + i * 4, v, 4);
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) std::memcpy(p + i * 4, block, sizeof block);
+    std::memcpy(p + i * 4, block, (n - i) * 4);
 }
 
-// Blends one colour over a run of opaque pixels (straight alpha, so the result stays opaque).
+// Blends one colour over a run of pixels (straight alpha). Over an opaque run (the usual case)
+// the result stays opaque and every byte is (v * A + d * (255 - A)) / 255 rounded, the alpha
+// byte included (255 in, 255 out): blocks of four pixels in 16-bit lanes the compiler vectorises.
 void BlendRun(uint8_t* p, int n, const uint8_t v[4], int A) {
-    const int inv = 255 - A;
-    const int r = v[0] * A + 127, g = v[1] * A + 127, b = v[2] * A + 127;
-    for (int i = 0; i < n; ++i, p += 4) {
-        if (p[3] != 255) {
-            Blend(p, v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, A / 255.f);
-            continue;
-        }
-        p[0] = static_cast<uint8_t>((r + p[0] * inv) / 255);
-        p[1] = static_cast<uint8_t>((g + p[1] * inv) / 255);
-        p[2] = static_cast<uint8_t>((b + p[2] * inv) / 255);
+    const unsigned inv = 255u - static_cast<unsigned>(A);
+    uint8_t alphaAnd = 255;
+    for (int i = 0; i < n; ++i) alphaAnd &= p[i * 4 + 3];
+    if (alphaAnd != 255) {
+        for (int i = 0; i < n; ++i, p += 4) Blend(p, v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, A / 255.f);
+        return;
     }
+    uint16_t src[16];
+    for (int k = 0; k < 16; ++k) src[k] = static_cast<uint16_t>((k % 4 == 3 ? 255 : v[k % 4]) * A);
+    int i = 0;
+    for (; i + 4 <= n; i += 4, p += 16)
+        for (int k = 0; k < 16; ++k) p[k] = static_cast<uint8_t>(Div255(src[k] + p[k] * inv));
+    for (; i < n; ++i, p += 4)
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(Div255(src[k] + p[k] * inv));
 }
 
 Span Pixels(const PixelRect& r, const PixelRect& clip, int w, int h) {
@@ -346,7 +380,10 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
         a = std::clamp(a, s.x0, s.x1);
         b = std::clamp(b, a, s.x1);
         if (a == b) a = b = s.x1;
-        for (int x = s.x0; x < a; ++x) {
+        int lo, hi;
+        cv.shape.Reach(py, lo, hi);
+        lo = std::max(lo, s.x0), hi = std::min(hi, s.x1);
+        for (int x = lo; x < std::min(a, hi); ++x) {
             float c = cv.At(x + 0.5f, py);
             if (c > 0) pixel(x, y, c);
         }
@@ -354,7 +391,7 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
             float c = cv.At(a + 0.5f, py);
             if (c > 0) row(y, a, b, c);
         }
-        for (int x = b; x < s.x1; ++x) {
+        for (int x = std::max(b, lo); x < hi; ++x) {
             float c = cv.At(x + 0.5f, py);
             if (c > 0) pixel(x, y, c);
         }
@@ -461,26 +498,30 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
     Coverer cv(to, radii, clip);
 
-    // Source columns and weights, once per destination column.
+    // Source columns and weights (in 256ths), once per destination column.
     struct Tap {
         int i0, i1;
-        float f;
+        unsigned f;
     };
     auto tap = [](float v, int lo, int hi) {
         int i0 = static_cast<int>(std::floor(v));
         float f = v - i0;
         if (i0 < lo) i0 = lo, f = 0;
         if (i0 >= hi) i0 = hi, f = 0;
-        return Tap{i0, std::min(i0 + 1, hi), f};
+        return Tap{i0, std::min(i0 + 1, hi), static_cast<unsigned>(f * 256.f + 0.5f)};
     };
     std::vector<Tap> cols(static_cast<size_t>(s.x1 - s.x0));
     for (int x = s.x0; x < s.x1; ++x) cols[x - s.x0] = tap(from.x + (x + 0.5f - to.x) * sx - 0.5f, uLo, uHi);
 
+    const unsigned tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b);
+    const bool white = tr == 255 && tg == 255 && tb == 255;
     int rowY = -1;
     Tap rowTap{};
     uint8_t* base = rgba_.data();
     const int w = width_;
-    auto pixel = [&](int x, int y, float cov) {
+    // Bilinear in whole numbers: weights sum to 65536; colours are interpolated premultiplied so
+    // transparent texels do not bleed their colour. `fade` is tint alpha times coverage, 0..255.
+    auto sample = [&](int x, int y, unsigned fade) {
         if (y != rowY) rowY = y, rowTap = tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi);
         const Tap& ct = cols[x - s.x0];
         const uint8_t* r0 = src.rgba + static_cast<size_t>(rowTap.i0) * src.width * 4;
@@ -489,21 +530,74 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
         const uint8_t* t10 = r0 + ct.i1 * 4;
         const uint8_t* t01 = r1 + ct.i0 * 4;
         const uint8_t* t11 = r1 + ct.i1 * 4;
-        float fu = ct.f, fv = rowTap.f;
-        // Interpolate premultiplied so transparent texels do not bleed their colour.
-        float w00 = (1 - fu) * (1 - fv) * t00[3], w10 = fu * (1 - fv) * t10[3], w01 = (1 - fu) * fv * t01[3],
-              w11 = fu * fv * t11[3];
-        float a = w00 + w10 + w01 + w11;  // 0..255
-        if (a <= 0) return;
-        float inv = 1.f / (a * 255.f);
-        float cr = (t00[0] * w00 + t10[0] * w10 + t01[0] * w01 + t11[0] * w11) * inv;
-        float cg = (t00[1] * w00 + t10[1] * w10 + t01[1] * w01 + t11[1] * w11) * inv;
-        float cb = (t00[2] * w00 + t10[2] * w10 + t01[2] * w01 + t11[2] * w11) * inv;
-        Blend(base + (static_cast<size_t>(y) * w + x) * 4, cr * tint.r, cg * tint.g, cb * tint.b,
-              (a / 255.f) * tint.a * cov);
+        const unsigned fu = ct.f, fv = rowTap.f;
+        const unsigned w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv,
+                       w11 = fu * fv;
+        const unsigned a = w00 * t00[3] + w10 * t10[3] + w01 * t01[3] + w11 * t11[3];  // 0..255 << 16
+        if (a == 0) return;
+        unsigned c[3];
+        if (a == 255u << 16) {
+            for (int k = 0; k < 3; ++k)
+                c[k] = (w00 * t00[k] + w10 * t10[k] + w01 * t01[k] + w11 * t11[k] + (1u << 15)) >> 16;
+        } else {
+            const uint64_t a00 = w00 * t00[3], a10 = w10 * t10[3], a01 = w01 * t01[3], a11 = w11 * t11[3];
+            for (int k = 0; k < 3; ++k)
+                c[k] = static_cast<unsigned>(
+                    (a00 * t00[k] + a10 * t10[k] + a01 * t01[k] + a11 * t11[k] + a / 2) / a);
+        }
+        if (!white) c[0] = Div255(c[0] * tr), c[1] = Div255(c[1] * tg), c[2] = Div255(c[2] * tb);
+        const unsigned A = Div255(((a + (1u << 15)) >> 16) * fade);
+        if (A == 0) return;
+        uint8_t* p = base + (static_cast<size_t>(y) * w + x) * 4;
+        if (A == 255) {
+            p[0] = static_cast<uint8_t>(c[0]), p[1] = static_cast<uint8_t>(c[1]),
+            p[2] = static_cast<uint8_t>(c[2]);
+            p[3] = 255;
+        } else if (p[3] == 255) {
+            const unsigned inv = 255 - A;
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(Div255(c[k] * A + p[k] * inv));
+        } else {
+            Blend(p, c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, A / 255.f);
+        }
+    };
+    auto fadeOf = [&](float cov) {
+        return static_cast<unsigned>(std::clamp(tint.a * cov, 0.f, 1.f) * 255.f + 0.5f);
+    };
+    auto pixel = [&](int x, int y, float cov) { sample(x, y, fadeOf(cov)); };
+    // Where four opaque texels meet at full strength and untinted (a photo inside its frame), all
+    // four channels are interpolated at once, two per 32-bit word (R and B, G and A in 16-bit
+    // lanes: a lane holds at most 255 * 256).
+    auto lerp = [](uint32_t p, uint32_t q, uint32_t f) {
+        const uint32_t rb = (p & 0x00FF00FFu) * (256 - f) + (q & 0x00FF00FFu) * f;
+        const uint32_t ga = ((p >> 8) & 0x00FF00FFu) * (256 - f) + ((q >> 8) & 0x00FF00FFu) * f;
+        return (((rb + 0x00800080u) >> 8) & 0x00FF00FFu) | ((ga + 0x00800080u) & 0xFF00FF00u);
     };
     auto row = [&](int y, int x0, int x1, float cov) {
-        for (int x = x0; x < x1; ++x) pixel(x, y, cov);
+        const unsigned fade = fadeOf(cov);
+        if (fade == 0) return;
+        if (fade != 255 || !white) {
+            for (int x = x0; x < x1; ++x) sample(x, y, fade);
+            return;
+        }
+        if (y != rowY) rowY = y, rowTap = tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi);
+        const uint8_t* r0 = src.rgba + static_cast<size_t>(rowTap.i0) * src.width * 4;
+        const uint8_t* r1 = src.rgba + static_cast<size_t>(rowTap.i1) * src.width * 4;
+        const uint32_t fv = rowTap.f;
+        uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
+        for (int x = x0; x < x1; ++x, p += 4) {
+            const Tap& ct = cols[x - s.x0];
+            uint32_t t00, t10, t01, t11;
+            std::memcpy(&t00, r0 + ct.i0 * 4, 4);
+            std::memcpy(&t10, r0 + ct.i1 * 4, 4);
+            std::memcpy(&t01, r1 + ct.i0 * 4, 4);
+            std::memcpy(&t11, r1 + ct.i1 * 4, 4);
+            if (std::endian::native != std::endian::little || (t00 & t10 & t01 & t11) < 0xFF000000u) {
+                sample(x, y, fade);
+                continue;
+            }
+            const uint32_t out = lerp(lerp(t00, t10, ct.f), lerp(t01, t11, ct.f), fv) | 0xFF000000u;
+            std::memcpy(p, &out, 4);
+        }
     };
     Scan(cv, s, pixel, row);
 }
