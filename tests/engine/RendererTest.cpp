@@ -81,7 +81,9 @@ void BuildTextFixture(SceneObject& root) {
         .Color("#0F525B");
 }
 
-std::filesystem::path Golden(const char* name = "renderer_fixture") { return testing_support::GoldenPath(name); }
+std::filesystem::path Golden(const char* name = "renderer_fixture") {
+    return testing_support::GoldenPath(name);
+}
 
 int Difference(const media::Texture& a, const media::Texture& b) {
     return testing_support::GoldenDifference(a, b);
@@ -405,6 +407,35 @@ TEST_F(RendererTest, FrameDrawerDrawsEachFrameWhileAttached) {
     }
     Step();
     EXPECT_EQ(presented, 3) << "nothing is drawn once the drawer is gone";
+}
+
+TEST_F(RendererTest, OnlyAnOpaqueFullScreenPanelHidesWhatLiesUnderIt) {
+    // A red screen under a blue full-screen panel, and a small green panel on top of both.
+    struct Case {
+        const char* name;
+        float alpha;
+        float radius;
+        float width;
+        float rotation;
+        int cornerRed, centreRed;
+    };
+    for (auto c : {Case{"opaque", 1, 0, 1080, 0, 0, 0}, Case{"half transparent", 0.5f, 0, 1080, 0, 128, 128},
+                   Case{"rounded", 1, 200, 1080, 0, 255, 0}, Case{"narrower", 1, 0, 1000, 0, 255, 0},
+                   Case{"turned", 1, 0, 1080, 10, 255, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto& root = Screen();
+        ui::Panel(root, "Under").Stretch().Color("#FF0000");
+        auto top = ui::Image(root, "Top", Color::Hex("#0000FF")).Size(c.width, 2340).Radius(c.radius);
+        top->color.a = c.alpha;
+        top->object().Rect().localRotation = c.rotation;
+        ui::Panel(root, "Over").Size(200, 200).At(0, 600).Color("#00FF00");
+        Surface s = Draw();
+        EXPECT_NEAR(Red(s, {-538, 1168}), c.cornerRed, 2);
+        EXPECT_NEAR(Red(s, {0, 0}), c.centreRed, 2);
+        EXPECT_EQ(At(s, {0, 600})[1], 255) << "drawn over the panel";
+        Destroy(root);
+        Step();
+    }
 }
 
 }  // namespace
