@@ -42,7 +42,7 @@ bool GlobalDataStore::AskForReviewOnce(const std::string& dateKey, const std::st
 namespace {
 
 void RewireChatButton(engine::Label* label, engine::Button* button, const std::string& text) {
-    if (label) label->text = text;
+    if (label) label->SetText(text);
     if (!button) return;
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([] {

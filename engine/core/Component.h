@@ -14,7 +14,6 @@ class SceneObject;
 class Component : public Object {
   public:
     SceneObject& object() const { return *owner_; }
-    SceneObject& gameObject() const { return *owner_; }
     const std::string& name() const;
 
     template <class T>

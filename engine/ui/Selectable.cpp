@@ -22,7 +22,7 @@ bool GroupsAllowInteraction(const SceneObject& obj) {
 }  // namespace ui_detail
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && ui_detail::GroupsAllowInteraction(object());
+    return interactable_ && isActiveAndEnabled() && ui_detail::GroupsAllowInteraction(object());
 }
 
 }  // namespace engine

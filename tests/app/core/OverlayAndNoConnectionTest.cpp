@@ -93,7 +93,7 @@ TEST_F(Overlay, RateUsOnceRewiresTheChatAboutItButtons) {
     std::string label;
     store.AndroindRateUs(label);
     EXPECT_EQ(label, "DailyPoll/dpChat");
-    EXPECT_EQ(main.chatAboutItText->text, "DailyPoll/dpChat");
+    EXPECT_EQ(main.chatAboutItText->text(), "DailyPoll/dpChat");
     EXPECT_EQ(main.chatAboutItButton->onClick.ListenerCount(), 3u);
     main.chatAboutItButton->Press();
     EXPECT_EQ(oldClicks, 0);
