@@ -10,13 +10,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFolder.h"
+#include "world/rest/JsonBody.h"
 
 namespace world {
 
 void SendError(httplib::Response& res, int status, const std::string& message) {
     res.status = status;
     nlohmann::ordered_json body = {{"error", message}, {"status", status}};
-    res.set_content(body.dump(), "application/json");
+    // The message may echo a path or key that is not UTF-8: such bytes are replaced, not thrown on.
+    res.set_content(body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                    "application/json");
 }
 
 void SendJson(httplib::Response& res, const std::string& json, int status) {
@@ -24,20 +27,14 @@ void SendJson(httplib::Response& res, const std::string& json, int status) {
     res.set_content(json, "application/json");
 }
 
-World::World(WorldOptions options) : options_(std::move(options)) {
+World::World(WorldOptions options) : options_(std::move(options)), server_(options_.limits) {
     db_ = std::make_unique<Database>(options_.db);
-    server_.set_payload_max_length(64ull * 1024 * 1024);
-    server_.set_read_timeout(30, 0);
-    server_.set_write_timeout(30, 0);
-    // A stopping server waits for idle kept-alive connections to time out; keep that wait short.
-    server_.set_keep_alive_timeout(1);
-    // Answers go out as headers then body; without this, delayed acknowledgements stall each one.
-    server_.set_tcp_nodelay(true);
+    // Bodies over their path's limit are refused before they are read (world/server/).
+    server_.set_payload_max_length(options_.limits.maxLargeBodyBytes);
     server_.set_socket_options([this](socket_t sock) {
         httplib::default_socket_options(sock);
         listenSocket_ = sock;
     });
-    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return ApplyFault(req, res) ? httplib::Server::HandlerResponse::Handled
                                     : httplib::Server::HandlerResponse::Unhandled;
@@ -114,6 +111,7 @@ void World::Stop() {
     for (auto& s : services_) s->Stop();
     server_.stop();
     if (thread_.joinable()) thread_.join();
+    server_.Shutdown();
     running_ = false;
 }
 
@@ -169,13 +167,17 @@ void World::RegisterAdmin() {
     });
     // {"path": "/velmor/user/get", "kind": "fail"|"stall"|"garbage", "count": N, "stallMs": M}
     server_.Post("/admin/fault", [this](const httplib::Request& req, httplib::Response& res) {
-        auto body = nlohmann::json::parse(req.body, nullptr, false);
-        if (!body.is_object() || !body.contains("path") || !body["path"].is_string()) {
-            SendError(res, 400, "expected {\"path\": ..., \"kind\": ..., \"count\": ...}");
-            return;
-        }
+        auto parsed = rest::ReadObject(req, res);
+        if (!parsed) return;
+        auto& body = *parsed;
+        using rest::Kind;
+        if (auto problem = rest::CheckFields(body, {{"path", Kind::String, true},
+                                                    {"kind", Kind::String},
+                                                    {"count", Kind::Int},
+                                                    {"stallMs", Kind::Int}}))
+            return SendError(res, 400, *problem);
         Fault f;
-        std::string kind = body.value("kind", "fail");
+        std::string kind = rest::TextOf(body, "kind").value_or("fail");
         if (kind == "stall") {
             f.kind = Fault::Kind::Stall;
         } else if (kind == "garbage") {
@@ -186,8 +188,9 @@ void World::RegisterAdmin() {
             SendError(res, 400, "unknown fault kind: " + kind);
             return;
         }
-        f.count = body.value("count", 1);
-        f.stallMs = body.value("stallMs", 3000);
+        f.count = static_cast<int>(rest::IntOf(body.value("count", rest::Json(1))).value_or(1));
+        f.stallMs = std::clamp(
+            static_cast<int>(rest::IntOf(body.value("stallMs", rest::Json(3000))).value_or(3000)), 0, 60000);
         InjectFault(body["path"].get<std::string>(), f);
         SendJson(res, R"({"ok":true})");
     });

@@ -13,6 +13,7 @@
 
 #include "world/Database.h"
 #include "world/Service.h"
+#include "world/server/HttpServer.h"
 
 namespace world {
 
@@ -24,6 +25,8 @@ struct WorldOptions {
     bool admin = false;      // the test-only admin interface under "/admin"
     // Folder for stored files (chat uploads); empty: beside the database, or a temporary folder.
     std::string filesDir;
+    // Sizes, deadlines and workers of the HTTP front (world/README.md lists them).
+    ServerLimits limits;
 };
 
 // Makes the next `count` requests whose path starts with `path` fail (500), stall (no answer for
@@ -64,6 +67,12 @@ class World {
     std::string FilesDir() const;
     Database& db() { return *db_; }
 
+    // Paths whose bodies may be uploads (up to ServerLimits::maxLargeBodyBytes), and path prefixes
+    // whose answers are files that may be served in ranges; set by services when they open.
+    void AllowLargeBodies(const std::string& pathPattern) { server_.AllowLargeBodies(pathPattern); }
+    void AllowRanges(const std::string& pathPrefix) { server_.AllowRanges(pathPrefix); }
+    size_t OpenConnections() const { return server_.OpenConnections(); }
+
     void InjectFault(const std::string& pathPrefix, Fault fault);
     void ClearFaults();
     void Reset();
@@ -75,7 +84,7 @@ class World {
     WorldOptions options_;
     std::unique_ptr<Database> db_;
     std::vector<std::unique_ptr<Service>> services_;
-    httplib::Server server_;
+    HttpServer server_;
     std::thread thread_;
     std::atomic<bool> running_{false};
     int port_ = 0;

@@ -11,7 +11,7 @@
 #include "app/daily/DailyPollManager.h"
 #include "app/home/MainManager.h"
 #include "app/startup/LandingManager.h"
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
 #include "engine/json/Json.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
 #include "engine/device/DeviceTypes.h"

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 
 class LudraAnalyticsManager : public engine::Behaviour {

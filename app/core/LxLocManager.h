@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 
 class LxLocManager : public engine::Behaviour {

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/json/Field.h"
 

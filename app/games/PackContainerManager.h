@@ -1,6 +1,6 @@
 #pragma once
 // The packs page's container of main categories.
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 
 class PackContainerManager : public engine::Behaviour {

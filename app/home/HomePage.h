@@ -1,6 +1,6 @@
 #pragma once
 // The home page controller. This file carries what the backend services read of it.
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 
 class HomePage : public engine::Behaviour {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/home/MainManager.h"
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/core/VelmorClass.h"
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 
 class ProfileUI : public engine::Behaviour {
   public:

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
@@ -30,10 +31,12 @@ SceneObject* Owner(SceneObject& labelled) {
     return &labelled;
 }
 
-// The text the object shows of its own (not of its children).
+// The text the object shows of its own (not of its children), as a person reads it: the app's
+// own markup without its tags.
 std::optional<std::string> OwnText(const SceneObject& o) {
     if (auto* input = o.GetComponent<TextInput>()) return input->text();
-    if (auto* label = o.GetComponent<Label>()) return label->text();
+    if (auto* label = o.GetComponent<Label>())
+        return label->richText() ? StripRichText(label->text()) : label->text();
     return std::nullopt;
 }
 

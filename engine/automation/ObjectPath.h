@@ -4,8 +4,8 @@
 // with FindDeep and the rest of the path below that object ("HomePage/Title", or just "Title").
 //
 // A path may also name an object by what a person sees: "text=Start playing" is the one active
-// object showing exactly that text: a label, a text field (its typed text), or a button whose
-// label shows it (the button, not its label).
+// object showing exactly that text: a label (its markup without tags), a text field (its typed
+// text), or a button whose label shows it (the button, not its label).
 #include <optional>
 #include <string>
 #include <string_view>

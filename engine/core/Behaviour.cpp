@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -34,7 +34,7 @@ void Behaviour::ActivateCallbacks() {
         enabledCalled_ = true;
         Runtime::Guard("OnEnable", [this] { OnEnable(); });
         if (!started_ && !destroyed_) {
-            if (auto* rt = Runtime::TryCurrent()) rt->pendingStart_.push_back(this);
+            if (auto* rt = Runtime::TryCurrent()) rt->QueueStart(this);
         }
     }
 }
@@ -56,7 +56,7 @@ void Behaviour::DestroyCallbacks() {
     if (awoken_) Runtime::Guard("OnDestroy", [this] { OnDestroy(); });
 }
 
-Routine::Handle Behaviour::StartRoutine(Routine routine) {
+Routine::Coroutine Behaviour::StartRoutine(Routine routine) {
     auto h = routine.Release();
     if (!h) return nullptr;
     if (h.done() || !isActiveAndEnabled()) {
@@ -68,7 +68,7 @@ Routine::Handle Behaviour::StartRoutine(Routine routine) {
     return h;
 }
 
-void Behaviour::StopRoutine(Routine::Handle handle) {
+void Behaviour::StopRoutine(Routine::Coroutine handle) {
     if (!handle) return;
     auto it = std::find(routines_.begin(), routines_.end(), handle);
     if (it == routines_.end()) return;
@@ -92,6 +92,12 @@ void Behaviour::StopAllRoutines() {
         h = nullptr;
     }
     if (!steppingRoutines_) routines_.clear();
+}
+
+void Behaviour::RunStart() {
+    if (started_ || !isActiveAndEnabled()) return;
+    started_ = true;
+    Runtime::Guard("Start", [this] { Start(); });
 }
 
 void Behaviour::StepRoutines() {

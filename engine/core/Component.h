@@ -4,7 +4,6 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 
@@ -15,63 +14,16 @@ class Component : public Object {
   public:
     SceneObject& object() const { return *owner_; }
     const std::string& name() const;
+    // The object it is attached to; null only once that object is gone.
+    SceneObject* owner() const { return owner_; }
 
     template <class T>
     T* GetComponent() const;
 
   protected:
     friend class SceneObject;
-    friend void Destroy(SceneObject*);
     friend void Destroy(Component*);
     SceneObject* owner_ = nullptr;  // the owner outlives its components
-};
-
-// A component with lifecycle callbacks, all optional. Inactive objects get none. Awake runs when
-// the object is first active, Start once before the first Update, OnEnable/OnDisable on every
-// activation change, OnDestroy once when destroyed.
-class Behaviour : public Component {
-  public:
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
-    virtual void OnApplicationPause(bool /*paused*/) {}
-    virtual void OnApplicationFocus(bool /*focused*/) {}
-
-    bool enabled() const { return enabled_; }
-    void SetEnabled(bool value);
-    // Enabled and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
-
-    // Takes over a routine that has already run up to its first wait. A behaviour that is not
-    // active takes none (the routine is dropped, as the runtime does for inactive objects).
-    Routine::Handle StartRoutine(Routine routine);
-    void StopRoutine(Routine::Handle handle);
-    void StopAllRoutines();
-    size_t RoutineCount() const { return routines_.size(); }
-
-    // Runs its routines whose wait is over (the frame loop calls it).
-    void StepRoutines();
-
-  private:
-    friend class SceneObject;
-    friend class Runtime;
-    friend void Destroy(SceneObject*);
-    friend void Destroy(Component*);
-    void ActivateCallbacks();    // Awake when first active, then OnEnable
-    void DeactivateCallbacks();  // OnDisable and stop routines
-    void DestroyCallbacks();
-
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    bool steppingRoutines_ = false;
-    std::vector<Routine::Handle> routines_;
-    std::vector<Routine::Handle> stopped_;  // stopped while running: freed after it suspends
 };
 
 }  // namespace engine

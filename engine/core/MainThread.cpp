@@ -13,6 +13,7 @@ struct Queue {
     std::condition_variable posted;
     std::deque<MainThread::Work> items;
     std::atomic<int> external{0};
+    std::atomic<uint64_t> generation{0};
     std::atomic<std::thread::id> uiThread{std::this_thread::get_id()};
 };
 
@@ -84,4 +85,9 @@ void MainThread::Clear() {
     }
 }
 
+}  // namespace engine
+
+namespace engine {
+uint64_t MainThread::Generation() { return Q().generation.load(); }
+void MainThread::NextGeneration() { ++Q().generation; }
 }  // namespace engine

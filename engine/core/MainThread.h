@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -39,6 +40,9 @@ class MainThread {
 
     // Drops every queued item (a new runtime starts with an empty queue).
     static void Clear();
+    // Counts runtimes: work that belongs to an earlier one never resumes in a later one.
+    static uint64_t Generation();
+    static void NextGeneration();
 };
 
 // Marks one piece of outside work as in flight for as long as it lives.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -6,6 +7,10 @@ namespace engine {
 
 class SceneObject;
 class Component;
+class Object;
+namespace detail {
+int WatchDestroy(Object& target, std::function<void()> fn);
+}
 void Destroy(SceneObject* obj);
 void Destroy(Component* c);
 
@@ -16,16 +21,17 @@ class Object : public std::enable_shared_from_this<Object> {
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() = default;
+    virtual ~Object();
 
     bool IsDestroyed() const { return destroyed_; }
 
   protected:
     friend class SceneObject;
-    friend class Runtime;
     friend void Destroy(SceneObject*);
     friend void Destroy(Component*);
+    friend int detail::WatchDestroy(Object&, std::function<void()>);
     bool destroyed_ = false;
+    bool watched_ = false;  // something waits for its destruction (see DestroyWatch.h)
 };
 
 // Dereferencing a Handle whose target is gone is a programming error. It is thrown, so the

@@ -10,6 +10,7 @@ Routine::promise_type::~promise_type() {
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
+    failed = true;
     try {
         throw;
     } catch (const std::exception& e) {
@@ -61,7 +62,7 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(Routine&& inner) {
     return {};
 }
 
-bool Routine::Step(Handle h) {
+bool Routine::Step(Coroutine h) {
     if (!h || h.done()) return true;
     auto& p = h.promise();
     bool ready = false;
@@ -87,8 +88,13 @@ bool Routine::Step(Handle h) {
         case WaitKind::Child:
             // A child that finishes hands over to its parent in the same frame.
             if (Step(p.child)) {
+                bool failed = p.child.promise().failed;
                 p.child.destroy();
                 p.child = nullptr;
+                if (failed) {
+                    p.failed = true;  // ends here, as a task awaiting a failed task does
+                    return true;
+                }
                 if (Time::frameCount > p.waitFrame) {
                     ready = true;
                 } else {

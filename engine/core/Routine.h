@@ -31,7 +31,8 @@ struct WaitWhile {
 class Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    // The running coroutine of a routine (what StartRoutine returns and StopRoutine takes).
+    using Coroutine = std::coroutine_handle<promise_type>;
 
     enum class WaitKind { None, Frame, Seconds, RealSeconds, Until, While, Child };
 
@@ -46,10 +47,11 @@ class Routine {
         double until = 0;
         int64_t waitFrame = 0;
         std::function<bool()> pred;
-        Handle child;  // a routine this one awaits; owned here
+        Coroutine child;      // a routine this one awaits; owned here
+        bool failed = false;  // an exception escaped it (or a routine it awaited)
 
         ~promise_type();
-        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        Routine get_return_object() { return Routine(Coroutine::from_promise(*this)); }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -64,7 +66,7 @@ class Routine {
     };
 
     Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
+    explicit Routine(Coroutine h) : handle_(h) {}
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
@@ -78,17 +80,18 @@ class Routine {
     ~Routine() { Reset(); }
 
     bool Done() const { return !handle_ || handle_.done(); }
-    Handle Release() { return std::exchange(handle_, nullptr); }
+    Coroutine Release() { return std::exchange(handle_, nullptr); }
 
-    // Resumes the routine when its wait is over. Returns true once it has finished.
-    static bool Step(Handle h);
+    // Resumes the routine when its wait is over. Returns true once it has finished, or ended
+    // because an exception escaped it or a routine it awaited (logged once, where it escaped).
+    static bool Step(Coroutine h);
 
   private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = nullptr;
     }
-    Handle handle_;
+    Coroutine handle_;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -13,17 +15,12 @@ namespace {
 Runtime* current = nullptr;
 }
 
-namespace detail {
-void RegisterBehaviour(Behaviour* b) {
-    if (auto* rt = Runtime::TryCurrent()) rt->behaviours_.push_back(b);
-}
-}  // namespace detail
-
 Runtime::Runtime() {
     if (current) throw std::logic_error("only one runtime may exist at a time");
     current = this;
     Time::Reset();
     MainThread::Clear();
+    MainThread::NextGeneration();
     MainThread::SetUiThread(std::this_thread::get_id());
     start_ = std::chrono::steady_clock::now();
 }
@@ -33,7 +30,7 @@ Runtime::~Runtime() { Shutdown(); }
 void Runtime::Shutdown() {
     // Objects go first, with their callbacks; then every pending timer is dropped, which ends the
     // tasks waiting on it, and the queue is drained until nothing is left to resume.
-    auto roots = scene_.roots_;
+    auto roots = scene_.roots();
     for (auto& r : roots) Destroy(r.get());
     FinishDestroys();
     RunHooks(Phase::Shutdown);
@@ -41,12 +38,14 @@ void Runtime::Shutdown() {
         auto timers = std::move(timers_);
         timers_.clear();
         timers.clear();
+        // Work still in flight (a request, a file write) ends its tasks now, in this runtime.
+        detail::AbandonPendingSources();
         if (MainThread::RunPending() == 0 && timers_.empty()) break;
     }
     hooks_.clear();
     behaviours_.clear();
     pendingStart_.clear();
-    scene_.roots_.clear();
+    scene_.Clear();
     current = nullptr;
 }
 
@@ -159,13 +158,21 @@ void Runtime::RunHooks(Phase phase) {
     std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
+void Runtime::QueueDestroy(std::shared_ptr<SceneObject> obj) {
+    pendingDestroy_.push_back(std::move(obj));
+    behavioursDirty_ = true;
+}
+
+void Runtime::QueueDestroy(Component& c) {
+    if (c.owner()) pendingComponentRemoval_.push_back(c.owner());
+    behavioursDirty_ = true;
+}
+
 void Runtime::RunStarts() {
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
     for (auto* b : pending) {
-        if (b->destroyed_ || b->started_ || !b->isActiveAndEnabled()) continue;
-        b->started_ = true;
-        Guard("Start", [b] { b->Start(); });
+        if (!b->IsDestroyed()) b->RunStart();
     }
 }
 
@@ -173,7 +180,7 @@ void Runtime::RunUpdates(bool late) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->destroyed_ || !b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy()) continue;
+        if (!b->started() || !b->isActiveAndEnabled()) continue;
         if (late) {
             Guard("LateUpdate", [b] { b->LateUpdate(); });
         } else {
@@ -186,30 +193,23 @@ void Runtime::RunRoutines() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->destroyed_ || b->routines_.empty()) continue;
+        if (b->IsDestroyed() || b->RoutineCount() == 0) continue;
         b->StepRoutines();
     }
 }
 
 void Runtime::FinishDestroys() {
     if (behavioursDirty_) {
-        std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
-        std::erase_if(pendingStart_, [](Behaviour* b) { return b->destroyed_; });
+        std::erase_if(behaviours_, [](Behaviour* b) { return b->IsDestroyed(); });
+        std::erase_if(pendingStart_, [](Behaviour* b) { return b->IsDestroyed(); });
         behavioursDirty_ = false;
     }
     auto comps = std::move(pendingComponentRemoval_);
     pendingComponentRemoval_.clear();
-    for (auto* o : comps) {
-        if (o->destroyed_) continue;
-        std::erase_if(o->components_, [](const std::shared_ptr<Component>& c) { return c->IsDestroyed(); });
-    }
+    for (auto* o : comps) o->RemoveDestroyedComponents();
     auto dead = std::move(pendingDestroy_);
     pendingDestroy_.clear();
-    for (auto& o : dead) {
-        auto& list = o->parent_ ? o->parent_->children_ : scene_.roots_;
-        std::erase(list, o);
-        o->parent_ = nullptr;
-    }
+    for (auto& o : dead) o->LeaveTree();
     // `dead` releases the objects here (unless a bound task still holds one).
 }
 

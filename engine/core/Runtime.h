@@ -16,6 +16,7 @@
 namespace engine {
 
 class Behaviour;
+class Component;
 
 class Runtime {
   public:
@@ -55,13 +56,15 @@ class Runtime {
     // Calls fn, logging and containing anything it throws.
     static void Guard(const char* what, const std::function<void()>& fn);
 
-  private:
-    friend class SceneObject;
-    friend class Behaviour;
-    friend void Destroy(SceneObject*);
-    friend void Destroy(Component*);
-    friend void detail::RegisterBehaviour(Behaviour*);
+    // The scene tree's entries into the frame loop: a new behaviour joins the Update order, an
+    // enabled one gets its Start before the next Update, and destroyed objects and components
+    // leave the tree at the end of the frame.
+    void AddBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void QueueStart(Behaviour* b) { pendingStart_.push_back(b); }
+    void QueueDestroy(std::shared_ptr<SceneObject> obj);
+    void QueueDestroy(Component& c);
 
+  private:
     void AdvanceClocks(double dt);
     void FireTimers();
     void RunStarts();

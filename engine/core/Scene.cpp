@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Scene::Build() {
@@ -13,6 +15,20 @@ void Scene::Reload() {
     }
     ++reloadCount_;
     Build();
+}
+
+void Scene::AddRoot(std::shared_ptr<SceneObject> root, int index) {
+    if (!root) return;
+    if (index < 0 || index > static_cast<int>(roots_.size())) index = static_cast<int>(roots_.size());
+    roots_.insert(roots_.begin() + index, std::move(root));
+}
+
+std::shared_ptr<SceneObject> Scene::RemoveRoot(SceneObject& root) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &root; });
+    if (it == roots_.end()) return nullptr;
+    auto kept = std::move(*it);
+    roots_.erase(it);
+    return kept;
 }
 
 SceneObject* Scene::Find(std::string_view path) const {

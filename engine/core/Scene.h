@@ -27,9 +27,13 @@ class Scene {
     SceneObject* FindDeep(std::string_view name) const;
     size_t ObjectCount() const;
 
+    // Puts a root at `index` among the roots (at the end when out of range), and takes one out.
+    void AddRoot(std::shared_ptr<SceneObject> root, int index = -1);
+    std::shared_ptr<SceneObject> RemoveRoot(SceneObject& root);
+    // Drops every root without callbacks (the runtime's last step).
+    void Clear() { roots_.clear(); }
+
   private:
-    friend class SceneObject;
-    friend class Runtime;
     std::vector<std::shared_ptr<SceneObject>> roots_;
     Builder builder_;
     int reloadCount_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DestroyWatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -22,14 +23,22 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     obj->rect_ = rect.get();
     obj->AttachComponent(std::move(rect));
     SceneObject& ref = *obj;
-    if (parent && !parent->destroyed_) {
-        obj->parent_ = parent;
-        parent->children_.push_back(std::move(obj));
-    } else {
-        Runtime::Current().scene_.roots_.push_back(std::move(obj));
+    ++hierarchyVersion;
+    if (!parent) {
+        Runtime::Current().scene().AddRoot(std::move(obj));
+        ref.activeInHierarchy_ = true;
+        return ref;
+    }
+    obj->parent_ = parent;
+    parent->children_.push_back(std::move(obj));
+    if (parent->destroyed_) {
+        // It goes with the parent it was made for, rather than living on as a root that takes taps.
+        Log::Warning("'{}' created under '{}', which is destroyed: it is destroyed too", ref.name_,
+                     parent->name_);
+        Destroy(&ref);
+        return ref;
     }
     ref.activeInHierarchy_ = ref.ParentActive();
-    ++hierarchyVersion;
     return ref;
 }
 
@@ -38,7 +47,7 @@ SceneObject* SceneObject::GetChild(size_t index) const {
 }
 
 int SceneObject::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : Runtime::Current().scene_.roots_;
+    const auto& list = parent_ ? parent_->children_ : Runtime::Current().scene().roots();
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() == this) return static_cast<int>(i);
     }
@@ -46,13 +55,18 @@ int SceneObject::GetSiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-    auto& list = parent_ ? parent_->children_ : Runtime::Current().scene_.roots_;
     int cur = GetSiblingIndex();
     if (cur < 0) return;
-    auto self = list[cur];
-    list.erase(list.begin() + cur);
-    index = std::clamp(index, 0, static_cast<int>(list.size()));
-    list.insert(list.begin() + index, std::move(self));
+    if (!parent_) {
+        auto& scene = Runtime::Current().scene();
+        scene.AddRoot(scene.RemoveRoot(*this), index);
+    } else {
+        auto& list = parent_->children_;
+        auto self = list[cur];
+        list.erase(list.begin() + cur);
+        index = std::clamp(index, 0, static_cast<int>(list.size()));
+        list.insert(list.begin() + index, std::move(self));
+    }
     ++hierarchyVersion;
 }
 
@@ -65,11 +79,13 @@ void SceneObject::SetParent(SceneObject* newParent) {
     }
     auto self = std::static_pointer_cast<SceneObject>(shared_from_this());
     bool wasActive = activeInHierarchy_;
-    auto& oldList = parent_ ? parent_->children_ : Runtime::Current().scene_.roots_;
-    oldList.erase(std::remove(oldList.begin(), oldList.end(), self), oldList.end());
+    LeaveTree();
     parent_ = newParent;
-    auto& newList = newParent ? newParent->children_ : Runtime::Current().scene_.roots_;
-    newList.push_back(self);
+    if (newParent) {
+        newParent->children_.push_back(self);
+    } else {
+        Runtime::Current().scene().AddRoot(self);
+    }
     ++hierarchyVersion;
     if (newParent && newParent->destroyed_) {
         Destroy(this);
@@ -157,12 +173,33 @@ void SceneObject::PropagateActive(bool active) {
 
 void SceneObject::AttachComponent(std::shared_ptr<Component> c) {
     c->owner_ = this;
+    if (destroyed_) {
+        // Added to an object already destroyed: it is gone with it, and never joins the frame loop.
+        c->destroyed_ = true;
+        components_.push_back(std::move(c));
+        return;
+    }
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-        detail::RegisterBehaviour(b);
+        if (auto* rt = Runtime::TryCurrent()) rt->AddBehaviour(b);
         if (activeInHierarchy()) b->ActivateCallbacks();
     }
+}
+
+void SceneObject::LeaveTree() {
+    if (parent_) {
+        std::erase_if(parent_->children_,
+                      [this](const std::shared_ptr<SceneObject>& c) { return c.get() == this; });
+        parent_ = nullptr;
+    } else if (auto* rt = Runtime::TryCurrent()) {
+        rt->scene().RemoveRoot(*this);
+    }
+}
+
+void SceneObject::RemoveDestroyedComponents() {
+    if (destroyed_) return;
+    std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->IsDestroyed(); });
 }
 
 void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
@@ -189,11 +226,13 @@ void Destroy(SceneObject* obj) {
         for (auto& c : o->components_) c->destroyed_ = true;
     }
     for (auto& b : behaviours) b->DestroyCallbacks();
-    ++SceneObject::hierarchyVersion;
-    if (auto* rt = Runtime::TryCurrent()) {
-        rt->pendingDestroy_.push_back(std::static_pointer_cast<SceneObject>(obj->shared_from_this()));
-        rt->behavioursDirty_ = true;
+    for (auto* o : subtree) {
+        detail::NotifyDestroyed(*o);
+        for (auto& c : o->components_) detail::NotifyDestroyed(*c);
     }
+    ++SceneObject::hierarchyVersion;
+    if (auto* rt = Runtime::TryCurrent())
+        rt->QueueDestroy(std::static_pointer_cast<SceneObject>(obj->shared_from_this()));
 }
 
 void Destroy(Component* c) {
@@ -207,10 +246,8 @@ void Destroy(Component* c) {
         auto keep = b->shared_from_this();
         b->DestroyCallbacks();
     }
-    if (auto* rt = Runtime::TryCurrent()) {
-        rt->pendingComponentRemoval_.push_back(c->owner_);
-        rt->behavioursDirty_ = true;
-    }
+    detail::NotifyDestroyed(*c);
+    if (auto* rt = Runtime::TryCurrent()) rt->QueueDestroy(*c);
 }
 
 void DontDestroyOnLoad(SceneObject* obj) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/RectTransform.h"
@@ -68,12 +69,15 @@ class SceneObject : public Object {
 
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
+    // The frame loop's entries at the end of a frame: drop destroyed components, and take a
+    // destroyed object out of its parent's children (or the scene's roots).
+    void RemoveDestroyedComponents();
+    void LeaveTree();
+
     // Bumped on every change of sibling order or parent anywhere: layouts and hit tests key caches on it.
     static inline uint64_t hierarchyVersion = 0;
 
   private:
-    friend class Runtime;
-    friend class Scene;
     friend void Destroy(SceneObject* obj);
     friend void Destroy(Component* c);
     friend void DontDestroyOnLoad(SceneObject* obj);
@@ -101,10 +105,6 @@ inline void Destroy(SceneObject& obj) { Destroy(&obj); }
 void Destroy(Component* c);
 // Keeps a root (or the root above the object) through Scene::Reload.
 void DontDestroyOnLoad(SceneObject* obj);
-
-namespace detail {
-void RegisterBehaviour(Behaviour* b);
-}
 
 template <class T, class... A>
 T& SceneObject::AddComponent(A&&... args) {

@@ -1,6 +1,8 @@
 #include "engine/core/Task.h"
 
-#include <map>
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -26,60 +28,82 @@ std::exception_ptr ContainTaskException(std::exception_ptr e) {
     }
 }
 
-}  // namespace detail
-
-struct CancellationSource::State {
+namespace {
+struct PendingSources {
     std::mutex mutex;
-    bool cancelled = false;
-    int nextId = 1;
-    std::map<int, std::function<void()>> callbacks;
+    std::vector<std::weak_ptr<PendingSource>> sources;
+    size_t pruneAt = 64;
 };
+PendingSources& Pending() {
+    static auto* p = new PendingSources();  // never destroyed: other threads may make sources at exit
+    return *p;
+}
+}  // namespace
 
-CancellationSource::CancellationSource() : state_(std::make_shared<State>()) {}
-
-void CancellationSource::Cancel() {
-    std::map<int, std::function<void()>> callbacks;
-    {
-        std::lock_guard lock(state_->mutex);
-        if (state_->cancelled) return;
-        state_->cancelled = true;
-        callbacks.swap(state_->callbacks);
+void TrackPendingSource(std::weak_ptr<PendingSource> source) {
+    auto& p = Pending();
+    std::lock_guard lock(p.mutex);
+    p.sources.push_back(std::move(source));
+    if (p.sources.size() >= p.pruneAt) {
+        std::erase_if(p.sources, [](auto& w) { return w.expired(); });
+        p.pruneAt = std::max<size_t>(64, p.sources.size() * 2);
     }
-    for (auto& [id, fn] : callbacks) fn();
 }
 
-bool CancellationSource::IsCancellationRequested() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->cancelled;
-}
-
-CancellationToken CancellationSource::Token() const { return CancellationToken(state_); }
-
-bool CancellationToken::IsCancellationRequested() const {
-    if (!state_) return false;
-    std::lock_guard lock(state_->mutex);
-    return state_->cancelled;
-}
-
-int CancellationToken::Register(std::function<void()> fn) const {
-    if (!state_) return 0;
+void AbandonPendingSources() {
+    std::vector<std::weak_ptr<PendingSource>> all;
     {
-        std::lock_guard lock(state_->mutex);
-        if (!state_->cancelled) {
-            int id = state_->nextId++;
-            state_->callbacks.emplace(id, std::move(fn));
-            return id;
-        }
+        auto& p = Pending();
+        std::lock_guard lock(p.mutex);
+        all.swap(p.sources);
+        p.pruneAt = 64;
     }
-    fn();
-    return 0;
+    for (auto& w : all) {
+        if (auto s = w.lock()) s->Abandon();
+    }
 }
 
-void CancellationToken::Unregister(int id) const {
-    if (!state_ || id == 0) return;
-    std::lock_guard lock(state_->mutex);
-    state_->callbacks.erase(id);
+void StopOwnerWatch(int watch) {
+    if (MainThread::IsUiThread()) {
+        UnwatchDestroy(watch);
+    } else {
+        MainThread::Post([watch] { UnwatchDestroy(watch); });
+    }
 }
+
+Relay RelayTo(std::shared_ptr<BoundWait> wait) {
+    if (!wait->woken) {
+        wait->woken = true;
+        UnwatchDestroy(wait->watch);
+        wait->task.resume();
+    }
+    co_return;
+}
+
+std::coroutine_handle<> BeginBoundWait(Object& object, std::shared_ptr<BoundWait> wait) {
+    auto relay = RelayTo(wait).handle;
+    std::weak_ptr<BoundWait> weak = wait;
+    // Destroying the object gives up the wait: the task resumes in the next queue run and ends
+    // at its check, as a bound task does.
+    wait->watch = WatchDestroy(object, [weak] {
+        auto w = weak.lock();
+        if (!w || w->woken) return;
+        w->woken = true;
+        auto task = w->task;
+        MainThread::Post([task] { task.resume(); });
+    });
+    return relay;
+}
+
+void CancelBoundWait(std::coroutine_handle<> relay, const std::shared_ptr<BoundWait>& wait) {
+    if (!wait->woken) {
+        wait->woken = true;
+        UnwatchDestroy(wait->watch);
+    }
+    relay.destroy();
+}
+
+}  // namespace detail
 
 namespace {
 int64_t DeadlineAfter(int ms) { return Time::unscaledNanos + static_cast<int64_t>(ms) * 1000000; }

@@ -11,6 +11,7 @@
 // An exception escaping a task is logged as an error and ends that task only; a task awaiting it
 // ends with it, without a second log line.
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/CancellationToken.h"
+#include "engine/core/DestroyWatch.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 
@@ -49,6 +52,45 @@ struct BindMarker {
 // Logs an escaped exception once and returns what an awaiter should see.
 std::exception_ptr ContainTaskException(std::exception_ptr e);
 
+// A task source still waiting for its result; the runtime ends those of its own when it ends.
+struct PendingSource {
+    virtual ~PendingSource() = default;
+    virtual void Abandon() = 0;
+};
+void TrackPendingSource(std::weak_ptr<PendingSource> source);
+// Ends every task source made in the current runtime that has no result yet.
+void AbandonPendingSources();
+// Forgets an owner-bound source's watch once it has its result (from any thread).
+void StopOwnerWatch(int watch);
+
+// A bound task's wait goes through a relay: whichever comes first, the awaited work or the
+// destruction of the task's object, resumes the task; the other finds the relay spent. So a task
+// waiting on something its own object keeps alive (a popup awaiting its own answer) is not kept
+// waiting by it once the object is destroyed.
+struct BoundWait {
+    std::coroutine_handle<> task;
+    int watch = 0;
+    bool woken = false;
+};
+
+struct Relay {
+    struct promise_type {
+        Relay get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_never final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() noexcept {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+// The relay's body: resumes the task unless its object's destruction already did.
+Relay RelayTo(std::shared_ptr<BoundWait> wait);
+// Registers the wait with the bound object; returns the relay the awaited work resumes.
+std::coroutine_handle<> BeginBoundWait(Object& object, std::shared_ptr<BoundWait> wait);
+// The awaited work finished without suspending: the relay is not needed.
+void CancelBoundWait(std::coroutine_handle<> relay, const std::shared_ptr<BoundWait>& wait);
+
 struct TaskPromiseBase {
     std::weak_ptr<Object> bound;
     Object* boundRaw = nullptr;
@@ -67,7 +109,19 @@ struct TaskPromiseBase {
         bool await_ready() { return inner.await_ready(); }
         template <class H>
         auto await_suspend(H h) {
-            return inner.await_suspend(h);
+            auto strong = promise->boundRaw ? promise->bound.lock() : nullptr;
+            if (!strong) return inner.await_suspend(h);
+            auto wait = std::make_shared<BoundWait>();
+            wait->task = h;
+            auto relay = BeginBoundWait(*strong, wait);
+            using R = decltype(inner.await_suspend(h));
+            if constexpr (std::is_same_v<R, bool>) {
+                bool suspended = inner.await_suspend(relay);
+                if (!suspended) CancelBoundWait(relay, wait);
+                return suspended;
+            } else {
+                return inner.await_suspend(relay);
+            }
         }
         decltype(auto) await_resume() {
             promise->CheckAlive();
@@ -117,11 +171,9 @@ struct FinalAwaiter {
         auto conts = std::move(s->continuations);
         s->continuations.clear();
         if (conts.empty()) return std::noop_coroutine();
-        for (size_t i = 1; i < conts.size(); ++i) {
-            auto c = conts[i];
-            MainThread::Post([c] { c.resume(); });
-        }
-        return conts[0];
+        // Every awaiter resumes now, in the order they began to wait; the last one by transfer.
+        for (size_t i = 0; i + 1 < conts.size(); ++i) conts[i].resume();
+        return conts.back();
     }
     void await_resume() const noexcept {}
 };
@@ -200,7 +252,8 @@ class Task<void> {
     bool await_ready() const noexcept { return IsDone(); }
     void await_suspend(std::coroutine_handle<> h) { state_->continuations.push_back(h); }
     void await_resume() {
-        if (state_ && state_->error) std::rethrow_exception(state_->error);
+        if (!state_) throw std::logic_error("awaiting an empty task");
+        if (state_->error) std::rethrow_exception(state_->error);
     }
 
   private:
@@ -209,34 +262,46 @@ class Task<void> {
 
 // The producer side of a task: whoever holds it completes the task, from any thread. The
 // awaiting coroutine resumes on the UI thread. A source dropped without a result ends its task
-// as TaskEnded, so nothing waits forever on work that was abandoned.
+// as TaskEnded, so nothing waits forever on work that was abandoned. A source bound to an owner
+// (a popup awaiting a person's answer) ends the same way when the owner is destroyed. A source
+// belongs to the runtime it was made in: when that runtime ends, its task ends, and a result
+// that arrives later (a request still in flight) resumes nothing in the next runtime.
 template <class T = void>
 class TaskSource {
     using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
-    struct Shared {
+    struct Shared : detail::PendingSource {
         std::mutex mutex;
         std::optional<Value> value;
         bool abandoned = false;
         std::coroutine_handle<> waiter;
+        uint64_t generation = MainThread::Generation();
+        int ownerWatch = 0;
+
+        bool Finish(std::optional<Value> v) {
+            std::coroutine_handle<> w;
+            int watch = 0;
+            {
+                std::lock_guard lock(mutex);
+                if (value || abandoned) return false;
+                if (v) {
+                    value = std::move(v);
+                } else {
+                    abandoned = true;
+                }
+                w = std::exchange(waiter, nullptr);
+                watch = std::exchange(ownerWatch, 0);
+            }
+            if (watch) detail::StopOwnerWatch(watch);
+            if (w && generation == MainThread::Generation()) MainThread::Post([w] { w.resume(); });
+            return true;
+        }
+        void Abandon() override { Finish(std::nullopt); }
     };
     struct Producer {
         std::shared_ptr<Shared> shared = std::make_shared<Shared>();
-        ~Producer() { Finish(std::nullopt); }
-        bool Finish(std::optional<Value> v) {
-            std::coroutine_handle<> w;
-            {
-                std::lock_guard lock(shared->mutex);
-                if (shared->value || shared->abandoned) return false;
-                if (v) {
-                    shared->value = std::move(v);
-                } else {
-                    shared->abandoned = true;
-                }
-                w = std::exchange(shared->waiter, nullptr);
-            }
-            if (w) MainThread::Post([w] { w.resume(); });
-            return true;
-        }
+        Producer() { detail::TrackPendingSource(shared); }
+        ~Producer() { shared->Finish(std::nullopt); }
+        bool Finish(std::optional<Value> v) { return shared->Finish(std::move(v)); }
     };
     // Holds a plain pointer: the waiting frame's parameter keeps the shared state alive, and g++ 12
     // may destroy a co_await operand with a non-trivial destructor twice.
@@ -270,6 +335,15 @@ class TaskSource {
 
   public:
     TaskSource() : producer_(std::make_shared<Producer>()) { task_ = Wait(producer_->shared); }
+    // Bound to `owner`: the task ends (as TaskEnded) when the owner is destroyed first.
+    explicit TaskSource(Object& owner) : TaskSource() {
+        std::weak_ptr<Shared> weak = producer_->shared;
+        int watch = detail::WatchDestroy(owner, [weak] {
+            if (auto s = weak.lock()) s->Finish(std::nullopt);
+        });
+        std::lock_guard lock(producer_->shared->mutex);
+        if (!producer_->shared->abandoned) producer_->shared->ownerWatch = watch;
+    }
 
     Task<T> GetTask() const { return task_; }
 
@@ -285,38 +359,6 @@ class TaskSource {
   private:
     std::shared_ptr<Producer> producer_;
     Task<T> task_;
-};
-
-// A cancellation request shared between whoever cancels and the work that honours it.
-class CancellationToken;
-
-class CancellationSource {
-  public:
-    CancellationSource();
-    void Cancel();
-    bool IsCancellationRequested() const;
-    CancellationToken Token() const;
-
-  private:
-    friend class CancellationToken;
-    struct State;
-    std::shared_ptr<State> state_;
-};
-
-class CancellationToken {
-  public:
-    CancellationToken() = default;  // never cancelled
-    bool IsCancellationRequested() const;
-    bool CanBeCancelled() const { return state_ != nullptr; }
-    // Calls `fn` once when cancellation is requested (at once, when it already was), on the
-    // thread that cancels. Returns an id for Unregister.
-    int Register(std::function<void()> fn) const;
-    void Unregister(int id) const;
-
-  private:
-    friend class CancellationSource;
-    explicit CancellationToken(std::shared_ptr<CancellationSource::State> s) : state_(std::move(s)) {}
-    std::shared_ptr<CancellationSource::State> state_;
 };
 
 // Completes after `ms` milliseconds of the frame clock's unscaled time.

@@ -1,19 +1,17 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/ui/AlphaGroup.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/Mask.h"
-#include "engine/ui/PointerEvents.h"
+#include "engine/ui/HitTest.h"
+#include "engine/ui/PointerDispatch.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiSystem.h"
@@ -23,7 +21,8 @@ namespace {
 
 struct Pointer {
     PointerEventData data;
-    Handle<Behaviour> down, click, drag;
+    // What the press landed on, and the objects whose handlers hear its down/up, click and drag.
+    Handle<SceneObject> hit, down, click, drag;
 };
 
 struct TouchRecord {
@@ -40,7 +39,6 @@ struct State {
     std::map<int, Pointer> pointers;
     std::vector<TouchRecord> touches;
     std::map<Key, KeyRecord> keys;
-    Handle<TextInput> focused;
     std::function<void()> stepper;
 } state;
 
@@ -83,82 +81,62 @@ void SetTouch(int id, Vec2 p, TouchPhase phase) {
     it->frame = Time::frameCount;
 }
 
-void Prepare() {
-    UiSystem::Ensure();
-    LayoutRebuilder::RebuildAll();
-}
-
-template <class I>
-Behaviour* FindHandler(SceneObject* o) {
-    for (; o; o = o->parent()) {
-        for (auto& c : o->components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (b && b->isActiveAndEnabled() && dynamic_cast<I*>(b)) return b;
-        }
+// Input's own state goes with the runtime that it served.
+bool attached = false;
+struct Attachment {
+    ~Attachment() {
+        attached = false;
+        Input::Reset();
     }
-    return nullptr;
-}
-
-template <class I>
-Behaviour* HandlerOn(SceneObject* o) {
-    if (!o) return nullptr;
-    for (auto& c : o->components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && b->isActiveAndEnabled() && dynamic_cast<I*>(b)) return b;
-    }
-    return nullptr;
-}
-
-template <class I, class F>
-void Send(Behaviour* b, F&& f) {
-    if (!b) return;
-    Runtime::Guard("pointer handler", [&] { f(*dynamic_cast<I*>(b)); });
-}
-
-struct Hit {
-    SceneObject* obj = nullptr;
-    int sort = 0;
-    int64_t order = 0;
 };
 
-void Collect(SceneObject& o, Vec2 p, int sort, bool blocked, int64_t& order, std::vector<Hit>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components()) {
-        if (c->IsDestroyed()) continue;
-        if (auto* cv = dynamic_cast<Canvas*>(c.get())) {
-            if (!cv->enabled) return;
-            if (cv->overrideSorting || !o.parent()) sort = cv->sortOrder;
-        } else if (auto* g = dynamic_cast<AlphaGroup*>(c.get())) {
-            blocked = (g->ignoreParentGroups ? false : blocked) || !g->blocksRaycasts;
-        }
-    }
-    Rect wr = o.Rect().WorldRect();
-    if (auto* m = o.GetComponent<Mask>(); m && m->enabled && !wr.Contains(p)) return;
-    if (!blocked && wr.width > 0 && wr.height > 0 && wr.Contains(p)) {
-        for (auto& c : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && !g->IsDestroyed() && g->enabled && g->raycastTarget) {
-                out.push_back({&o, sort, order++});
-                break;
-            }
-        }
-    }
-    for (auto& ch : o.children()) Collect(*ch, p, sort, blocked, order, out);
+void Attach() {
+    UiSystem::Ensure();
+    if (attached) return;
+    Runtime* rt = Runtime::TryCurrent();
+    if (!rt) return;
+    attached = true;
+    auto attachment = std::make_shared<Attachment>();
+    rt->AddHook(Runtime::Phase::Shutdown, [attachment] {});
 }
 
-std::vector<Hit> HitsAt(Vec2 p) {
-    std::vector<Hit> hits;
-    Runtime* rt = Runtime::TryCurrent();
-    // Nobody can touch what is off the screen (a sheet parked below it).
-    const Rect screen{-Screen::width / 2, -Screen::height / 2, Screen::width, Screen::height};
-    if (!rt || !screen.Contains(p)) return hits;
-    int64_t order = 0;
-    auto roots = rt->scene().roots();
-    for (auto& r : roots) Collect(*r, p, 0, false, order, hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.sort != b.sort ? a.sort > b.sort : a.order > b.order;
-    });
-    return hits;
+// Layout brought up to date and the topmost object at `p`: once per touch phase.
+SceneObject* HitAt(Vec2 p) {
+    Attach();
+    UiSystem::PrepareForInput();
+    return HitTest::Top(p);
+}
+
+using D = PointerDispatch;
+
+void SendUp(Pointer& ptr) {
+    D::Send<IPointerUpHandler>(ptr.down.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(ptr.data); });
+}
+
+void SendEndDrag(Pointer& ptr) {
+    if (!ptr.data.dragging) return;
+    D::Send<IEndDragHandler>(ptr.drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(ptr.data); });
+}
+
+// Past the threshold the drag locks to the axis it moved most along and goes to the object that
+// moves that way; a press it takes away from a button under the finger gets no click.
+void BeginDrag(Pointer& ptr, Vec2 p) {
+    PointerEventData& e = ptr.data;
+    Vec2 moved = p - e.pressPosition;
+    e.dragAxis = std::abs(moved.x) >= std::abs(moved.y) ? 0 : 1;
+    SceneObject* target = D::DragTarget(ptr.hit.Get(), e.dragAxis);
+    ptr.drag = target;
+    e.pointerDrag = target;
+    if (!target) return;  // nothing moves that way: the press stays a press
+    e.dragging = true;
+    D::Send<IBeginDragHandler>(target, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+    if (e.pointerPress.Get() != target) {
+        SendUp(ptr);
+        ptr.down = nullptr;
+        ptr.click = nullptr;
+        e.pointerPress = nullptr;
+        e.eligibleForClick = false;
+    }
 }
 
 void Step() {
@@ -171,22 +149,20 @@ void Step() {
 
 }  // namespace
 
-SceneObject* Input::Raycast(Vec2 p) {
-    Prepare();
-    auto hits = HitsAt(p);
-    return hits.empty() ? nullptr : hits.front().obj;
-}
+SceneObject* Input::Raycast(Vec2 p) { return HitAt(p); }
 
 std::vector<SceneObject*> Input::RaycastAll(Vec2 p) {
-    Prepare();
-    std::vector<SceneObject*> out;
-    for (auto& h : HitsAt(p)) out.push_back(h.obj);
-    return out;
+    Attach();
+    UiSystem::PrepareForInput();
+    return HitTest::All(p);
 }
 
 void Input::PointerDown(Vec2 p, int id) {
     if (state.pointers.count(id)) PointerCancel(id);
-    SceneObject* hit = Raycast(p);
+    Press(p, id, HitAt(p));
+}
+
+void Input::Press(Vec2 p, int id, SceneObject* hit) {
     Pointer& ptr = state.pointers[id];
     PointerEventData& e = ptr.data;
     e.pointerId = id;
@@ -194,25 +170,26 @@ void Input::PointerDown(Vec2 p, int id) {
     e.pressTime = Time::unscaledTime;
     e.eligibleForClick = true;
     e.pointerEnter = hit;
+    ptr.hit = hit;
     SetTouch(id, p, TouchPhase::Began);
 
     // A press anywhere but on the focused text input ends its editing.
-    if (auto* f = state.focused.Get()) {
+    if (auto* f = TextInput::focused()) {
         bool onIt = false;
         for (auto* o = hit; o && !onIt; o = o->parent()) onIt = o == &f->object();
         if (!onIt) f->DeactivateInputField();
     }
 
-    ptr.down = FindHandler<IPointerDownHandler>(hit);
-    ptr.click = FindHandler<IPointerClickHandler>(hit);
-    ptr.drag = FindHandler<IDragHandler>(hit);
-    e.pointerPress = ptr.down.Get() ? &ptr.down->object() : ptr.click.Get() ? &ptr.click->object() : nullptr;
-    e.pointerDrag = ptr.drag.Get() ? &ptr.drag->object() : nullptr;
-    Send<IPointerDownHandler>(ptr.down.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-    if (auto* d = ptr.drag.Get()) {
-        Send<IInitializePotentialDragHandler>(
-            HandlerOn<IInitializePotentialDragHandler>(&d->object()),
-            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+    ptr.down = D::Target<IPointerDownHandler>(hit);
+    ptr.click = D::Target<IPointerClickHandler>(hit);
+    e.pointerPress = ptr.down.Get() ? ptr.down.Get() : ptr.click.Get();
+    e.pointerDrag = D::Target<IDragHandler>(hit);
+    D::Send<IPointerDownHandler>(ptr.down.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    // Every object that could take the drag stops moving under the finger (a flung list stops).
+    for (SceneObject* o = hit; o; o = o->parent()) {
+        if (!D::Handles<IDragHandler>(*o)) continue;
+        D::Send<IInitializePotentialDragHandler>(
+            o, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
     }
 }
 
@@ -224,26 +201,8 @@ void Input::PointerMove(Vec2 p, int id) {
     e.delta = p - e.position;
     e.position = p;
     SetTouch(id, p, TouchPhase::Moved);
-    Behaviour* drag = ptr.drag.Get();
-    if (drag && !e.dragging && (p - e.pressPosition).Length() >= dragThreshold) {
-        e.dragging = true;
-        Send<IBeginDragHandler>(HandlerOn<IBeginDragHandler>(&drag->object()),
-                                [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
-        // A drag takes the press away from a button under the finger: no click follows.
-        if (e.pointerPress.Get() != &drag->object()) {
-            if (auto* d = ptr.down.Get()) {
-                Send<IPointerUpHandler>(HandlerOn<IPointerUpHandler>(&d->object()),
-                                        [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-            }
-            ptr.down = nullptr;
-            ptr.click = nullptr;
-            e.pointerPress = nullptr;
-            e.eligibleForClick = false;
-        }
-    }
-    if (e.dragging && (drag = ptr.drag.Get())) {
-        Send<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(e); });
-    }
+    if (!e.dragging && e.dragAxis < 0 && (p - e.pressPosition).Length() >= dragThreshold) BeginDrag(ptr, p);
+    if (e.dragging) D::Send<IDragHandler>(ptr.drag.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
 }
 
 TapResult Input::PointerUp(Vec2 p, int id) {
@@ -257,27 +216,27 @@ TapResult Input::PointerUp(Vec2 p, int id) {
     Pointer ptr = std::move(it->second);
     state.pointers.erase(it);
     PointerEventData& e = ptr.data;
-    SceneObject* hit = Raycast(p);
+    SceneObject* hit = HitAt(p);
     result.hit = hit;
     SetTouch(id, p, TouchPhase::Ended);
 
-    if (auto* d = ptr.down.Get()) {
-        Send<IPointerUpHandler>(HandlerOn<IPointerUpHandler>(&d->object()),
-                                [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-    }
-    Behaviour* clickHere = FindHandler<IPointerClickHandler>(hit);
+    SendUp(ptr);
+    SceneObject* clickHere = D::Target<IPointerClickHandler>(hit);
     if (e.eligibleForClick && clickHere && clickHere == ptr.click.Get()) {
-        auto* sel = dynamic_cast<Selectable*>(clickHere);
-        if (!sel || sel->IsInteractable()) result.receiver = &clickHere->object();
-        ++e.clickCount;
-        Send<IPointerClickHandler>(clickHere, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
-    }
-    if (e.dragging) {
-        if (auto* d = ptr.drag.Get()) {
-            Send<IEndDragHandler>(HandlerOn<IEndDragHandler>(&d->object()),
-                                  [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+        // The tap counts as received when a handler there takes it: a non-interactable widget
+        // hears the click but does nothing with it.
+        bool taken = false;
+        for (auto& c : clickHere->components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || !b->isActiveAndEnabled() || !dynamic_cast<IPointerClickHandler*>(b)) continue;
+            auto* sel = dynamic_cast<Selectable*>(b);
+            taken = taken || !sel || sel->IsInteractable();
         }
+        if (taken) result.receiver = clickHere;
+        ++e.clickCount;
+        D::Send<IPointerClickHandler>(clickHere, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     }
+    SendEndDrag(ptr);
     return result;
 }
 
@@ -286,18 +245,9 @@ void Input::PointerCancel(int id) {
     if (it == state.pointers.end()) return;
     Pointer ptr = std::move(it->second);
     state.pointers.erase(it);
-    PointerEventData& e = ptr.data;
-    SetTouch(id, e.position, TouchPhase::Canceled);
-    if (auto* d = ptr.down.Get()) {
-        Send<IPointerUpHandler>(HandlerOn<IPointerUpHandler>(&d->object()),
-                                [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-    }
-    if (e.dragging) {
-        if (auto* d = ptr.drag.Get()) {
-            Send<IEndDragHandler>(HandlerOn<IEndDragHandler>(&d->object()),
-                                  [&](IEndDragHandler& h) { h.OnEndDrag(e); });
-        }
-    }
+    SetTouch(id, ptr.data.position, TouchPhase::Canceled);
+    SendUp(ptr);
+    SendEndDrag(ptr);
 }
 
 bool Input::IsPointerDown(int id) { return state.pointers.count(id) > 0; }
@@ -308,14 +258,18 @@ TapResult Input::TapAt(Vec2 p) {
 }
 
 TapResult Input::Tap(const SceneObject& obj) {
-    Prepare();
-    Vec2 centre = obj.Rect().WorldRect().center();
     if (!obj.activeInHierarchy()) {
         TapResult none;
-        none.position = centre;
+        none.position = obj.Rect().WorldRect().center();
         return none;
     }
-    return TapAt(centre);
+    // One layout pass for the press: the centre as laid out now, and what lies there.
+    Attach();
+    UiSystem::PrepareForInput();
+    Vec2 centre = obj.Rect().WorldRect().center();
+    if (state.pointers.count(0)) PointerCancel(0);
+    Press(centre, 0, HitTest::Top(centre));
+    return PointerUp(centre);
 }
 
 void Input::Drag(Vec2 from, Vec2 to, int frames) {
@@ -337,7 +291,7 @@ void Input::DragFor(Vec2 from, Vec2 to, double seconds) {
 void Input::Fling(Vec2 from, Vec2 to, int frames) { Drag(from, to, frames); }
 
 void Input::SetStepper(std::function<void()> stepOneFrame) {
-    UiSystem::Ensure();
+    Attach();
     state.stepper = std::move(stepOneFrame);
 }
 
@@ -366,14 +320,14 @@ bool Input::GetMouseButtonUp(int button) {
 Vec2 Input::mousePosition() { return touchCount() > 0 ? GetTouch(0).position : Vec2{}; }
 
 void Input::KeyDown(Key key) {
-    UiSystem::Ensure();
+    Attach();
     auto& k = state.keys[key];
     if (!k.held) k.downFrame = Time::frameCount;
     k.held = true;
 }
 
 void Input::KeyUp(Key key) {
-    UiSystem::Ensure();
+    Attach();
     auto& k = state.keys[key];
     if (k.held) k.upFrame = Time::frameCount;
     k.held = false;
@@ -395,7 +349,7 @@ bool Input::GetKeyUp(Key key) {
 bool Input::PressKey(Key key) {
     KeyDown(key);
     KeyUp(key);
-    if (auto* f = state.focused.Get()) {
+    if (auto* f = TextInput::focused()) {
         f->ProcessKey(key);
         return true;
     }
@@ -403,7 +357,7 @@ bool Input::PressKey(Key key) {
 }
 
 bool Input::TypeText(std::string_view text) {
-    auto* f = state.focused.Get();
+    auto* f = TextInput::focused();
     if (!f) return false;
     size_t start = 0;
     while (start <= text.size()) {
@@ -412,19 +366,14 @@ bool Input::TypeText(std::string_view text) {
         if (!part.empty()) f->Type(part);
         if (nl == std::string_view::npos) break;
         PressKey(Key::Return);
-        f = state.focused.Get();
+        f = TextInput::focused();
         if (!f) break;
         start = nl + 1;
     }
     return true;
 }
 
-TextInput* Input::focusedInput() { return state.focused.Get(); }
-
-void Input::SetFocused(TextInput* input) {
-    UiSystem::Ensure();
-    state.focused = input;
-}
+TextInput* Input::focusedInput() { return TextInput::focused(); }
 
 void Input::Reset() { state = State{}; }
 

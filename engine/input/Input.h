@@ -1,11 +1,10 @@
 #pragma once
-// Routes touches and keys the way a touch screen does. A hit test finds the topmost active
-// graphic under the point that is a raycast target (later siblings and children are on top of
-// earlier ones; canvases with a higher sort order on top of lower ones) and whose alpha groups
-// block raycasts; the event then goes to the first handler from that object up its parents.
-// Tests and automation use the same path, so a tap on a button under an overlay reaches the
-// overlay, as it would for a person. Positions are reference-screen coordinates (origin at the
-// centre, y up); nothing is hit off the screen. Layout is brought up to date before every hit test.
+// Routes touches and keys the way a touch screen does: each touch phase brings layout up to date
+// once, asks the widgets' hit test (engine/ui HitTest) what lies under the finger and hands the
+// event to PointerDispatch, which finds the handlers. Tests and automation use the same path, so a
+// tap on a button under an overlay reaches the overlay, as it would for a person. Positions are
+// reference-screen coordinates (origin at the centre, y up); nothing is hit off the screen. A drag
+// begins once the finger has moved dragThreshold and locks to the axis it moved most along.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -84,12 +83,11 @@ class Input {
     static bool TypeText(std::string_view text);
 
     static TextInput* focusedInput();
-    // Forgets every pointer, touch, key and focus (a new runtime starts clean).
+    // Forgets every pointer, touch and key (a new runtime starts clean).
     static void Reset();
 
   private:
-    friend class TextInput;
-    static void SetFocused(TextInput* input);
+    static void Press(Vec2 p, int pointerId, SceneObject* hit);
 };
 
 }  // namespace engine

@@ -118,22 +118,30 @@ inline void Blend(uint8_t* p, float r, float g, float b, float a) {
     p[3] = ToByte(oa);
 }
 
-// True when every pixel of the run is opaque (the usual case under text).
-bool OpaqueRun(const uint8_t* p, int n) {
-    uint8_t all = 255;
-    for (int i = 0; i < n; ++i) all &= p[i * 4 + 3];
-    return all == 255;
-}
-
-// Blends `color` through coverage `m` over opaque pixels, four at a time where the machine can:
-// out = (color * A + dst * (255 - A)) / 255 rounded, A = m * ca / 255 rounded, with x / 255
-// computed exactly as (x + 128 + ((x + 128) >> 8)) >> 8. A coverage of 0 leaves a pixel as it was.
-void MaskRunOverOpaque(uint8_t* p, const uint8_t* m, int n, int cr, int cg, int cb, int ca) {
+// Blends `color` through coverage `m` along a row, four pixels at a time where the machine can
+// and they are opaque (the usual case under text): out = (color * A + dst * (255 - A)) / 255
+// rounded, A = m * ca / 255 rounded, with x / 255 computed exactly as
+// (x + 128 + ((x + 128) >> 8)) >> 8. A coverage of 0 leaves a pixel as it was.
+void MaskRun(uint8_t* p, const uint8_t* m, int n, const Color& color, int cr, int cg, int cb, int ca) {
     auto div255 = [](unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    auto one = [&](int i) {
+        if (!m[i]) return;
+        const unsigned A = div255(m[i] * static_cast<unsigned>(ca)), inv = 255 - A;
+        if (A == 0) return;
+        uint8_t* q = p + i * 4;
+        if (q[3] != 255) {
+            Blend(q, color.r, color.g, color.b, A / 255.f);
+            return;
+        }
+        q[0] = static_cast<uint8_t>(div255(cr * A + q[0] * inv));
+        q[1] = static_cast<uint8_t>(div255(cg * A + q[1] * inv));
+        q[2] = static_cast<uint8_t>(div255(cb * A + q[2] * inv));
+    };
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
     const __m128i alpha = _mm_set1_epi16(static_cast<short>(ca));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i src =
         _mm_setr_epi16(static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255,
                        static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255);
@@ -145,25 +153,22 @@ void MaskRunOverOpaque(uint8_t* p, const uint8_t* m, int n, int cr, int cg, int 
         uint32_t m4;
         std::memcpy(&m4, m + i, 4);
         if (m4 == 0) continue;
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+            for (int k = 0; k < 4; ++k) one(i + k);
+            continue;
+        }
         __m128i a =
             div(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(m4)), zero), alpha));
         a = _mm_unpacklo_epi16(a, a);
         const __m128i a01 = _mm_unpacklo_epi32(a, a), a23 = _mm_unpackhi_epi32(a, a);
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
         __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
         lo = div(_mm_add_epi16(_mm_mullo_epi16(src, a01), _mm_mullo_epi16(lo, _mm_sub_epi16(k255, a01))));
         hi = div(_mm_add_epi16(_mm_mullo_epi16(src, a23), _mm_mullo_epi16(hi, _mm_sub_epi16(k255, a23))));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; i < n; ++i) {
-        if (!m[i]) continue;
-        const unsigned A = div255(m[i] * static_cast<unsigned>(ca)), inv = 255 - A;
-        uint8_t* q = p + i * 4;
-        q[0] = static_cast<uint8_t>(div255(cr * A + q[0] * inv));
-        q[1] = static_cast<uint8_t>(div255(cg * A + q[1] * inv));
-        q[2] = static_cast<uint8_t>(div255(cb * A + q[2] * inv));
-    }
+    for (; i < n; ++i) one(i);
 }
 
 // A rectangle with rounded corners (radii limited to half the shorter side) and its coverage of
@@ -540,14 +545,7 @@ void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, i
         for (int y = s.y0; y < s.y1; ++y) {
             const uint8_t* m = mask + static_cast<size_t>(y - y0) * pitch + (s.x0 - x0);
             uint8_t* p = base + (static_cast<size_t>(y) * w + s.x0) * 4;
-            const int n = s.x1 - s.x0;
-            if (OpaqueRun(p, n)) {
-                MaskRunOverOpaque(p, m, n, cr, cg, cb, ca);
-                continue;
-            }
-            for (int i = 0; i < n; ++i)
-                if (const int A = (m[i] * ca + 127) / 255)
-                    Blend(p + i * 4, color.r, color.g, color.b, A / 255.f);
+            MaskRun(p, m, s.x1 - s.x0, color, cr, cg, cb, ca);
         }
         return;
     }
@@ -586,7 +584,7 @@ void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, co
         uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + s.x0) * 4;
         int x = s.x0;
 #if defined(__SSE2__)
-        // Four pixels at a time over an opaque background, as in MaskRunOverOpaque.
+        // Four pixels at a time over an opaque background, as in MaskRun.
         const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
         const __m128i fade = _mm_set1_epi16(static_cast<short>(ca));
         const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));

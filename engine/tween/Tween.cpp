@@ -336,8 +336,10 @@ void Tween::Kill(bool complete) {
         Root().Kill(complete);
         return;
     }
-    if (destroyed_) return;
-    if (complete && !TargetGone()) {
+    if (destroyed_ || ending_) return;
+    ending_ = true;
+    complete = complete && !TargetGone();
+    if (complete) {
         if (loops_ < 0) loops_ = static_cast<int>(std::min<int64_t>(loopIndex_ + 1, 1 << 30));
         SeekTo(FullDuration());
     }

@@ -113,7 +113,9 @@ class Tween : public Object {
 
     // --- Control -------------------------------------------------------------------------------
     // Ends the tween; with `complete` it first jumps to its end (an endless one to the end of
-    // its current pass) and completes. A step of a sequence ends its whole sequence.
+    // its current pass) and completes; when its target is gone it ends as killed. A step of a
+    // sequence ends its whole sequence. Killing or completing a tween from its own callbacks,
+    // while it is ending, does nothing more.
     void Kill(bool complete = false);
     void Complete() { Kill(true); }
     void Pause() { paused_ = true; }
@@ -189,6 +191,7 @@ class Tween : public Object {
     bool paused_ = false;
 
     bool started_ = false;
+    bool ending_ = false;  // Kill is under way: killing or completing it again does nothing
     bool completeFired_ = false;
     bool completed_ = false;
     double elapsed_ = 0;

@@ -4,19 +4,21 @@
 
 namespace engine {
 
-float AlphaGroup::EffectiveAlpha(const SceneObject& obj) {
-    float a = 1;
+AlphaGroup::Effect AlphaGroup::EffectOn(const SceneObject& obj) {
+    Effect e;
     for (const SceneObject* o = &obj; o; o = o->parent()) {
         bool stop = false;
         for (auto& c : o->components()) {
             auto* g = dynamic_cast<AlphaGroup*>(c.get());
             if (!g || g->IsDestroyed()) continue;
-            a *= g->alpha;
+            e.alpha *= g->alpha;
+            e.interactable = e.interactable && g->interactable;
+            e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
             stop = stop || g->ignoreParentGroups;
         }
         if (stop) break;
     }
-    return a;
+    return e;
 }
 
 }  // namespace engine

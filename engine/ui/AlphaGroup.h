@@ -13,9 +13,14 @@ class AlphaGroup : public Component {
     // When set, groups above this one do not affect it.
     bool ignoreParentGroups = false;
 
-    // The product of the alphas of the groups on `obj` and above it (up to a group that
-    // ignores its parents): how opaque the object is drawn.
-    static float EffectiveAlpha(const SceneObject& obj);
+    // What the groups on an object and above it (up to one that ignores its parents) make of it.
+    struct Effect {
+        float alpha = 1;             // how opaque it is drawn: the product of the alphas
+        bool interactable = true;    // whether its widgets can be operated
+        bool blocksRaycasts = true;  // whether touches can land on it
+    };
+    static Effect EffectOn(const SceneObject& obj);
+    static float EffectiveAlpha(const SceneObject& obj) { return EffectOn(obj).alpha; }
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/ui/LayoutHash.h"
 
 namespace engine {

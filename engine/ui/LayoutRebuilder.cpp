@@ -98,8 +98,12 @@ void LayoutRebuilder::RebuildAll() {
     std::unordered_map<const SceneObject*, uint64_t> next;
     for (auto* r : ordered) {
         auto it = signatures_.find(r);
-        if (forced_ || it == signatures_.end() || it->second != Signature(*r)) Rebuild(*r);
-        next[r] = Signature(*r);
+        uint64_t now = Signature(*r);
+        if (forced_ || it == signatures_.end() || it->second != now) {
+            Rebuild(*r);
+            now = Signature(*r);
+        }
+        next[r] = now;
     }
     signatures_ = std::move(next);
     forced_ = false;

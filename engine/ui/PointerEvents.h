@@ -1,6 +1,7 @@
 #pragma once
-// Pointer handlers a behaviour can implement. Input delivers each event to the first behaviour
-// that handles it, from the touched object up through its parents.
+// Pointer handlers a behaviour can implement. Each event goes to the first object, from the
+// touched one up through its parents, with a handler for it, and to every such handler there
+// (see PointerDispatch).
 #include "engine/core/Geometry.h"
 #include "engine/core/SceneObject.h"
 
@@ -18,6 +19,8 @@ struct PointerEventData {
     Handle<SceneObject> pointerEnter;  // what the hit test found under the pointer
     Handle<SceneObject> pointerPress;  // the object that received the down (or the click handler)
     Handle<SceneObject> pointerDrag;   // the object that receives drags
+    // The axis a drag is locked to once it has begun (0 horizontal, 1 vertical; -1 before).
+    int dragAxis = -1;
     // A handler may set this to stop an event bubbling where the engine bubbles (scrolls).
     bool used = false;
 };
@@ -51,6 +54,13 @@ class IDragHandler {
   public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
+};
+// A drag handler that moves along certain axes only says which: a drag locked to another axis
+// goes on to a handler above it (a horizontal carousel inside a vertical list).
+class IAxisDragHandler {
+  public:
+    virtual ~IAxisDragHandler() = default;
+    virtual bool DragsAlong(int axis) const = 0;
 };
 class IEndDragHandler {
   public:

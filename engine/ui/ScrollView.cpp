@@ -134,6 +134,8 @@ void ScrollView::OnDrag(PointerEventData& e) {
     UpdateBounds();
     Vec2 scale = c->object().parent() ? c->object().parent()->Rect().WorldScale() : Vec2{1, 1};
     Vec2 d = e.position - pointerStart_;
+    if (e.dragAxis == 0) d.y = 0;
+    if (e.dragAxis == 1) d.x = 0;
     Vec2 pos{contentStart_.x + (scale.x != 0 ? d.x / scale.x : 0),
              contentStart_.y + (scale.y != 0 ? d.y / scale.y : 0)};
     Vec2 move = pos - c->anchoredPosition;

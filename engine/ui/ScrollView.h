@@ -2,7 +2,8 @@
 // A scrolling area: dragging moves the content inside the viewport; released, it keeps moving
 // with its velocity and slows down (inertia) on the frame clock; past its ends it springs back
 // (elastic), stops hard (clamped) or goes anywhere (unrestricted). Normalized position is 0..1
-// per axis: x 0 at the left, y 1 at the top.
+// per axis: x 0 at the left, y 1 at the top. A drag moves it only along the axis the drag is locked
+// to, and a drag along an axis it does not scroll goes on to a scroller above it.
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/PointerEvents.h"
@@ -13,7 +14,8 @@ class ScrollView : public Behaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IAxisDragHandler {
   public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -41,6 +43,7 @@ class ScrollView : public Behaviour,
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    bool DragsAlong(int axis) const override { return axis == 0 ? horizontal : vertical; }
     void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -2,7 +2,7 @@
 // Base of the widgets a person operates (buttons, toggles, sliders, text inputs). A widget is
 // interactable when its own flag is on, it is active and enabled, and no alpha group above it
 // (up to one that ignores its parents) has interactable off.
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -19,10 +19,5 @@ class Selectable : public Behaviour {
   private:
     bool interactable_ = true;
 };
-
-namespace ui_detail {
-// Whether every alpha group from `obj` upwards lets its widgets be operated.
-bool GroupsAllowInteraction(const SceneObject& obj);
-}  // namespace ui_detail
 
 }  // namespace engine

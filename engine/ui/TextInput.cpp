@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/input/Input.h"
 #include "engine/ui/Keyboard.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {
+namespace {
+Handle<TextInput> focusedField;
+}  // namespace
+
+TextInput* TextInput::focused() { return focusedField.Get(); }
+void TextInput::ClearFocus() { focusedField = nullptr; }
 namespace {
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
@@ -145,10 +150,10 @@ void TextInput::Submit() {
 void TextInput::ActivateInputField() {
     if (focused_ || !IsInteractable()) return;
     UiSystem::Ensure();
-    if (auto* other = Input::focusedInput(); other && other != this) other->DeactivateInputField();
+    if (auto* other = focused(); other && other != this) other->DeactivateInputField();
     focused_ = true;
     caret_ = static_cast<int>(utf8::Length(text_));
-    Input::SetFocused(this);
+    focusedField = this;
     if (!readOnly && Keyboard::simulatedHeight > 0) Keyboard::Show();
     onSelect.Invoke(text_);
 }
@@ -156,7 +161,7 @@ void TextInput::ActivateInputField() {
 void TextInput::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
-    if (Input::focusedInput() == this) Input::SetFocused(nullptr);
+    if (focused() == this) focusedField = nullptr;
     Keyboard::Hide();
     onEndEdit.Invoke(text_);
     onDeselect.Invoke(text_);
@@ -169,7 +174,7 @@ void TextInput::OnEnable() { Refresh(); }
 void TextInput::OnDisable() { DeactivateInputField(); }
 
 void TextInput::OnDestroy() {
-    if (focused_ && Input::focusedInput() == this) Input::SetFocused(nullptr);
+    if (focused_ && focused() == this) focusedField = nullptr;
     focused_ = false;
 }
 

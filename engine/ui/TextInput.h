@@ -49,6 +49,10 @@ class TextInput : public Selectable, public IPointerClickHandler {
     int caretPosition() const { return caret_; }
 
     bool isFocused() const { return focused_; }
+    // The field that has focus (typed text and keys go to it), or null.
+    static TextInput* focused();
+    // Forgets the focus without callbacks (a new runtime starts with none).
+    static void ClearFocus();
     void ActivateInputField();
     void DeactivateInputField();
     void Select() { ActivateInputField(); }

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Keyboard.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/TextInput.h"
 
 namespace engine {
 namespace {
@@ -17,7 +17,7 @@ bool installed = false;
 struct Attachment {
     ~Attachment() {
         installed = false;
-        Input::Reset();
+        TextInput::ClearFocus();
         Keyboard::Reset();
         LayoutRebuilder::Reset();
     }
@@ -35,5 +35,10 @@ void UiSystem::Ensure() {
 }
 
 bool UiSystem::attached() { return installed; }
+
+void UiSystem::PrepareForInput() {
+    Ensure();
+    LayoutRebuilder::RebuildAll();
+}
 
 }  // namespace engine

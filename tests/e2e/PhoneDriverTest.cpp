@@ -120,7 +120,8 @@ TEST_F(PhoneDriverTest, TwoPhonesOnOneWorldMakeOnePictureOfBothUnderTheirNames) 
     ASSERT_EQ(p.Height(), 24 + 60 + 1170 + 24);
     for (int left : {24, 24 + 540 + 24}) {
         SCOPED_TRACE(left);
-        EXPECT_EQ(p.PixelAt(left + 20, 24 + 60 + 20), 0xFCFBF8FFu) << "the start-up screen's background (paper)";
+        EXPECT_EQ(p.PixelAt(left + 20, 24 + 60 + 20), 0xFCFBF8FFu)
+            << "the start-up screen's background (paper)";
         int light = 0;  // the name, white on the dark strip
         for (int y = 24; y < 24 + 60; ++y) {
             for (int x = left; x < left + 540; ++x) light += (p.PixelAt(x, y) >> 24) > 0xC0;
@@ -154,23 +155,41 @@ TEST_F(PhoneDriverTest, WaitsMoveTheWorldsClockWithoutTakingTheirTime) {
     EXPECT_EQ(bad.error, "script:1: carol: tap Name: no phone is named carol");
 }
 
-TEST_F(PhoneDriverTest, AnInterruptedRunEndsEveryPhoneAndTheWorld) {
-    // The program itself, stopped the way a person stops it.
-    std::ofstream(dir_ / "long.txt") << "phones alice bob\nwait 3600\n";
-    e2e::ChildProcess program;
-    ASSERT_EQ(program.Start({(kBuild / "tests" / "velmor-phones").string(), (dir_ / "long.txt").string(),
-                             (dir_ / "out").string(), "--work", (dir_ / "work").string()},
-                            (dir_ / "driver.log").string()),
-              "");
+// The program as scripts/run starts it: code 1 and the failing phone and line on a failure, and
+// every phone and the world ended however the run stops.
+class PhoneDriverProgram : public PhoneDriverTest {
+  protected:
+    std::string Start(const std::string& script) {
+        std::ofstream(dir_ / "script.txt") << script;
+        return program_.Start({(kBuild / "tests" / "velmor-phones").string(), (dir_ / "script.txt").string(),
+                               (dir_ / "out").string(), "--work", (dir_ / "work").string()},
+                              (dir_ / "driver.log").string());
+    }
+    std::string Log() { return engine::AtomicFile::Read(dir_ / "driver.log").value_or(""); }
+
+    e2e::ChildProcess program_;
+};
+
+TEST_F(PhoneDriverProgram, AFailingLineOnTheSecondPhoneEndsTheRunWithCodeOneAndItsName) {
+    ASSERT_EQ(Start("phones alice bob\nalice: expect Main exists\nbob: tap Main/Nope\nsay never\n"), "");
+    int status = program_.End(60);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(Log().find("velmor-phones: script.txt:3: bob: tap Main/Nope: no object at Main/Nope"),
+              std::string::npos)
+        << Log();
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "step-01.png"));
+}
+
+TEST_F(PhoneDriverProgram, AnInterruptedRunEndsEveryPhoneAndTheWorld) {
+    ASSERT_EQ(Start("phones alice bob\nwait 3600\n"), "");
     // Wait until the driver, both phones and the world run.
     for (int i = 0; i < 300 && ProcessesMentioning((dir_ / "work").string()) < 4; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(ProcessesMentioning((dir_ / "work").string()), 4);
-    program.Signal(SIGINT);
-    int status = program.End(20);
+    program_.Signal(SIGINT);
+    int status = program_.End(20);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    auto log = engine::AtomicFile::Read(dir_ / "driver.log").value_or("");
-    EXPECT_NE(log.find("interrupted"), std::string::npos) << log;
+    EXPECT_NE(Log().find("interrupted"), std::string::npos) << Log();
 }
 
 }  // namespace

@@ -217,6 +217,7 @@ TEST_F(AutomationTest, TextPathsFindTheOneActiveObjectShowingTheText) {
     auto main = Handle<SceneObject>(scene().Find("Main"));
     ui::ButtonWithLabel(*main.Get(), "Play", "Start playing").At(0, 600).OnClick([&] { ++plays; });
     ui::Label(*main.Get(), "Hint", "Go").At(0, 800);
+    main.Get()->CreateChild("Title").AddComponent<Label>().SetMarkup("Hello <b>there</b>");
     ui::Label(*overlay.Get(), "Wait", "Please wait");
     Runner runner;
     ASSERT_TRUE(runner.RunText("tap Name\ntype Ann\n").ok);
@@ -229,6 +230,7 @@ TEST_F(AutomationTest, TextPathsFindTheOneActiveObjectShowingTheText) {
              Case{"tap text=Start playing", "ok: tapped Main/Play"},
              Case{"expect \"text=Ann\" exists", "ok"},
              Case{"expect \"text=Ann\" text Ann", "ok"},
+             Case{"expect \"text=Hello there\" exists", "ok"},
              Case{"tap text=Go", "error: 2 active objects show \"Go\": Main/Go, Main/Hint"},
              Case{"tap text=Please wait", "error: no active object shows \"Please wait\"; shown: "},
              Case{"tap text=start playing", "error: no active object shows \"start playing\"; shown: "},

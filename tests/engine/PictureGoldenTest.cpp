@@ -70,6 +70,7 @@ TEST_F(PictureGolden, IconsIllustrationAndBorderMatchTheGoldenPicture) {
     Build();
     std::string where;
     int differing = testing_support::CompareWithGolden(scene(), kScale, "pictures", kTolerance, where);
+    if (testing_support::WritingGoldens()) GTEST_SKIP() << "wrote the golden; run again without VELMOR_WRITE_GOLDEN";
     ASSERT_GE(differing, 0) << "the golden picture cannot be read";
     EXPECT_LE(differing, kTolerance) << "pixels differ; the drawn picture is in " << where;
 }

@@ -95,7 +95,7 @@ TEST_F(RendererTest, FixtureScreensMatchTheirGoldenPictures) {
         const char* golden;
         void (*build)(SceneObject&);
     };
-    const bool writing = std::getenv("VELMOR_WRITE_GOLDEN") != nullptr;
+    const bool writing = testing_support::WritingGoldens();
     for (auto c : {Case{"renderer_fixture", BuildFixture}, Case{"text_fixture", BuildTextFixture}}) {
         SCOPED_TRACE(c.golden);
         auto& root = Screen();

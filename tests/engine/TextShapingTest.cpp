@@ -199,8 +199,17 @@ TEST(TextShaping, AMissingFontNarrowsTheChainWithAWarning) {
                                 line.text.find("/nonexistent/font.ttf") != std::string::npos);
         EXPECT_TRUE(warned);
     }
-    fc.OverridePath(Face::NotoArabicRegular, "");
-    fc.OverridePath(Face::Emoji, "");
+    // With no face at all text is still laid out, by estimate, and nothing is drawn.
+    for (Face f : {Face::InterRegular, Face::NotoRegular, Face::NotoHebrewRegular})
+        fc.OverridePath(f, "/nonexistent/" + std::to_string(static_cast<int>(f)));
+    EXPECT_FALSE(fc.HasFont(Font::Regular));
+    auto none = Lay("Hello \U0001F600");
+    EXPECT_GT(none.width, 100);
+    EXPECT_EQ(none.VisibleText(), "Hello \U0001F600");
+    for (auto& g : none.lines[0].glyphs) EXPECT_FALSE(g.hasFace);
+    for (Face f : {Face::InterRegular, Face::NotoRegular, Face::NotoHebrewRegular, Face::NotoArabicRegular,
+                   Face::Emoji})
+        fc.OverridePath(f, "");
     EXPECT_EQ(fc.Chain(Font::Regular).size(), 5u);
 }
 

@@ -32,7 +32,10 @@ TEST(Utf8, MalformedBytesDecodeToReplacementCharactersOnly) {
         EXPECT_EQ(utf8::Decode(c.bytes), c.decoded);
     }
     // Nor does encoding write a surrogate or a code point past U+10FFFF as bytes.
-    EXPECT_EQ(utf8::Encode(std::u32string{0xD800, U'a', 0x110000}), "\xEF\xBF\xBD" "a" "\xEF\xBF\xBD");
+    EXPECT_EQ(utf8::Encode(std::u32string{0xD800, U'a', 0x110000}),
+              "\xEF\xBF\xBD"
+              "a"
+              "\xEF\xBF\xBD");
 }
 
 TEST(Utf8, Utf16LengthsAndPrefixesNeverSplitAPairOrACharacter) {

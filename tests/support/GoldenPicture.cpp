@@ -35,6 +35,8 @@ int UnmatchedPixels(const engine::media::Texture& a, const engine::media::Textur
     return count;
 }
 
+bool WritingGoldens() { return std::getenv("VELMOR_WRITE_GOLDEN") != nullptr; }
+
 int GoldenDifference(const engine::media::Texture& a, const engine::media::Texture& b) {
     return std::max(UnmatchedPixels(a, b, 64), UnmatchedPixels(b, a, 64));
 }
@@ -42,7 +44,7 @@ int GoldenDifference(const engine::media::Texture& a, const engine::media::Textu
 int CompareWithGolden(engine::Scene& scene, float scale, const std::string& name, int tolerance,
                       std::string& where) {
     auto golden = GoldenPath(name);
-    if (std::getenv("VELMOR_WRITE_GOLDEN")) engine::render::SavePng(scene, golden.string(), scale);
+    if (WritingGoldens()) engine::render::SavePng(scene, golden.string(), scale);
     auto expected = engine::media::LoadImageFile(golden);
     engine::media::Texture drawn = engine::render::DrawTexture(scene, scale);
     if (!expected.Ok() || expected.value->Width() != drawn.Width() ||

@@ -15,6 +15,9 @@ class Scene;
 namespace testing_support {
 
 std::filesystem::path GoldenPath(const std::string& name);
+// Whether this run writes the goldens afresh. A picture compared with the file it has just written
+// always matches, so a test that wrote its golden skips instead of passing.
+bool WritingGoldens();
 
 // Pixels of `a` unlike every pixel of `b` within one pixel of them (by more than `threshold` in
 // a colour channel).

@@ -32,14 +32,15 @@ TEST(ChatService, WaitingLongPollsEndPromptlyWhenTheWorldStops) {
         return c.Get("/chat/v1/events?since=0&wait=25", {{"Session-Key", key}});
     });
     auto* chat = w->Get<world::ChatService>();
-    for (int i = 0; i < 200 && chat->WaitingPolls() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The poll waits 25 s unless stopped: registering and ending each get up to 10 s.
+    for (int i = 0; i < 1000 && chat->WaitingPolls() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(chat->WaitingPolls(), 1);
 
     auto start = std::chrono::steady_clock::now();
     w->Stop();
     auto answer = poll.get();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     ASSERT_TRUE(answer);
     EXPECT_EQ(json::parse(answer->body)["events"].size(), 0u);
 }

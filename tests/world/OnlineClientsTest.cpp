@@ -110,8 +110,8 @@ TEST_F(OnlineClients, AssetsLoadConcurrentlyFromBuildersOrFilesAndStayCached) {
     });
     AssetCatalogue catalogue(base + "/assets", http);
     auto screen = catalogue.Load("screens/Landing");
-    auto file = catalogue.Load("assets/hello.txt");
-    auto missing = catalogue.Load("assets/missing.png");
+    auto file = catalogue.Load("hello.txt");
+    auto missing = catalogue.Load("missing.png");
     auto bad = catalogue.Load("../secret");
     auto all = engine::WhenAll(std::vector<engine::Task<AssetResult>>{screen, file, missing, bad});
     ASSERT_TRUE(
@@ -128,7 +128,7 @@ TEST_F(OnlineClients, AssetsLoadConcurrentlyFromBuildersOrFilesAndStayCached) {
     http.reset();
     StopWorld();
     AssetCatalogue again(base + "/assets", std::make_shared<engine::net::CurlHttpClient>());
-    auto cached = Await(again.Load("assets/hello.txt"));
+    auto cached = Await(again.Load("hello.txt"));
     EXPECT_TRUE(cached.status.ok);
     EXPECT_TRUE(cached.fromCache);
     EXPECT_EQ(built, 0);  // loading a screen does not build it

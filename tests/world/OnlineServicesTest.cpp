@@ -82,19 +82,19 @@ TEST_F(OnlineServicesTest, GeolocationAnswersTheDefaultPlaceForTheSharedKeyOnly)
     EXPECT_EQ(api().Get("/geo/json/?key=" + key).body["city"], "Lyon");
 }
 
-TEST_F(OnlineServicesTest, AssetFilesAreServedByKeyFromTheContentFolderOnly) {
-    auto file = api().Get("/assets/assets/hello.txt");
+TEST_F(OnlineServicesTest, AssetFilesAreServedByKeyFromTheAssetsFolderOnly) {
+    auto file = api().Get("/assets/hello.txt");
     EXPECT_EQ(file.status, 200);
     EXPECT_EQ(file.raw, "hello asset\n");
-    EXPECT_EQ(api().Get("/assets/catalogue/games.json").body.size(), 3u);
     struct Case {
         const char* path;
         int status;
     };
     for (auto [path, status] :
-         {Case{"/assets/assets/missing.png", 404}, Case{"/assets/../CMakeLists.txt", 400},
-          Case{"/assets/assets/%2e%2e/%2e%2e/x", 400}, Case{"/assets/.hidden", 400},
-          Case{"/assets/assets//hello.txt", 400}}) {
+         {Case{"/assets/missing.png", 404}, Case{"/assets/catalogue/games.json", 404},
+          Case{"/assets/assets/hello.txt", 404}, Case{"/assets/../catalogue/games.json", 400},
+          Case{"/assets/%2e%2e/catalogue/games.json", 400}, Case{"/assets/.hidden", 400},
+          Case{"/assets//hello.txt", 400}, Case{"/assets/%FF", 400}}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(api().Get(path).status, status);
     }

@@ -68,6 +68,9 @@ class WorldTest : public testing_support::WorldTest<::testing::Test> {
         api_ = std::make_unique<Endpoint>(port());
     }
 
+    // Starts a fresh world with other options (a file database, another content folder).
+    void Restart(world::WorldOptions options) { api_ = std::make_unique<Endpoint>(StartWorld(std::move(options))); }
+
     Endpoint& api() { return *api_; }
     // The REST path of an operation, as the client builds it from its base URL.
     static std::string V(const std::string& path) { return "/velmor/" + path; }

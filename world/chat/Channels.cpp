@@ -8,12 +8,13 @@
 #include "world/Tokens.h"
 #include "world/chat/ChatErrors.h"
 #include "world/chat/ChatService.h"
+#include "world/rest/JsonBody.h"
 
 namespace world {
 
 namespace {
 
-std::vector<std::string> StringList(const nlohmann::json& body, const char* key) {
+std::vector<std::string> StringList(const nlohmann::ordered_json& body, const char* key) {
     std::vector<std::string> out;
     if (!body.contains(key) || !body[key].is_array()) return out;
     for (auto& v : body[key]) {
@@ -42,10 +43,18 @@ nlohmann::ordered_json ChatService::ChannelJson(const std::string& url) {
 void ChatService::CreateChannel(const httplib::Request& req, httplib::Response& res) {
     auto session = Authenticate(req, res);
     if (!session) return;
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
-    if (!body.is_object()) {
-        SendChatError(res, chat_errors::InvalidParameter("expected a JSON object"));
+    auto parsed = rest::ReadObject(req, res, RefuseChatBody);
+    if (!parsed) return;
+    auto& body = *parsed;
+    if (body.contains("isDistinct") && !body["isDistinct"].is_boolean() && !body["isDistinct"].is_null()) {
+        SendChatError(res, chat_errors::InvalidParameter("isDistinct must be true or false"));
         return;
+    }
+    for (const char* key : {"userIds", "operatorIds"}) {
+        if (body.contains(key) && !body[key].is_array() && !body[key].is_null()) {
+            SendChatError(res, chat_errors::InvalidParameter(std::string(key) + " must be a list"));
+            return;
+        }
     }
     auto userIds = StringList(body, "userIds");
     auto operatorIds = StringList(body, "operatorIds");
@@ -65,7 +74,7 @@ void ChatService::CreateChannel(const httplib::Request& req, httplib::Response& 
     }
     std::string name =
         body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>() : "";
-    bool isDistinct = body.value("isDistinct", false);
+    bool isDistinct = body.contains("isDistinct") && body["isDistinct"].is_boolean() && body["isDistinct"].get<bool>();
     std::string distinctKey;
     for (auto& m : memberSet) distinctKey += m + "\n";
 

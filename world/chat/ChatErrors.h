@@ -19,6 +19,9 @@ inline ChatService::Failure NotAllowed(std::string message) {
 inline ChatService::Failure NotFound(std::string message) {
     return {404, 400201, "NotFound", std::move(message)};
 }
+inline ChatService::Failure TooLarge(std::string message) {
+    return {413, 400111, "RequestTooLarge", std::move(message)};
+}
 inline ChatService::Failure FileTooLarge(std::string message) {
     return {413, 400413, "FileTooLarge", std::move(message)};
 }

@@ -5,6 +5,7 @@
 
 #include "world/Database.h"
 #include "world/World.h"
+#include "world/chat/ChatErrors.h"
 
 namespace world {
 
@@ -17,7 +18,12 @@ void SendChatError(httplib::Response& res, const ChatService::Failure& failure) 
     res.status = failure.status;
     nlohmann::ordered_json body = {
         {"code", failure.code}, {"codeName", failure.codeName}, {"message", failure.message}};
-    res.set_content(body.dump(), "application/json");
+    res.set_content(body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                    "application/json");
+}
+
+void RefuseChatBody(httplib::Response& res, int status, const std::string& message) {
+    SendChatError(res, status == 413 ? chat_errors::TooLarge(message) : chat_errors::InvalidParameter(message));
 }
 
 namespace {
@@ -55,11 +61,14 @@ void ChatService::Open(World& world) {
     world_ = &world;
     db_ = &world.db();
     db_->ExecScript(kSchema);
+    world.AllowLargeBodies(R"(/chat/v1/channels/[A-Za-z0-9_]+/files)");
+    world.AllowLargeBodies("/chat/v1/users/me/profile_image");
+    world.AllowRanges("/chat/v1/files/");
+    SweepFiles();
     if (auto row = db_->QueryOne("SELECT MAX(created_at) FROM chat_messages"); row && !row->IsNull(0)) {
         lastCreatedAt_ = row->Int(0);
     }
-    std::lock_guard lock(pollMutex_);
-    stopping_ = false;
+    polls_.Start();
 }
 
 std::string ChatService::BaseUrl() const { return world_->BaseUrl(); }
@@ -97,21 +106,12 @@ void ChatService::Reset() {
     }
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::path(world_->FilesDir()) / "chat", ec);
-    std::lock_guard lock(pollMutex_);
-    ++eventGeneration_;
-    pollWake_.notify_all();
+    polls_.Notify();
 }
 
-void ChatService::Stop() {
-    std::lock_guard lock(pollMutex_);
-    stopping_ = true;
-    pollWake_.notify_all();
-}
+void ChatService::Stop() { polls_.Stop(); }
 
-int ChatService::WaitingPolls() const {
-    std::lock_guard lock(pollMutex_);
-    return waiting_;
-}
+int ChatService::WaitingPolls() const { return polls_.Waiting(); }
 
 int64_t ChatService::MessageCount() {
     auto row = db_->QueryOne("SELECT COUNT(*) FROM chat_messages");

@@ -22,14 +22,16 @@
 //   GET    /chat/v1/files/{dir}/{name}?auth=T        a stored file
 #include <nlohmann/json.hpp>
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "world/Database.h"
+#include "world/LongPolls.h"
 #include "world/Service.h"
 
 namespace world {
@@ -40,8 +42,7 @@ class ChatService : public Service {
     // A session without a long-poll in flight and without a call for this long is gone.
     static constexpr int64_t kSessionIdleMs = 30000;
     static constexpr int kMaxWaitSeconds = 25;
-    // The world's server has 32 threads; waiting polls may hold at most this many.
-    static constexpr int kMaxWaitingPolls = 20;
+    static constexpr int kMaxWaitingPolls = LongPolls::kCapacity;
 
     std::string Name() const override { return "chat"; }
     void Open(World& world) override;
@@ -50,8 +51,10 @@ class ChatService : public Service {
     void Stop() override;
 
     void SetMaxUploadBytes(size_t bytes) { maxUploadBytes_ = bytes; }
+    void SetSessionIdleMs(int64_t ms) { sessionIdleMs_ = ms; }
     // Long-polls waiting right now (tests and the benchmark watch that nothing piles up).
     int WaitingPolls() const;
+    int RefusedPolls() const { return polls_.Refused(); }
     int64_t MessageCount();
 
     struct Session {
@@ -75,6 +78,7 @@ class ChatService : public Service {
     // route's first match.
     std::optional<Session> AuthenticateMember(const httplib::Request& req, httplib::Response& res);
     void SweepIdleSessions();
+    void EndSession(const std::string& token, const std::string& userId, int64_t lastActive);
     bool IsOnline(const std::string& userId);
     // Users.cpp
     void GetUsers(const httplib::Request& req, httplib::Response& res);
@@ -94,8 +98,11 @@ class ChatService : public Service {
     void SendFileMessage(const httplib::Request& req, httplib::Response& res);
     void UpdateMessage(const httplib::Request& req, httplib::Response& res);
     // Stores a new message with a "received" event for every other member; returns it as JSON.
+    // `inTransaction` runs with the message's writes, `afterCommit` once they are committed.
     nlohmann::ordered_json StoreMessage(const std::string& url, const std::string& senderId,
-                                        const std::string& kind, const nlohmann::ordered_json& doc);
+                                        const std::string& kind, const nlohmann::ordered_json& doc,
+                                        const std::function<void()>& inTransaction = {},
+                                        const std::function<void()>& afterCommit = {});
     nlohmann::ordered_json MessageJson(int64_t id);
     // Messages matching `where` (fixed SQL of this service; values are bound), as JSON.
     std::vector<nlohmann::ordered_json> QueryMessages(const std::string& where,
@@ -108,13 +115,22 @@ class ChatService : public Service {
     void PreviousMessages(const httplib::Request& req, httplib::Response& res);
     void MessagesAround(const httplib::Request& req, httplib::Response& res);
     // Files.cpp
+    // An upload is written under a temporary name in a fresh folder, its row is committed with
+    // the message (or profile) that uses it, and only then does it get its name; a crash at any
+    // step leaves a folder without a row (swept at start) or a row whose file is finished then.
     struct StoredFile {
         std::string name;  // the safe name it is stored and served under
         std::string url;   // with its access token
         std::string plainUrl;
+        std::string dir;
+        std::string token;
+        std::string path;  // where it is served from once published
     };
-    // Stores `content` under a fresh folder and a safe form of `name`.
-    StoredFile StoreFile(const std::string& channelUrl, const std::string& name, const std::string& content);
+    StoredFile WriteFile(const std::string& name, const std::string& content);
+    void RecordFile(const StoredFile& file, const std::string& channelUrl);  // inside a transaction
+    void PublishFile(const StoredFile& file);
+    void DiscardFile(const StoredFile& file);
+    void SweepFiles();
     void ServeFile(const httplib::Request& req, httplib::Response& res);
     // Events.cpp
     void PollEvents(const httplib::Request& req, httplib::Response& res);
@@ -127,17 +143,15 @@ class ChatService : public Service {
     size_t maxUploadBytes_ = kDefaultMaxUploadBytes;
     int64_t lastCreatedAt_ = 0;  // creation times only go up, so history anchors are exact
 
-    mutable std::mutex pollMutex_;
-    std::condition_variable pollWake_;
-    uint64_t eventGeneration_ = 0;
-    bool stopping_ = false;
-    int waiting_ = 0;
-    std::map<std::string, int> activePolls_;      // session token -> polls in flight
-    std::map<std::string, uint64_t> pollTicket_;  // session token -> newest poll (an older one ends)
+    int64_t sessionIdleMs_ = kSessionIdleMs;
+    std::atomic<int64_t> lastSweepMs_{0};
+    LongPolls polls_;  // by session token
 };
 
 // Answers a chat error: {"code", "codeName", "message"} with the HTTP status.
 void SendChatError(httplib::Response& res, const ChatService::Failure& failure);
+// Answers a refused request body (rest::ReadObject) as a chat error.
+void RefuseChatBody(httplib::Response& res, int status, const std::string& message);
 int64_t NowMs();
 
 }  // namespace world

@@ -14,6 +14,9 @@ namespace world {
 
 namespace {
 
+// An upload's name until its row is committed; a leading dot keeps it from being a served name.
+constexpr const char* kPartialName = ".partial";
+
 // The last path component of `name` with every character outside letters, digits, '.', '-', '_',
 // '~' and space replaced; no leading dots, at most 120 characters with the extension kept.
 std::string SafeFileName(const std::string& name) {
@@ -66,25 +69,65 @@ std::string UrlPathEscape(const std::string& s) {
 
 }  // namespace
 
-ChatService::StoredFile ChatService::StoreFile(const std::string& channelUrl, const std::string& name,
-                                               const std::string& content) {
+ChatService::StoredFile ChatService::WriteFile(const std::string& name, const std::string& content) {
     StoredFile stored;
     stored.name = SafeFileName(name);
-    std::string dir = RandomHex(12);
-    std::string token = RandomHex(16);
-    auto folder = std::filesystem::path(world_->FilesDir()) / "chat" / dir;
+    stored.dir = RandomHex(12);
+    stored.token = RandomHex(16);
+    auto folder = std::filesystem::path(world_->FilesDir()) / "chat" / stored.dir;
     std::filesystem::create_directories(folder);
-    auto path = folder / stored.name;
+    stored.path = (folder / stored.name).string();
     {
-        std::ofstream out(path, std::ios::binary);
+        std::ofstream out(folder / kPartialName, std::ios::binary);
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        if (!out) throw std::runtime_error("cannot store an uploaded file");
+        out.flush();
+        if (!out) {
+            DiscardFile(stored);
+            throw std::runtime_error("cannot store an uploaded file");
+        }
     }
-    db_->Execute("INSERT INTO chat_files (dir, name, token, channel_url, path) VALUES (?, ?, ?, ?, ?)",
-                 {dir, stored.name, token, channelUrl, path.string()});
-    stored.plainUrl = BaseUrl() + "/chat/v1/files/" + dir + "/" + UrlPathEscape(stored.name);
-    stored.url = stored.plainUrl + "?auth=" + token;
+    stored.plainUrl = BaseUrl() + "/chat/v1/files/" + stored.dir + "/" + UrlPathEscape(stored.name);
+    stored.url = stored.plainUrl + "?auth=" + stored.token;
     return stored;
+}
+
+void ChatService::RecordFile(const StoredFile& file, const std::string& channelUrl) {
+    db_->Execute("INSERT INTO chat_files (dir, name, token, channel_url, path) VALUES (?, ?, ?, ?, ?)",
+                 {file.dir, file.name, file.token, channelUrl, file.path});
+}
+
+void ChatService::PublishFile(const StoredFile& file) {
+    auto path = std::filesystem::path(file.path);
+    std::filesystem::rename(path.parent_path() / kPartialName, path);
+}
+
+void ChatService::DiscardFile(const StoredFile& file) {
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(world_->FilesDir()) / "chat" / file.dir, ec);
+}
+
+// After a crash: a file whose row was committed gets its name; a folder without a row goes.
+void ChatService::SweepFiles() {
+    auto root = std::filesystem::path(world_->FilesDir()) / "chat";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) return;
+    for (auto& r : db_->Query("SELECT path FROM chat_files")) {
+        auto path = std::filesystem::path(r.Text(0));
+        auto partial = path.parent_path() / kPartialName;
+        if (std::filesystem::exists(partial, ec)) {
+            if (std::filesystem::exists(path, ec)) {
+                std::filesystem::remove(partial, ec);
+            } else {
+                std::filesystem::rename(partial, path, ec);
+            }
+        }
+    }
+    std::vector<std::filesystem::path> orphans;
+    for (auto& entry : std::filesystem::directory_iterator(root, ec)) {
+        auto dir = entry.path().filename().string();
+        if (!db_->QueryOne("SELECT 1 FROM chat_files WHERE dir = ?", {dir})) orphans.push_back(entry.path());
+    }
+    for (auto& p : orphans) std::filesystem::remove_all(p, ec);
 }
 
 void ChatService::ServeFile(const httplib::Request& req, httplib::Response& res) {

@@ -1,9 +1,11 @@
 // User and file messages, their updates, and the events they cause.
+#include <charconv>
 #include <sstream>
 
 #include "world/Database.h"
 #include "world/chat/ChatErrors.h"
 #include "world/chat/ChatService.h"
+#include "world/rest/JsonBody.h"
 
 namespace world {
 
@@ -17,7 +19,7 @@ const char* kMessageSelect =
     "FROM chat_messages m LEFT JOIN chat_users u ON u.id = m.sender_id WHERE ";
 
 // Reads the optional string fields of a message body; false when one has the wrong type or size.
-bool ReadStrings(const nlohmann::json& body, std::initializer_list<const char*> keys,
+bool ReadStrings(const nlohmann::ordered_json& body, std::initializer_list<const char*> keys,
                  nlohmann::ordered_json& doc, std::string& error) {
     for (const char* key : keys) {
         if (!body.contains(key) || body[key].is_null()) continue;
@@ -35,7 +37,7 @@ bool ReadStrings(const nlohmann::json& body, std::initializer_list<const char*> 
     return true;
 }
 
-nlohmann::ordered_json Mentions(const nlohmann::json& list) {
+nlohmann::ordered_json Mentions(const nlohmann::ordered_json& list) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     if (!list.is_array()) return out;
     for (auto& v : list) {
@@ -76,11 +78,14 @@ nlohmann::ordered_json ChatService::MessageJson(int64_t id) {
 }
 
 nlohmann::ordered_json ChatService::StoreMessage(const std::string& url, const std::string& senderId,
-                                                 const std::string& kind, const nlohmann::ordered_json& doc) {
+                                                 const std::string& kind, const nlohmann::ordered_json& doc,
+                                                 const std::function<void()>& inTransaction,
+                                                 const std::function<void()>& afterCommit) {
     nlohmann::ordered_json message;
     {
         // The message and its events are written together: a poll sees both or neither.
         Database::Transaction tx(*db_);
+        if (inTransaction) inTransaction();
         // Creation times strictly increase, so a timestamp names exactly one message.
         int64_t now = std::max(NowMs(), lastCreatedAt_ + 1);
         db_->Execute(
@@ -92,6 +97,7 @@ nlohmann::ordered_json ChatService::StoreMessage(const std::string& url, const s
         tx.Commit();
         lastCreatedAt_ = now;
     }
+    if (afterCommit) afterCommit();
     WakePolls();
     return message;
 }
@@ -106,18 +112,16 @@ void ChatService::RecordEvents(const std::string& url, const std::string& kind,
     }
 }
 
-void ChatService::WakePolls() {
-    std::lock_guard lock(pollMutex_);
-    ++eventGeneration_;
-    pollWake_.notify_all();
-}
+void ChatService::WakePolls() { polls_.Notify(); }
 
 void ChatService::SendUserMessage(const httplib::Request& req, httplib::Response& res) {
     auto session = AuthenticateMember(req, res);
     if (!session) return;
     std::string url = req.matches[1];
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
-    if (!body.is_object() || !body.contains("message") || !body["message"].is_string()) {
+    auto parsed = rest::ReadObject(req, res, RefuseChatBody);
+    if (!parsed) return;
+    auto& body = *parsed;
+    if (!body.contains("message") || !body["message"].is_string()) {
         SendChatError(res, chat_errors::InvalidParameter("expected {\"message\": ...}"));
         return;
     }
@@ -128,7 +132,7 @@ void ChatService::SendUserMessage(const httplib::Request& req, httplib::Response
         SendChatError(res, chat_errors::InvalidParameter(error));
         return;
     }
-    doc["mentionedUserIds"] = Mentions(body.value("mentionedUserIds", nlohmann::json::array()));
+    doc["mentionedUserIds"] = Mentions(body.contains("mentionedUserIds") ? body["mentionedUserIds"] : nlohmann::ordered_json::array());
     auto message = StoreMessage(url, session->userId, "user", doc);
     SendJson(res, message.dump());
 }
@@ -149,7 +153,15 @@ void ChatService::SendFileMessage(const httplib::Request& req, httplib::Response
     }
     std::string name = FormField(req, "name");
     if (name.empty()) name = file.filename;
-    nlohmann::json fields = {
+    // Every field is checked before anything is stored: a text that is not UTF-8 could not be
+    // answered later.
+    for (const char* key : {"name", "type", "customType", "data", "mentionType", "mentionedUserIds"}) {
+        if (!rest::IsUtf8(FormField(req, key))) {
+            SendChatError(res, chat_errors::InvalidParameter(std::string(key) + " is not UTF-8 text"));
+            return;
+        }
+    }
+    nlohmann::ordered_json fields = {
         {"type", FormField(req, "type")},
         {"customType", FormField(req, "customType")},
         {"data", FormField(req, "data")},
@@ -161,7 +173,7 @@ void ChatService::SendFileMessage(const httplib::Request& req, httplib::Response
         SendChatError(res, chat_errors::InvalidParameter(error.empty() ? "name is too long" : error));
         return;
     }
-    nlohmann::json mentions = nlohmann::json::array();
+    nlohmann::ordered_json mentions = nlohmann::ordered_json::array();
     std::stringstream in(FormField(req, "mentionedUserIds"));
     for (std::string id; std::getline(in, id, ',');) {
         if (!id.empty()) mentions.push_back(id);
@@ -169,13 +181,20 @@ void ChatService::SendFileMessage(const httplib::Request& req, httplib::Response
     // "type" names the message kind in every message; the file's own type travels as "fileType".
     doc["fileType"] = doc.value("type", "");
     doc.erase("type");
-    auto stored = StoreFile(url, name, file.content);
+    auto stored = WriteFile(name, file.content);
     doc["name"] = stored.name;
     doc["size"] = static_cast<int64_t>(file.content.size());
     doc["url"] = stored.url;
     doc["plainUrl"] = stored.plainUrl;
     doc["mentionedUserIds"] = Mentions(mentions);
-    auto message = StoreMessage(url, session->userId, "file", doc);
+    nlohmann::ordered_json message;
+    try {
+        message = StoreMessage(
+            url, session->userId, "file", doc, [&] { RecordFile(stored, url); }, [&] { PublishFile(stored); });
+    } catch (...) {
+        DiscardFile(stored);
+        throw;
+    }
     SendJson(res, message.dump());
 }
 
@@ -185,12 +204,16 @@ void ChatService::UpdateMessage(const httplib::Request& req, httplib::Response& 
     auto session = AuthenticateMember(req, res);
     if (!session) return;
     std::string url = req.matches[1];
-    int64_t id = std::stoll(req.matches[2]);
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
-    if (!body.is_object()) {
-        SendChatError(res, chat_errors::InvalidParameter("expected a JSON object"));
+    int64_t id = 0;
+    const std::string idText = req.matches[2];
+    auto [end, ec] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+    if (ec != std::errc() || end != idText.data() + idText.size()) {
+        SendChatError(res, chat_errors::NotFound("no such message in this channel"));
         return;
     }
+    auto parsed = rest::ReadObject(req, res, RefuseChatBody);
+    if (!parsed) return;
+    auto& body = *parsed;
     nlohmann::ordered_json message;
     {
         Database::Transaction tx(*db_);

@@ -5,6 +5,7 @@
 #include "world/Tokens.h"
 #include "world/chat/ChatErrors.h"
 #include "world/chat/ChatService.h"
+#include "world/rest/JsonBody.h"
 
 namespace world {
 
@@ -19,8 +20,10 @@ bool ValidUserId(const std::string& id) {
 // configured, it proves nothing about who is connecting. What it does guarantee is that each
 // later call acts as the user of its session, and only on channels that user belongs to.
 void ChatService::Connect(const httplib::Request& req, httplib::Response& res) {
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
-    if (!body.is_object() || !body.contains("userId") || !body["userId"].is_string()) {
+    auto parsed = rest::ReadObject(req, res, RefuseChatBody);
+    if (!parsed) return;
+    auto& body = *parsed;
+    if (!body.contains("userId") || !body["userId"].is_string()) {
         SendChatError(res, chat_errors::InvalidParameter("expected {\"userId\": ...}"));
         return;
     }
@@ -54,12 +57,7 @@ void ChatService::Disconnect(const httplib::Request& req, httplib::Response& res
         }
         tx.Commit();
     }
-    {
-        // A long-poll of this session still waiting ends now.
-        std::lock_guard lock(pollMutex_);
-        if (auto it = pollTicket_.find(session->token); it != pollTicket_.end()) ++it->second;
-        pollWake_.notify_all();
-    }
+    polls_.EndSession(session->token);  // a long-poll of this session still waiting ends now
     SendJson(res, R"({"ok":true})");
 }
 
@@ -70,13 +68,21 @@ std::optional<ChatService::Session> ChatService::Authenticate(const httplib::Req
         SendChatError(res, chat_errors::Unauthorized("a session key is required; connect first"));
         return std::nullopt;
     }
-    auto row = db_->QueryOne("SELECT user_id FROM chat_sessions WHERE token = ?", {token});
+    // Quiet sessions are ended by whoever calls next (at most once a second), and a session idle
+    // past the limit is refused on its own next call rather than refreshed by it.
+    int64_t now = NowMs();
+    if (int64_t last = lastSweepMs_; now - last >= 1000 && lastSweepMs_.compare_exchange_strong(last, now))
+        SweepIdleSessions();
+    auto row = db_->QueryOne("SELECT user_id, last_active FROM chat_sessions WHERE token = ?", {token});
+    if (row && row->Int(1) < now - sessionIdleMs_ && !polls_.IsWaiting(token)) {
+        EndSession(token, row->Text(0), row->Int(1));
+        row.reset();
+    }
     if (!row) {
         SendChatError(res, chat_errors::Unauthorized("the session has ended; connect again"));
         return std::nullopt;
     }
     // Activity is noted at most every few seconds: a write per call would cost more than it tells.
-    int64_t now = NowMs();
     db_->Execute("UPDATE chat_sessions SET last_active = ? WHERE token = ? AND last_active < ?",
                  {now, token, now - 5000});
     return Session{token, row->Text(0)};
@@ -96,24 +102,22 @@ std::optional<ChatService::Session> ChatService::AuthenticateMember(const httpli
 // Ends sessions that have gone quiet (a phone that left without disconnecting): the user's last
 // seen time becomes the session's last activity.
 void ChatService::SweepIdleSessions() {
-    int64_t limit = NowMs() - kSessionIdleMs;
+    int64_t limit = NowMs() - sessionIdleMs_;
     auto rows =
         db_->Query("SELECT token, user_id, last_active FROM chat_sessions WHERE last_active < ?", {limit});
     if (rows.empty()) return;
     std::vector<Row> idle;
-    {
-        std::lock_guard lock(pollMutex_);
-        for (auto& r : rows) {
-            auto it = activePolls_.find(r.Text(0));
-            if (it == activePolls_.end() || it->second == 0) idle.push_back(r);
-        }
+    for (auto& r : rows) {
+        if (!polls_.IsWaiting(r.Text(0))) idle.push_back(r);
     }
+    for (auto& r : idle) EndSession(r.Text(0), r.Text(1), r.Int(2));
+}
+
+// The user's last seen time becomes the session's last activity.
+void ChatService::EndSession(const std::string& token, const std::string& userId, int64_t lastActive) {
     Database::Transaction tx(*db_);
-    for (auto& r : idle) {
-        db_->Execute("DELETE FROM chat_sessions WHERE token = ?", {r.Text(0)});
-        db_->Execute("UPDATE chat_users SET last_seen_at = MAX(last_seen_at, ?) WHERE id = ?",
-                     {r.Int(2), r.Text(1)});
-    }
+    db_->Execute("DELETE FROM chat_sessions WHERE token = ?", {token});
+    db_->Execute("UPDATE chat_users SET last_seen_at = MAX(last_seen_at, ?) WHERE id = ?", {lastActive, userId});
     tx.Commit();
 }
 

@@ -4,6 +4,7 @@
 #include "world/Database.h"
 #include "world/chat/ChatErrors.h"
 #include "world/chat/ChatService.h"
+#include "world/rest/JsonBody.h"
 
 namespace world {
 
@@ -47,11 +48,9 @@ void ChatService::GetUsers(const httplib::Request& req, httplib::Response& res) 
 void ChatService::UpdateMe(const httplib::Request& req, httplib::Response& res) {
     auto session = Authenticate(req, res);
     if (!session) return;
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
-    if (!body.is_object()) {
-        SendChatError(res, chat_errors::InvalidParameter("expected a JSON object"));
-        return;
-    }
+    auto parsed = rest::ReadObject(req, res, RefuseChatBody);
+    if (!parsed) return;
+    auto& body = *parsed;
     for (const char* key : {"nickname", "profileUrl"}) {
         if (body.contains(key) && !body[key].is_string()) {
             SendChatError(res, chat_errors::InvalidParameter(std::string(key) + " must be a string"));
@@ -86,14 +85,27 @@ void ChatService::UploadProfileImage(const httplib::Request& req, httplib::Respo
                                                      std::to_string(maxUploadBytes_) + " bytes"));
         return;
     }
-    auto stored = StoreFile("", file.filename.empty() ? "profile.jpg" : file.filename, file.content);
-    db_->Execute("UPDATE chat_users SET profile_url = ? WHERE id = ?", {stored.url, session->userId});
+    std::optional<std::string> nickname;
     if (req.has_file("nickname")) {
-        auto nickname = req.get_file_value("nickname").content;
-        if (nickname.size() <= 80) {
-            db_->Execute("UPDATE chat_users SET nickname = ? WHERE id = ?", {nickname, session->userId});
+        nickname = req.get_file_value("nickname").content;
+        if (!rest::IsUtf8(*nickname)) {
+            SendChatError(res, chat_errors::InvalidParameter("nickname is not UTF-8 text"));
+            return;
         }
+        if (nickname->size() > 80) nickname.reset();
     }
+    auto stored = WriteFile(file.filename.empty() ? "profile.jpg" : file.filename, file.content);
+    try {
+        Database::Transaction tx(*db_);
+        RecordFile(stored, "");
+        db_->Execute("UPDATE chat_users SET profile_url = ? WHERE id = ?", {stored.url, session->userId});
+        if (nickname) db_->Execute("UPDATE chat_users SET nickname = ? WHERE id = ?", {*nickname, session->userId});
+        tx.Commit();
+    } catch (...) {
+        DiscardFile(stored);
+        throw;
+    }
+    PublishFile(stored);
     SendJson(res, UserJson(session->userId).dump());
 }
 

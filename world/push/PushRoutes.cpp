@@ -1,19 +1,17 @@
 // The push service's devices, notifications and delivery.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 
+#include "engine/core/Log.h"
 #include "world/Tokens.h"
 #include "world/push/PushService.h"
 
 namespace world {
 
 namespace {
-
-void SendErrors(httplib::Response& res, int status, const std::string& message) {
-    res.status = status;
-    res.set_content(nlohmann::ordered_json{{"errors", {message}}}.dump(), "application/json");
-}
 
 std::string NewId() {
     auto h = RandomHex(16);
@@ -22,8 +20,8 @@ std::string NewId() {
 }
 
 // A language map such as {"en": "text"}: string values only.
-bool LanguageMap(const nlohmann::json& body, const char* key, nlohmann::ordered_json& out) {
-    if (!body.contains(key)) return true;
+bool LanguageMap(const nlohmann::ordered_json& body, const char* key, nlohmann::ordered_json& out) {
+    if (!body.contains(key) || body[key].is_null()) return true;
     if (!body[key].is_object()) return false;
     out = nlohmann::ordered_json::object();
     for (auto& [lang, text] : body[key].items()) {
@@ -36,11 +34,9 @@ bool LanguageMap(const nlohmann::json& body, const char* key, nlohmann::ordered_
 }  // namespace
 
 void PushService::Subscribe(const httplib::Request& req, httplib::Response& res) {
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
-    if (!body.is_object() || body.value("app_id", "") != appId_) {
-        SendErrors(res, 400, "unknown app_id");
-        return;
-    }
+    auto parsed = ReadAppBody(req, res);
+    if (!parsed) return;
+    auto& body = *parsed;
     bool enabled = !body.contains("enabled") || !body["enabled"].is_boolean() || body["enabled"].get<bool>();
     std::string id = NewId();
     db_->Execute("INSERT INTO push_devices (id, enabled, tags, created_at) VALUES (?, ?, '{}', ?)",
@@ -52,7 +48,7 @@ void PushService::GetDevice(const httplib::Request& req, httplib::Response& res)
     auto row = db_->QueryOne("SELECT id, enabled, tags FROM push_devices WHERE id = ?",
                              {std::string(req.matches[1])});
     if (!row) {
-        SendErrors(res, 404, "no such device");
+        SendPushErrors(res, 404, "no such device");
         return;
     }
     nlohmann::ordered_json out = {{"id", row->Text(0)},
@@ -63,20 +59,18 @@ void PushService::GetDevice(const httplib::Request& req, httplib::Response& res)
 
 void PushService::UpdateDevice(const httplib::Request& req, httplib::Response& res) {
     std::string id = req.matches[1];
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
-    if (!body.is_object() || body.value("app_id", "") != appId_) {
-        SendErrors(res, 400, "unknown app_id");
-        return;
-    }
+    auto parsed = ReadAppBody(req, res);
+    if (!parsed) return;
+    auto& body = *parsed;
     Database::Transaction tx(*db_);
     auto row = db_->QueryOne("SELECT tags FROM push_devices WHERE id = ?", {id});
     if (!row) {
-        SendErrors(res, 404, "no such device");
+        SendPushErrors(res, 404, "no such device");
         return;
     }
     if (body.contains("enabled")) {
         if (!body["enabled"].is_boolean()) {
-            SendErrors(res, 400, "enabled must be true or false");
+            SendPushErrors(res, 400, "enabled must be true or false");
             return;
         }
         db_->Execute("UPDATE push_devices SET enabled = ? WHERE id = ?",
@@ -84,7 +78,7 @@ void PushService::UpdateDevice(const httplib::Request& req, httplib::Response& r
     }
     if (body.contains("tags")) {
         if (!body["tags"].is_object()) {
-            SendErrors(res, 400, "tags must be an object");
+            SendPushErrors(res, 400, "tags must be an object");
             return;
         }
         auto tags = nlohmann::ordered_json::parse(row->Text(0), nullptr, false);
@@ -96,12 +90,12 @@ void PushService::UpdateDevice(const httplib::Request& req, httplib::Response& r
             } else if (v.is_string() || v.is_number()) {
                 tags[k] = v.is_string() ? v.get<std::string>() : v.dump();
             } else {
-                SendErrors(res, 400, "tag values are strings");
+                SendPushErrors(res, 400, "tag values are strings");
                 return;
             }
         }
         if (tags.size() > 100) {
-            SendErrors(res, 400, "at most 100 tags");
+            SendPushErrors(res, 400, "at most 100 tags");
             return;
         }
         db_->Execute("UPDATE push_devices SET tags = ? WHERE id = ?", {tags.dump(), id});
@@ -113,36 +107,31 @@ void PushService::UpdateDevice(const httplib::Request& req, httplib::Response& r
 void PushService::PollDevice(const httplib::Request& req, httplib::Response& res) {
     std::string id = req.matches[1];
     if (!db_->QueryOne("SELECT 1 FROM push_devices WHERE id = ?", {id})) {
-        SendErrors(res, 404, "no such device");
+        SendPushErrors(res, 404, "no such device");
         return;
     }
     int64_t since = 0, wait = 0;
-    try {
-        since = req.has_param("since") ? std::stoll(req.get_param_value("since")) : 0;
-        wait =
-            std::clamp<int64_t>(req.has_param("wait") ? std::stoll(req.get_param_value("wait")) : 0, 0, 25);
-    } catch (...) {
-        SendErrors(res, 400, "since and wait are numbers");
-        return;
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait);
-    std::vector<Row> rows;
-    while (true) {
-        uint64_t generation;
-        {
-            std::lock_guard lock(mutex_);
-            generation = generation_;
+    for (auto [key, out] : {std::pair<const char*, int64_t*>{"since", &since}, {"wait", &wait}}) {
+        if (!req.has_param(key)) continue;
+        auto text = req.get_param_value(key);
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+            SendPushErrors(res, 400, "since and wait are numbers");
+            return;
         }
+    }
+    std::vector<Row> rows;
+    auto outcome = polls_.Wait(id, std::chrono::seconds(std::clamp<int64_t>(wait, 0, kMaxWaitSeconds)), [&] {
         rows = db_->Query(
-            "SELECT seq, notification_id, doc FROM push_deliveries WHERE device_id = ? AND status = "
-            "'delivered' "
+            "SELECT seq, notification_id, doc FROM push_deliveries WHERE device_id = ? AND status = 'delivered' "
             "AND seq > ? ORDER BY seq LIMIT 100",
             {id, since});
-        if (!rows.empty()) break;
-        std::unique_lock lock(mutex_);
-        if (!wake_.wait_until(lock, deadline, [&] { return stopping_ || generation_ != generation; }) ||
-            stopping_)
-            break;
+        return !rows.empty();
+    });
+    if (outcome == LongPolls::Outcome::Full || outcome == LongPolls::Outcome::Stopping) {
+        SendPushErrors(res, 503, outcome == LongPolls::Outcome::Full ? "too many waiting polls; try again shortly"
+                                                                     : "the service is stopping");
+        return;
     }
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     int64_t cursor = since;
@@ -156,23 +145,22 @@ void PushService::PollDevice(const httplib::Request& req, httplib::Response& res
 }
 
 void PushService::CreateNotification(const httplib::Request& req, httplib::Response& res) {
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
-    if (!body.is_object() || body.value("app_id", "") != appId_) {
-        SendErrors(res, 400, "unknown app_id");
-        return;
-    }
+    auto parsed = ReadAppBody(req, res);
+    if (!parsed) return;
+    auto& body = *parsed;
     if (!body.contains("template_id") || !body["template_id"].is_string()) {
-        SendErrors(res, 400, "template_id is required");
+        SendPushErrors(res, 400, "template_id is required");
         return;
     }
-    nlohmann::ordered_json headings, contents;
+    // Absent texts are empty maps: the template's texts are used when it is delivered.
+    nlohmann::ordered_json headings = nlohmann::ordered_json::object(), contents = headings;
     if (!LanguageMap(body, "headings", headings) || !LanguageMap(body, "contents", contents)) {
-        SendErrors(res, 400, "headings and contents map languages to texts");
+        SendPushErrors(res, 400, "headings and contents map languages to texts");
         return;
     }
     if (!body.contains("include_player_ids") || !body["include_player_ids"].is_array() ||
         body["include_player_ids"].empty() || body["include_player_ids"].size() > 2000) {
-        SendErrors(res, 400, "include_player_ids lists 1 to 2000 subscription ids");
+        SendPushErrors(res, 400, "include_player_ids lists 1 to 2000 subscription ids");
         return;
     }
     nlohmann::ordered_json recipients = nlohmann::ordered_json::array();
@@ -183,7 +171,7 @@ void PushService::CreateNotification(const httplib::Request& req, httplib::Respo
         }
     }
     if (recipients.empty()) {
-        SendErrors(res, 400, "All included players are not subscribed");
+        SendPushErrors(res, 400, "All included players are not subscribed");
         return;
     }
     int64_t sendAfter = clock_.NowMs();
@@ -191,14 +179,14 @@ void PushService::CreateNotification(const httplib::Request& req, httplib::Respo
         auto parsed = body["send_after"].is_string() ? ParseSendAfter(body["send_after"].get<std::string>())
                                                      : std::nullopt;
         if (!parsed) {
-            SendErrors(res, 400, "send_after is not a date such as \"Tuesday, 03 June 2025 19:15:00\"");
+            SendPushErrors(res, 400, "send_after is not a date such as \"Tuesday, 03 June 2025 19:15:00\"");
             return;
         }
         sendAfter = *parsed;
     }
-    nlohmann::ordered_json data = body.contains("data") ? nlohmann::ordered_json(body["data"]) : nullptr;
+    nlohmann::ordered_json data = body.contains("data") ? body["data"] : nlohmann::ordered_json(nullptr);
     if (!data.is_null() && !data.is_object()) {
-        SendErrors(res, 400, "data is an object");
+        SendPushErrors(res, 400, "data is an object");
         return;
     }
     std::string id = NewId();
@@ -223,11 +211,11 @@ void PushService::CancelNotification(const httplib::Request& req, httplib::Respo
     Database::Transaction tx(*db_);
     auto status = NotificationStatus(id);
     if (status.empty()) {
-        SendErrors(res, 404, "no such notification");
+        SendPushErrors(res, 404, "no such notification");
         return;
     }
     if (status != "scheduled") {
-        SendErrors(res, 400, "the notification was already " + status);
+        SendPushErrors(res, 400, "the notification was already " + status);
         return;
     }
     db_->Execute("UPDATE push_notifications SET status = 'cancelled' WHERE id = ?", {id});
@@ -240,7 +228,7 @@ void PushService::GetNotification(const httplib::Request& req, httplib::Response
     std::string id = req.matches[1];
     auto status = NotificationStatus(id);
     if (status.empty()) {
-        SendErrors(res, 404, "no such notification");
+        SendPushErrors(res, 404, "no such notification");
         return;
     }
     nlohmann::ordered_json deliveries = nlohmann::ordered_json::array();
@@ -249,51 +237,64 @@ void PushService::GetNotification(const httplib::Request& req, httplib::Response
 }
 
 // Sends every scheduled notification whose time has come: delivered to recipients whose push is
-// enabled, kept as suppressed for the others.
+// enabled, kept as suppressed for the others. Each goes out on its own: one that cannot be built
+// is marked failed and logged, and the others are sent all the same.
 void PushService::DeliverDue() {
     bool any = false;
-    {
-        Database::Transaction tx(*db_);
-        int64_t now = clock_.NowMs();
-        for (auto& n : db_->Query("SELECT id, doc FROM push_notifications WHERE status = 'scheduled' AND "
-                                  "send_after <= ? ORDER BY send_after",
-                                  {now})) {
-            auto doc = nlohmann::ordered_json::parse(n.Text(1), nullptr, false);
-            nlohmann::ordered_json tmpl;
-            if (auto t = db_->QueryOne("SELECT doc FROM push_templates WHERE id = ?",
-                                       {doc.value("template_id", "")})) {
-                tmpl = nlohmann::ordered_json::parse(t->Text(0), nullptr, false);
-            }
-            nlohmann::ordered_json shown = {
-                {"id", n.Text(0)},
-                {"template_id", doc["template_id"]},
-                {"headings", !doc["headings"].empty()
-                                 ? doc["headings"]
-                                 : tmpl.value("headings", nlohmann::ordered_json::object())},
-                {"contents", !doc["contents"].empty()
-                                 ? doc["contents"]
-                                 : tmpl.value("contents", nlohmann::ordered_json::object())},
-                {"data", doc["data"]}};
-            for (auto& device : doc["include_player_ids"]) {
-                auto d = db_->QueryOne("SELECT enabled FROM push_devices WHERE id = ?",
-                                       {device.get<std::string>()});
-                if (!d) continue;
-                db_->Execute(
-                    "INSERT INTO push_deliveries (notification_id, device_id, status, doc, delivered_at) "
-                    "VALUES (?, ?, ?, ?, ?)",
-                    {n.Text(0), device.get<std::string>(),
-                     std::string(d->Int(0) ? "delivered" : "suppressed"), shown.dump(), now});
-            }
-            db_->Execute("UPDATE push_notifications SET status = 'sent' WHERE id = ?", {n.Text(0)});
-            any = true;
+    int64_t now = clock_.NowMs();
+    for (auto& n : db_->Query("SELECT id, doc FROM push_notifications WHERE status = 'scheduled' AND "
+                              "send_after <= ? ORDER BY send_after",
+                              {now})) {
+        bool sent = false;
+        try {
+            sent = Deliver(n.Text(0), n.Text(1), now);
+        } catch (const std::exception& e) {
+            engine::Log::Warning("[push] notification {} cannot be delivered: {}", n.Text(0), e.what());
         }
-        tx.Commit();
+        if (!sent) {
+            db_->Execute("UPDATE push_notifications SET status = 'failed' WHERE id = ? AND status = 'scheduled'",
+                         {n.Text(0)});
+        }
+        any = true;
     }
-    if (any) {
-        std::lock_guard lock(mutex_);
-        ++generation_;
-        wake_.notify_all();
+    if (any) polls_.Notify();
+}
+
+bool PushService::Deliver(const std::string& id, const std::string& docText, int64_t now) {
+    using Json = nlohmann::ordered_json;
+    auto doc = Json::parse(docText, nullptr, false);
+    if (!doc.is_object() || !doc["include_player_ids"].is_array()) return false;
+    Json tmpl = Json::object();
+    if (auto t = db_->QueryOne("SELECT doc FROM push_templates WHERE id = ?", {doc.value("template_id", "")})) {
+        tmpl = Json::parse(t->Text(0), nullptr, false);
+        if (!tmpl.is_object()) tmpl = Json::object();
     }
+    // The notification's own texts, else its template's, else none.
+    auto texts = [&](const char* key) {
+        if (doc[key].is_object() && !doc[key].empty()) return doc[key];
+        return tmpl[key].is_object() ? tmpl[key] : Json::object();
+    };
+    Json shown = {{"id", id},
+                  {"template_id", doc["template_id"]},
+                  {"headings", texts("headings")},
+                  {"contents", texts("contents")},
+                  {"data", doc["data"]}};
+    std::string shownText = shown.dump();
+    Database::Transaction tx(*db_);
+    // Cancelled meanwhile: nothing to send.
+    if (NotificationStatus(id) != "scheduled") return true;
+    for (auto& device : doc["include_player_ids"]) {
+        if (!device.is_string()) continue;
+        auto d = db_->QueryOne("SELECT enabled FROM push_devices WHERE id = ?", {device.get<std::string>()});
+        if (!d) continue;
+        db_->Execute(
+            "INSERT INTO push_deliveries (notification_id, device_id, status, doc, delivered_at) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {id, device.get<std::string>(), std::string(d->Int(0) ? "delivered" : "suppressed"), shownText, now});
+    }
+    db_->Execute("UPDATE push_notifications SET status = 'sent' WHERE id = ?", {id});
+    tx.Commit();
+    return true;
 }
 
 }  // namespace world

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "world/Tokens.h"
 #include "world/World.h"
+#include "world/rest/JsonBody.h"
 
 namespace world {
 
@@ -36,11 +37,6 @@ CREATE TABLE IF NOT EXISTS push_deliveries (
 CREATE INDEX IF NOT EXISTS push_deliveries_device ON push_deliveries(device_id, status, seq);
 )";
 
-void SendErrors(httplib::Response& res, int status, const std::string& message) {
-    res.status = status;
-    res.set_content(nlohmann::ordered_json{{"errors", {message}}}.dump(), "application/json");
-}
-
 // Finds `key` at the top of the settings object or one level down.
 std::string FindSetting(const nlohmann::json& settings, const char* key) {
     if (!settings.is_object()) return {};
@@ -52,6 +48,25 @@ std::string FindSetting(const nlohmann::json& settings, const char* key) {
 }
 
 }  // namespace
+
+void SendPushErrors(httplib::Response& res, int status, const std::string& message) {
+    res.status = status;
+    res.set_content(nlohmann::ordered_json{{"errors", {message}}}.dump(
+                        -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                    "application/json");
+}
+
+std::optional<nlohmann::ordered_json> PushService::ReadAppBody(const httplib::Request& req,
+                                                               httplib::Response& res) {
+    auto body = rest::ReadObject(req, res, SendPushErrors);
+    if (!body) return std::nullopt;
+    auto app = body->find("app_id");
+    if (app == body->end() || !app->is_string() || app->get_ref<const std::string&>() != appId_) {
+        SendPushErrors(res, 400, "unknown app_id");
+        return std::nullopt;
+    }
+    return body;
+}
 
 std::optional<int64_t> PushService::ParseSendAfter(const std::string& text) {
     std::tm tm{};
@@ -92,6 +107,7 @@ void PushService::Open(World& world) {
         std::lock_guard lock(mutex_);
         stopping_ = false;
     }
+    polls_.Start();
     if (!scheduler_.joinable()) {
         scheduler_ = std::thread([this] {
             std::unique_lock lock(mutex_);
@@ -101,8 +117,9 @@ void PushService::Open(World& world) {
                 lock.unlock();
                 try {
                     DeliverDue();
-                } catch (const std::exception&) {
+                } catch (const std::exception& e) {
                     // A failing database answer is retried on the next tick.
+                    engine::Log::Warning("[push] delivery pass failed: {}", e.what());
                 }
                 lock.lock();
             }
@@ -113,6 +130,7 @@ void PushService::Open(World& world) {
 PushService::~PushService() { Stop(); }
 
 void PushService::Stop() {
+    polls_.Stop();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -156,12 +174,17 @@ void PushService::AdvanceMs(int64_t ms) {
 }
 
 void PushService::SetClock(const httplib::Request& req, httplib::Response& res) {
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
-    if (body.is_object() && body.contains("nowMs") && body["nowMs"].is_number_integer()) {
+    auto parsed = rest::ReadObject(req, res);
+    if (!parsed) return;
+    auto& body = *parsed;
+    auto integer = [&](const char* key) {
+        return body.contains(key) && body[key].is_number_integer() && rest::IsInt64(body[key]);
+    };
+    if (integer("nowMs")) {
         SetNowMs(body["nowMs"].get<int64_t>());
-    } else if (body.is_object() && body.contains("advanceMs") && body["advanceMs"].is_number_integer()) {
+    } else if (integer("advanceMs")) {
         AdvanceMs(body["advanceMs"].get<int64_t>());
-    } else if (body.is_object() && body.value("system", false)) {
+    } else if (body.contains("system") && body["system"] == true) {
         clock_.UseSystem();
         DeliverDue();
     } else {
@@ -196,11 +219,11 @@ bool PushService::CheckRestKey(const httplib::Request& req, httplib::Response& r
     const std::string prefix = "Basic ";
     bool ok = auth.rfind(prefix, 0) == 0 && ConstantTimeEquals(auth.substr(prefix.size()), restKey_);
     if (!ok) {
-        SendErrors(res, 401, "the REST API key is missing or wrong");
+        SendPushErrors(res, 401, "the REST API key is missing or wrong");
         return false;
     }
     if (req.get_param_value("app_id") != appId_) {
-        SendErrors(res, 400, "unknown app_id");
+        SendPushErrors(res, 400, "unknown app_id");
         return false;
     }
     return true;

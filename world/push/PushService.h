@@ -16,6 +16,8 @@
 //   DELETE /notifications/{id}?app_id=  header "Authorization: Basic <REST key>"; 401 otherwise
 //   GET    /notifications/{id}?app_id=  the same key; status and deliveries
 // With the admin interface on: POST /admin/push/clock {"nowMs"} | {"advanceMs"} | {"system": true}.
+#include <nlohmann/json.hpp>
+
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "world/Database.h"
+#include "world/LongPolls.h"
 #include "world/Service.h"
 #include "world/push/PushClock.h"
 
@@ -32,6 +35,9 @@ namespace world {
 
 class PushService : public Service {
   public:
+    static constexpr int kMaxWaitSeconds = 25;
+    static constexpr int kMaxWaitingPolls = LongPolls::kCapacity;
+
     std::string Name() const override { return "push"; }
     void Open(World& world) override;
     void Register(httplib::Server& server) override;
@@ -43,6 +49,8 @@ class PushService : public Service {
     void SetNowMs(int64_t ms);
     void AdvanceMs(int64_t ms);
     PushClock& clock() { return clock_; }
+    // Long-polls waiting right now.
+    int WaitingPolls() const { return polls_.Waiting(); }
 
     // Where the texts of a template come from when a notification gives none.
     void AddTemplate(const std::string& id, const std::string& heading, const std::string& content);
@@ -51,7 +59,8 @@ class PushService : public Service {
         std::string deviceId;
         std::string status;  // "delivered" or "suppressed"
     };
-    std::string NotificationStatus(const std::string& id);  // "scheduled", "sent", "cancelled" or ""
+    // "scheduled", "sent", "cancelled", "failed" (delivery could not be built) or "".
+    std::string NotificationStatus(const std::string& id);
     std::vector<Delivery> Deliveries(const std::string& notificationId);
 
     const std::string& AppId() const { return appId_; }
@@ -72,7 +81,11 @@ class PushService : public Service {
     void SetClock(const httplib::Request& req, httplib::Response& res);
     bool CheckRestKey(const httplib::Request& req, httplib::Response& res);
     void DeliverDue();
+    // Delivers one due notification in a transaction of its own; false when it cannot be.
+    bool Deliver(const std::string& id, const std::string& docText, int64_t now);
     void LoadSettings();
+    // The body as a JSON object whose "app_id" is this service's; otherwise answers 400.
+    std::optional<nlohmann::ordered_json> ReadAppBody(const httplib::Request& req, httplib::Response& res);
 
     World* world_ = nullptr;
     Database* db_ = nullptr;
@@ -80,11 +93,14 @@ class PushService : public Service {
     std::string appId_;
     std::string restKey_;
 
-    std::mutex mutex_;
+    std::mutex mutex_;  // the scheduler's
     std::condition_variable wake_;
-    uint64_t generation_ = 0;
     bool stopping_ = false;
     std::thread scheduler_;
+    LongPolls polls_;  // by device id
 };
+
+// Answers an error in the push service's shape: {"errors": [message]}.
+void SendPushErrors(httplib::Response& res, int status, const std::string& message);
 
 }  // namespace world

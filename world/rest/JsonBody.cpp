@@ -32,25 +32,57 @@ int NestingDepth(const std::string& text) {
     return deepest;
 }
 
-std::optional<Json> ReadObject(const httplib::Request& req, httplib::Response& res) {
+std::optional<Json> ReadObject(const httplib::Request& req, httplib::Response& res, RefuseBody refuse) {
     if (req.body.size() > kMaxBodyBytes) {
-        SendError(res, 413, "request body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+        refuse(res, 413, "request body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
         return std::nullopt;
     }
     if (NestingDepth(req.body) > kMaxNesting) {
-        SendError(res, 400, "request body nests too deeply");
+        refuse(res, 400, "request body nests too deeply");
         return std::nullopt;
     }
-    auto body = Json::parse(req.body, nullptr, false);
+    // The parser stops at a NUL byte as if the text ended there; no JSON text holds one.
+    auto body = req.body.find('\0') == std::string::npos ? Json::parse(req.body, nullptr, false)
+                                                          : Json(Json::value_t::discarded);
     if (body.is_discarded()) {
-        SendError(res, 400, "request body is not valid JSON");
+        refuse(res, 400, "request body is not valid JSON");
         return std::nullopt;
     }
     if (!body.is_object()) {
-        SendError(res, 400, "request body must be a JSON object");
+        refuse(res, 400, "request body must be a JSON object");
         return std::nullopt;
     }
     return body;
+}
+
+std::optional<std::string> OptionalText(const Json& obj, const char* key, bool& ok) {
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return std::nullopt;
+    if (!it->is_string()) {
+        ok = false;
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+bool IsUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 99;
+        if (extra == 99 || (extra > 0 && i + extra >= text.size())) return false;
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (size_t k = 1; k <= extra; ++k) {
+            auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d >> 6) != 0x2) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
 namespace {
@@ -63,11 +95,15 @@ bool IsInt32(const Json& v) {
     return n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max();
 }
 
+}  // namespace
+
 bool IsInt64(const Json& v) {
     if (!v.is_number_integer()) return false;
     return !v.is_number_unsigned() ||
            v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
 }
+
+namespace {
 
 bool Matches(const Json& v, Kind kind) {
     if (v.is_null()) return true;

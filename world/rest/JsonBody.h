@@ -8,6 +8,9 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "world/Service.h"
 
 namespace world::rest {
 
@@ -29,14 +32,29 @@ constexpr int kMaxNesting = 32;
 // Deepest nesting of arrays and objects in a JSON text (strings skipped), without parsing it.
 int NestingDepth(const std::string& text);
 
-// Parses the request's body as one JSON object. On failure it answers (413 or 400) and returns
-// nothing.
-std::optional<Json> ReadObject(const httplib::Request& req, httplib::Response& res);
+// How a service answers a body it refuses, in its own error shape.
+using RefuseBody = void (*)(httplib::Response& res, int status, const std::string& message);
+
+// Parses the request's body as one JSON object: at most kMaxBodyBytes and kMaxNesting levels
+// (both checked before parsing), one JSON value and nothing after it. On failure it answers
+// through `refuse` (413 or 400) and returns nothing.
+std::optional<Json> ReadObject(const httplib::Request& req, httplib::Response& res,
+                               RefuseBody refuse = SendError);
+
+// A JSON string member that must be text when present: nothing when absent, and `ok` false when
+// it is there with another type.
+std::optional<std::string> OptionalText(const Json& obj, const char* key, bool& ok);
+
+// True when `text` is well-formed UTF-8 (what a stored text must be to be answered as JSON).
+bool IsUtf8(std::string_view text);
 
 // The first problem of `obj` against the rules, or nothing when it conforms. Unknown members are
 // allowed: records are carried through whole.
 std::optional<std::string> CheckFields(const Json& obj, std::initializer_list<FieldRule> rules,
                                        const std::string& where = "");
+
+// True for a JSON integer that fits in 64 signed bits.
+bool IsInt64(const Json& v);
 
 // A 32-bit integer from a JSON number, or a decimal text for the IntText kind.
 std::optional<int64_t> IntOf(const Json& v);

@@ -79,14 +79,11 @@ void RestService::RegisterAccounts(httplib::Server& server) {
         if (!body) return;
         if (auto problem = UserProblem(*body)) return SendError(res, 400, *problem);
         Database::Transaction tx(db());
-        db().Execute("INSERT INTO users (email, apple, facebook, active, doc) VALUES (?, ?, ?, ?, '{}')",
-                     {TextColumn(*body, "email"), TextColumn(*body, "appleId"),
-                      TextColumn(*body, "facebookId"), ActiveColumn(*body)});
-        int64_t id = db().LastInsertId();
-        Json doc = rest::WithIdFirst(*body, id);
-        doc["date"] = clock_.NowText();
-        std::string text = doc.dump();
-        db().Execute("UPDATE users SET doc = ? WHERE id = ?", {text, id});
+        std::string text = InsertDocument(
+            "users", "INSERT INTO users (email, apple, facebook, active, doc) VALUES (?, ?, ?, ?, '{}')",
+            {TextColumn(*body, "email"), TextColumn(*body, "appleId"), TextColumn(*body, "facebookId"),
+             ActiveColumn(*body)},
+            *body);
         tx.Commit();
         SendJson(res, text);
     });

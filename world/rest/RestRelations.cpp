@@ -64,14 +64,8 @@ void RestService::RegisterRelations(httplib::Server& server) {
         Database::Transaction tx(db());
         // The service makes the id and the code, whatever the body holds.
         std::string code = NewPairCode();
-        db().Execute("INSERT INTO relations (code, active, doc) VALUES (?, ?, '{}')",
-                     {code, ActiveColumn(*body)});
-        int64_t id = db().LastInsertId();
-        Json doc = rest::WithIdFirst(*body, id);
-        doc["date"] = clock_.NowText();
-        doc["code"] = code;
-        std::string text = doc.dump();
-        db().Execute("UPDATE relations SET doc = ? WHERE id = ?", {text, id});
+        std::string text = InsertDocument("relations", "INSERT INTO relations (code, active, doc) VALUES (?, ?, '{}')",
+                                          {code, ActiveColumn(*body)}, *body, Json{{"code", code}});
         tx.Commit();
         SendJson(res, text);
     });

@@ -192,6 +192,9 @@ void RestService::RegisterAdmin(httplib::Server& server) {
     server.Post("/admin/clock", [this](const httplib::Request& req, httplib::Response& res) {
         auto body = rest::ReadObject(req, res);
         if (!body) return;
+        using rest::Kind;
+        if (auto problem = rest::CheckFields(*body, {{"system", Kind::Bool}, {"now", Kind::String}, {"date", Kind::String}}))
+            return SendError(res, 400, *problem);
         if (body->value("system", false)) {
             clock_.UseSystem();
         } else {
@@ -208,6 +211,21 @@ void RestService::RegisterAdmin(httplib::Server& server) {
     server.Get("/admin/clock", [this](const httplib::Request&, httplib::Response& res) {
         SendJson(res, rest::Json{{"now", clock_.NowText()}}.dump());
     });
+}
+
+std::string RestService::InsertDocument(const char* table, const char* insertSql,
+                                        const std::vector<Value>& columns, const rest::Json& body,
+                                        const rest::Json& extra) {
+    auto* t = FindTable(table);
+    if (!t) throw DatabaseError(std::string("no table ") + table);
+    db().Execute(insertSql, columns);
+    int64_t id = db().LastInsertId();
+    rest::Json doc = rest::WithIdFirst(body, id);
+    doc["date"] = clock_.NowText();
+    for (auto it = extra.begin(); it != extra.end(); ++it) doc[it.key()] = it.value();
+    std::string text = doc.dump();
+    db().Execute(std::string("UPDATE ") + t->name + " SET doc = ? WHERE id = ?", {text, id});
+    return text;
 }
 
 std::string RestService::NewPairCode() {

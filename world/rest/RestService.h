@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "world/Service.h"
@@ -17,6 +18,7 @@
 namespace world {
 
 class Database;
+using Value = std::variant<std::nullptr_t, int64_t, double, std::string>;
 
 class RestService : public Service {
   public:
@@ -51,6 +53,11 @@ class RestService : public Service {
 
     // A fresh pairing code no live relation holds; called inside the creating transaction.
     std::string NewPairCode();
+    // Inserts a row of `table` ("users", "relations") through `insertSql` (its indexed columns,
+    // the document '{}'), then stores `body` as its document with the new id first, the creation
+    // date and `extra`'s members; returns the stored text. Inside the caller's transaction.
+    std::string InsertDocument(const char* table, const char* insertSql, const std::vector<Value>& columns,
+                               const rest::Json& body, const rest::Json& extra = rest::Json::object());
     std::optional<std::string> UserProblem(const rest::Json& body) const;
     std::optional<rest::Json> FindUserBy(const char* column, const std::string& value);
     std::optional<rest::Json> PollById(int64_t id);

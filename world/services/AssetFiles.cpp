@@ -38,13 +38,16 @@ std::string AssetFiles::ContentType(const std::string& key) {
     return "application/octet-stream";
 }
 
-void AssetFiles::Open(World& world) { contentDir_ = world.ContentDir(); }
+void AssetFiles::Open(World& world) {
+    assetsDir_ = (std::filesystem::path(world.ContentDir()) / "assets").string();
+    world.AllowRanges("/assets/");
+}
 
 void AssetFiles::Register(httplib::Server& server) {
     server.Get("/assets/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
         std::string key = req.matches[1];
         if (!IsKey(key)) return SendError(res, 400, "not an asset key: " + key);
-        auto path = std::filesystem::path(contentDir_) / key;
+        auto path = std::filesystem::path(assetsDir_) / key;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) return SendError(res, 404, "no asset " + key);
         std::ifstream in(path, std::ios::binary);

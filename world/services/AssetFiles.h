@@ -1,7 +1,9 @@
 #pragma once
 // The asset catalogue's files: GET /assets/<key> serves the file at that relative path of the
-// content folder. Keys are plain relative paths (letters, digits, ".", "-", "_" and "/"
-// between non-empty parts that do not start with "."), so no key reaches outside the folder.
+// content folder's "assets" folder, the files the app loads by key; the rest of the content
+// (settings, catalogue, configuration) is never served. Keys are plain relative paths (letters,
+// digits, ".", "-", "_" and "/" between non-empty parts that do not start with "."), so no key
+// reaches outside the folder.
 // Also the ping target: GET /ping answers at once.
 #include <string>
 
@@ -20,7 +22,7 @@ class AssetFiles : public Service {
     static std::string ContentType(const std::string& key);
 
   private:
-    std::string contentDir_;
+    std::string assetsDir_;
 };
 
 }  // namespace world

@@ -85,6 +85,12 @@ void Geolocation::Register(httplib::Server& server) {
     server.Post("/admin/geo", [this](const httplib::Request& req, httplib::Response& res) {
         auto body = rest::ReadObject(req, res);
         if (!body) return;
+        using rest::Kind;
+        if (auto problem = rest::CheckFields(*body, {{"country", Kind::String},
+                                                     {"countryCode", Kind::String},
+                                                     {"region", Kind::String},
+                                                     {"city", Kind::String}}))
+            return SendError(res, 400, *problem);
         GeoLocation where;
         where.country = rest::TextOf(*body, "country").value_or(where.country);
         where.countryCode = rest::TextOf(*body, "countryCode").value_or(where.countryCode);

@@ -401,8 +401,12 @@ std::string PhoneDriver::AdvanceWorld(int ms) {
     waitedMs_ += ms;
     const long long now = worldStartMs_ + waitedMs_;
     auto tp = std::chrono::system_clock::time_point(std::chrono::milliseconds(now));
-    const std::string iso = date::format("%FT%TZ", date::floor<std::chrono::seconds>(tp));
-    if (auto e = WorldPost("/admin/clock", "{\"now\": \"" + iso + "\"}"); !e.empty()) return e;
+    // The calendar takes whole seconds and moves on in real time between them: it is set again
+    // only when the script's time reaches the next second.
+    if (ms == 0 || now / 1000 != (now - ms) / 1000) {
+        const std::string iso = date::format("%FT%TZ", date::floor<std::chrono::seconds>(tp));
+        if (auto e = WorldPost("/admin/clock", "{\"now\": \"" + iso + "\"}"); !e.empty()) return e;
+    }
     return WorldPost("/admin/push/clock", fmt::format("{{\"nowMs\": {}}}", now));
 }
 
