@@ -3,9 +3,13 @@
 // dozen labels. "budget" is the time of one drawing as a share of a 60 Hz frame (16.7 ms).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "HomeScreen.h"
+#include "Paired.h"
 #include "engine/core/Runtime.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/Renderer.h"
@@ -16,66 +20,7 @@ using namespace engine;
 
 namespace {
 
-std::shared_ptr<media::Sprite> Photo(int size) {
-    auto tex = std::make_shared<media::Texture>(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            auto r = static_cast<uint32_t>(x * 255 / size), g = static_cast<uint32_t>(y * 255 / size);
-            tex->SetPixel(x, y, (r << 24) | (g << 16) | (0x80u << 8) | 0xFFu);
-        }
-    return std::make_shared<media::Sprite>(media::Sprite::Whole(tex));
-}
-
-void BuildHome() {
-    SceneObject& root = ui::Root("Main").Stretch();
-    ui::Panel(root, "Background").Stretch().Color("#F7F3EE");
-    auto header = ui::Panel(root, "Header").StretchWidth().Height(260).Anchor(0.5f, 1).Pivot(0.5f, 1);
-    header.StretchWidth().Color("#FFFFFF");
-    ui::Label(header, "Title").Markup("<b>Good morning</b>, Alex").Size(900, 90).At(0, 30).FontSize(56);
-    ui::Label(header, "Streak", "12 days together").Size(900, 60).At(0, -60).FontSize(36).Light();
-    ui::Label(header, "Date", "Sunday, 27 December").Size(900, 40).At(0, 100).FontSize(28).Light();
-    auto photo = Photo(256);
-    for (int i = 0; i < 7; ++i) {
-        float y = 760 - i * 220.f;
-        auto card =
-            ui::Image(root, "Card" + std::to_string(i), Color::Hex("#FFFFFF")).Size(980, 190).At(0, y);
-        card.Radius(32);
-        ui::Image(card, "Avatar").Size(150, 150).At(-380, 0).Sprite(photo, {256, 256}).Radius(75);
-        ui::Panel(card, "Badge").Size(40, 40).At(-330, 50).Color("#E0457A");
-        ui::Label(card, "Name", "Question of the day " + std::to_string(i + 1))
-            .Size(640, 60)
-            .At(60, 35)
-            .FontSize(40)
-            .Bold();
-        ui::Label(card, "Text", "What was the best part of your week together?")
-            .Size(640, 60)
-            .At(60, -30)
-            .FontSize(30)
-            .Ellipsis()
-            .Wrap(false);
-    }
-    ui::Label(root, "Tip", "Answer together to keep your streak")
-        .Size(900, 50)
-        .At(0, -740)
-        .FontSize(32)
-        .Center();
-    ui::ButtonWithLabel(root, "Answer", "Answer now").Size(600, 130).At(0, -850).Color("#2D6CDF");
-    auto tabs = ui::Panel(root, "Tabs").StretchWidth().Height(180).Anchor(0.5f, 0).Pivot(0.5f, 0);
-    tabs.StretchWidth().Color("#FFFFFF");
-    const char* names[] = {"Home", "Games", "Chat", "Daily", "Me"};
-    for (int i = 0; i < 5; ++i) {
-        float x = -432 + i * 216.f;
-        ui::Image(tabs, std::string(names[i]) + "Icon", Color::Hex("#9A9AA5"))
-            .Size(70, 70)
-            .At(x, 30)
-            .Radius(18);
-        ui::Label(tabs, std::string(names[i]) + "Label", names[i])
-            .Size(200, 40)
-            .At(x, -45)
-            .FontSize(26)
-            .Center();
-    }
-}
+using bench_home::BuildHome;
 
 void BM_DrawHomeScreenAtHalfScale(benchmark::State& state) {
     Runtime runtime;
@@ -91,6 +36,30 @@ void BM_DrawHomeScreenAtHalfScale(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawHomeScreenAtHalfScale)->Unit(benchmark::kMillisecond);
+
+// The same screen at full size (1080 x 2340) next to a memset of the frame, in the same run.
+void BM_DrawHomeScreenFullSizeAgainstMemset(benchmark::State& state) {
+    Runtime runtime;
+    BuildHome();
+    LayoutRebuilder::RebuildAll();
+    render::Renderer renderer(1.0f);
+    renderer.Draw(runtime.scene());
+    std::vector<uint8_t> frame(renderer.surface().pixels().size());
+    int fill = 0;
+    bench_paired::Run(
+        state,
+        [&] {
+            const auto& s = renderer.Draw(runtime.scene());
+            benchmark::DoNotOptimize(s.pixels().data());
+        },
+        [&] {
+            std::memset(frame.data(), ++fill & 0xFF, frame.size());
+            benchmark::DoNotOptimize(frame.data());
+            benchmark::ClobberMemory();
+        });
+    state.counters["frame_share"] = state.counters["ours_ms"] / 8.3;
+}
+BENCHMARK(BM_DrawHomeScreenFullSizeAgainstMemset)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -27,65 +27,78 @@ void AddressableManager::InstantIt() {
 void AddressableManager::LoadAddressable() {
     if (loading_) return;
     loading_ = true;
-    LoadTask();
+    engine::Log::Info("[App Steps] Addressable loading");
+    int load = ++load_;
+    created_ = 0;
+    reused_ = false;
+    loadStarted_ = engine::Time::realtimeSinceStartup;
+    loaded_.resize(assetReference.size());
+    if (assetReference.empty()) {
+        Created(load);
+        return;
+    }
+    for (size_t i = 0; i < assetReference.size(); ++i) LoadOne(load, i);
 }
 
-engine::Task<void> AddressableManager::LoadTask() {
+engine::Task<void> AddressableManager::LoadOne(int load, size_t index) {
     auto self = co_await engine::Bind(this);
-    engine::Log::Info("[App Steps] Addressable loading");
-    double started = engine::Time::realtimeSinceStartup;
-    bool reuse = !loaded_.empty() && loaded_.size() == assetReference.size();
-    if (!reuse) {
-        loaded_.clear();
-        for (size_t i = 0; i < assetReference.size(); ++i) {
-            std::optional<Loaded> got;
-            for (size_t retry = 0;; ++retry) {
-                Loaded result;
-                if (loadAsset) {
-                    result = co_await loadAsset(assetReference[i]);
-                } else {
-                    result = co_await LoadFromCatalogue(assetReference[i]);
-                }
-                if (result.ok && result.instantiate) {
-                    got = std::move(result);
-                    break;
-                }
-                engine::Log::Error("LGS Failed to load addressable object!");
-                if (!result.error.empty()) engine::Log::Error(result.error);
-                if (retry >= retryDelaysMs.size()) break;
-                co_await engine::Delay(retryDelaysMs[retry]);
+    if (!loaded_[index]) {
+        std::optional<Loaded> got;
+        for (size_t retry = 0;; ++retry) {
+            Loaded result;
+            if (loadAsset) {
+                result = co_await loadAsset(assetReference[index]);
+            } else {
+                result = co_await LoadFromCatalogue(assetReference[index]);
             }
-            if (!got) {
-                loading_ = false;
-                if (auto* landing = LandingManager::Instance.Get()) landing->ShowNoConnection();
-                co_return;
+            if (load != load_) co_return;
+            if (result.ok && result.instantiate) {
+                got = std::move(result);
+                break;
             }
-            engine::Log::Info("[App Steps] Addressable loaded");
-            loaded_.push_back(got->instantiate);
+            engine::Log::Error("LGS Failed to load addressable object!");
+            if (!result.error.empty()) engine::Log::Error(result.error);
+            if (retry >= retryDelaysMs.size()) break;
+            co_await engine::Delay(retryDelaysMs[retry]);
+            if (load != load_ || !loading_) co_return;
         }
-    }
-    int created = 0;
-    for (size_t i = 0; i < loaded_.size(); ++i) {
-        if (reuse) engine::Log::Info("Reusing already loaded addressable at index {}", i);
-        if (loaded_[i](object())) {
-            ++created;
-        } else {
-            engine::Log::Error("Loaded addressable at index {} is not a screen object", i);
+        if (!got) {
+            // The first asset to give up ends the load; the others' late completions are ignored.
+            if (!loading_) co_return;
+            loading_ = false;
+            ++load_;
+            if (auto* landing = LandingManager::Instance.Get()) landing->ShowNoConnection();
+            co_return;
         }
+        engine::Log::Info("[App Steps] Addressable loaded");
+        loaded_[index] = got->instantiate;
+        lastLoaded_ = index;
+    } else {
+        reused_ = true;
+        engine::Log::Info("Reusing already loaded addressable at index {}", index);
     }
-    if (reuse) {
+    if (loaded_[index](object())) {
+        Created(load);
+    } else {
+        engine::Log::Error("Loaded addressable at index {} is not a screen object", index);
+    }
+}
+
+void AddressableManager::Created(int load) {
+    if (load != load_) return;
+    if (++created_ < assetReference.size()) return;
+    if (reused_) {
         engine::Log::Info("LGS Addressable Loaded Success and have user: {}",
                           engine::Prefs::HasKey(PrefKeys::HasBeenCreatedProfile) ? "True" : "False");
     }
     loading_ = false;
-    if (created < static_cast<int>(loaded_.size())) co_return;
     isLoaded = true;
     if (engine::Prefs::HasKey(PrefKeys::HasBeenCreatedProfile)) {
         GetSendBirdUser(engine::Prefs::GetString(PrefKeys::HasBeenCreatedProfile, ""), false, false);
     }
     SetUISprites();
     engine::Log::Info("Load addressable Elapsed time: {} seconds",
-                      engine::Time::realtimeSinceStartup - started);
+                      engine::Time::realtimeSinceStartup - loadStarted_);
 }
 
 namespace {
@@ -117,7 +130,7 @@ void AddressableManager::SetUISprites() {
 }
 
 void AddressableManager::ReleaseAddressable() {
-    if (!loaded_.empty()) loaded_.pop_back();
+    if (lastLoaded_ < loaded_.size()) loaded_[lastLoaded_] = nullptr;
 }
 
 void AddressableManager::GetSendBirdUser(std::string myUserId, bool fromSettings, bool fromLogin) {

@@ -1,7 +1,9 @@
 #pragma once
 // Brings the app from a fetched configuration to the loading of the account: loads the start-up
 // screens from the asset catalogue, creates one instance of each, then (with an account stored)
-// connects the chat user, retrying every 6 s, and hands over to the account restore.
+// connects the chat user, retrying every 6 s, and hands over to the account restore. The assets
+// load concurrently; each instance is created as its own load completes, so start-up waits for
+// the slowest asset rather than for the sum.
 //
 // The account is restored at most once per connection run: with the real id after the first
 // success, or with "0000" (no chat this run) after the last failure or at once when the chat
@@ -56,7 +58,10 @@ class AddressableManager : public engine::Behaviour {
     static void ResetLoads() { loaded_.clear(); }
 
   private:
-    engine::Task<void> LoadTask();
+    // Loads (or reuses) entry `index` and creates its instance as soon as it is in.
+    engine::Task<void> LoadOne(int load, size_t index);
+    // Counts one created instance; the last one of the run finishes the loading.
+    void Created(int load);
     engine::Task<void> ConnectionRun(int run, std::string myUserId, bool fromSettings, bool fromLogin);
     void ReadChatSwitches();
     void Connect(int run, int attemptNo, std::string myUserId, bool fromSettings, bool fromLogin);
@@ -64,6 +69,13 @@ class AddressableManager : public engine::Behaviour {
 
     int run_ = 0;
     bool loading_ = false;
-    // Loads survive a reload of the scene: the next run creates its instances from them.
+    // The running load: its number, its count of created instances, its start time and whether
+    // it reused an earlier load.
+    int load_ = 0;
+    size_t created_ = 0;
+    double loadStarted_ = 0;
+    bool reused_ = false;
+    static inline size_t lastLoaded_ = 0;
+    // Loads survive a reload of the scene, by entry: the next run creates its instances from them.
     static inline std::vector<std::function<engine::SceneObject*(engine::SceneObject&)>> loaded_;
 };

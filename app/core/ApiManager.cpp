@@ -91,15 +91,15 @@ ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::GetPoll(int inde
     return Get<VelmorClass::LocalizedPoleClass>(Url(fmt::format("/pole/get/{}", index)));
 }
 
-ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::AnswerThePoll(
-    DailyPollManager::AnswerPole ans, int pollId) {
+ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::AnswerThePoll(RequestBodies::AnswerPole ans,
+                                                                              int pollId) {
     Count(&answerPollRequest, "AnswerThePoll");
     return Post<VelmorClass::LocalizedPoleClass>(Url(fmt::format("/pole/answer/{}", pollId)), ans);
 }
 
 namespace {
 
-void SetSignedInUser(DailyPollManager::AnswerOpenPoll& ans) {
+void SetSignedInUser(RequestBodies::AnswerOpenPoll& ans) {
     if (GameData::myUser) {
         ans.user = GameData::myUser->id;
     } else {
@@ -110,14 +110,14 @@ void SetSignedInUser(DailyPollManager::AnswerOpenPoll& ans) {
 }  // namespace
 
 ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::AnswerOpenPoll(
-    DailyPollManager::AnswerOpenPoll& ans) {
+    RequestBodies::AnswerOpenPoll& ans) {
     Count(&answerOpenPollRequest, "AnswerOpenPoll");
     SetSignedInUser(ans);
     return Post<VelmorClass::LocalizedPoleClass>(Url(fmt::format("/pole/open/answer/{}", ans.pole)), ans);
 }
 
 ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::UpdateOpenPoll(
-    DailyPollManager::AnswerOpenPoll& ans) {
+    RequestBodies::AnswerOpenPoll& ans) {
     Count(&answerOpenPollRequest, "AnswerOpenPoll");
     SetSignedInUser(ans);
     return Post<VelmorClass::LocalizedPoleClass>(Url("/pole/open/put"), ans);
@@ -126,7 +126,7 @@ ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::UpdateOpenPoll(
 ApiManager::Result<ApiManager::List<VelmorClass::OpenPole>> ApiManager::GetOpenPollAnswer(
     int relationId, const VelmorClass::LocalizedPoleClass& poll) {
     Count(&getOpenPollAnswerRequest, "GetOpenPoll");
-    LandingManager::RelationForGetOpenPoll body{relationId};
+    RequestBodies::RelationForGetOpenPoll body{relationId};
     return Post<List<VelmorClass::OpenPole>>(Url(fmt::format("/pole/open/get/{}", poll.id)), body);
 }
 
@@ -139,22 +139,22 @@ ApiManager::Result<VelmorClass::User> ApiManager::CreateUser(const VelmorClass::
 
 ApiManager::Result<VelmorClass::User> ApiManager::GetUser(int id) {
     Count(&getUserRequest, "GetUser");
-    return Post<VelmorClass::User>(Url("/user/get"), LandingManager::UserID{id});
+    return Post<VelmorClass::User>(Url("/user/get"), RequestBodies::UserID{id});
 }
 
 ApiManager::Result<VelmorClass::User> ApiManager::GetAppleId(std::string id) {
     Count(nullptr, nullptr);
-    return Post<VelmorClass::User>(Url("/user/get/apple"), LandingManager::AppleId{std::move(id)});
+    return Post<VelmorClass::User>(Url("/user/get/apple"), RequestBodies::AppleId{std::move(id)});
 }
 
 ApiManager::Result<VelmorClass::User> ApiManager::GetFacebookId(std::string id) {
     Count(nullptr, nullptr);
-    return Post<VelmorClass::User>(Url("/user/get/facebook"), LandingManager::FacebookId{std::move(id)});
+    return Post<VelmorClass::User>(Url("/user/get/facebook"), RequestBodies::FacebookId{std::move(id)});
 }
 
 ApiManager::Result<VelmorClass::User> ApiManager::GetEmailId(std::string id) {
     Count(nullptr, nullptr);
-    return Post<VelmorClass::User>(Url("/user/get/email"), LandingManager::Email{std::move(id)});
+    return Post<VelmorClass::User>(Url("/user/get/email"), RequestBodies::Email{std::move(id)});
 }
 
 ApiManager::Result<VelmorClass::User> ApiManager::UpdateUser(const VelmorClass::User& user) {
@@ -171,12 +171,12 @@ ApiManager::Result<VelmorClass::Relation> ApiManager::CreateRelation(const Velmo
 
 ApiManager::Result<VelmorClass::Relation> ApiManager::GetRelation(int id) {
     Count(&getRelationRequest, "GetRelation");
-    return Post<VelmorClass::Relation>(Url("/relation/get"), LandingManager::RelationID{id});
+    return Post<VelmorClass::Relation>(Url("/relation/get"), RequestBodies::RelationID{id});
 }
 
 ApiManager::Result<VelmorClass::Relation> ApiManager::SearchRelationByCode(std::string code) {
     Count(&searchRelationByCodeRequset, "GetRelationByCode");
-    return Get<VelmorClass::Relation>(Url("/relation/search/" + engine::net::PercentEncode(code)));
+    return Get<VelmorClass::Relation>(Url("/relation/search/" + engine::net::PathSegment(code)));
 }
 
 ApiManager::Result<VelmorClass::Relation> ApiManager::UpdateRelation(const VelmorClass::Relation& relation) {

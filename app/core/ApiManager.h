@@ -1,16 +1,16 @@
 #pragma once
 // The REST client of the maker's service: one asynchronous operation per service call, each
 // completing with the transport's HttpResponse<T> unchanged. No login state, no cache, no retry.
-// It also carries the senders of result cards into the chat (ApiManagerChat.cpp).
+// It also carries the senders of result cards into the chat (app/chat/ApiManagerChat.cpp: they
+// open the chat page).
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/ChatCards.h"
 #include "app/core/HttpResponse.h"
+#include "app/core/RequestBodies.h"
 #include "app/core/VelmorClass.h"
-#include "app/daily/DailyPollManager.h"
-#include "app/home/MainManager.h"
-#include "app/startup/LandingManager.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
@@ -58,10 +58,10 @@ class ApiManager : public engine::Behaviour {
     // Polls
     Result<VelmorClass::LocalizedPoleClass> GetPoll();
     Result<VelmorClass::LocalizedPoleClass> GetPoll(int index);
-    Result<VelmorClass::LocalizedPoleClass> AnswerThePoll(DailyPollManager::AnswerPole ans, int pollId);
+    Result<VelmorClass::LocalizedPoleClass> AnswerThePoll(RequestBodies::AnswerPole ans, int pollId);
     // Both set ans.user to the signed-in user's id first; the caller's record keeps it.
-    Result<VelmorClass::LocalizedPoleClass> AnswerOpenPoll(DailyPollManager::AnswerOpenPoll& ans);
-    Result<VelmorClass::LocalizedPoleClass> UpdateOpenPoll(DailyPollManager::AnswerOpenPoll& ans);
+    Result<VelmorClass::LocalizedPoleClass> AnswerOpenPoll(RequestBodies::AnswerOpenPoll& ans);
+    Result<VelmorClass::LocalizedPoleClass> UpdateOpenPoll(RequestBodies::AnswerOpenPoll& ans);
     Result<List<VelmorClass::OpenPole>> GetOpenPollAnswer(int relationId,
                                                           const VelmorClass::LocalizedPoleClass& poll);
 
@@ -107,16 +107,15 @@ class ApiManager : public engine::Behaviour {
     // A picture download (no service call).
     Result<engine::media::Texture> GetImage(std::string url);
 
-    // Result cards (ApiManagerChat.cpp): build the card and hand it to the chat at once.
+    // Result cards (app/chat/ApiManagerChat.cpp): build the card and hand it to the chat at once.
     void SendJsonToChat(int senderId, std::string type, std::string title, std::string bonus,
                         std::string body, std::string myAnswer, std::string partnerAnswer, int myAnswerIndex,
                         int partnerAnswerIndex, std::string myBonus, std::string partnerBonus,
                         std::string currentPollDate, std::string toDayPoleJson,
-                        std::optional<MainManager::TopicData> currentTopic = std::nullopt);
-    void SendGameToChat(int senderId, std::string type, MainManager::TopicData currentTopic,
-                        std::string title, bool iDid, bool partnerDid, int topicId, int myAnswer,
-                        int partnerAnswer);
-    void SendDailyPollToChat(int senderId, std::string type, MainManager::TopicData currentTopic,
+                        std::optional<ChatCards::TopicData> currentTopic = std::nullopt);
+    void SendGameToChat(int senderId, std::string type, ChatCards::TopicData currentTopic, std::string title,
+                        bool iDid, bool partnerDid, int topicId, int myAnswer, int partnerAnswer);
+    void SendDailyPollToChat(int senderId, std::string type, ChatCards::TopicData currentTopic,
                              std::string title, bool iDid, bool partnerDid, int topicId, int myAnswer,
                              int partnerAnswer);
 
@@ -125,5 +124,5 @@ class ApiManager : public engine::Behaviour {
     std::string Url(const std::string& path) const { return endpoint + path; }
     // Makes sure the chat page exists; false when there is still no chat controller.
     bool EnsureChatPage();
-    void HandCardToChat(const MainManager::ChatShareData& card, bool logIt);
+    void HandCardToChat(const ChatCards::ChatShareData& card, bool logIt);
 };

@@ -1,7 +1,6 @@
 #include "app/core/DateText.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -24,24 +23,48 @@ std::string DateText::TodayAtMidnight() { return LocalDay(0) + " 00:00:00"; }
 
 std::string DateText::EndOfToday() { return LocalDay(0) + " 23:59:59"; }
 
+namespace {
+
+// Reads `min` to `max` digits at `pos`; false when there are fewer.
+bool ReadNumber(std::string_view s, size_t& pos, size_t min, size_t max, int& value) {
+    size_t start = pos;
+    value = 0;
+    while (pos < s.size() && pos - start < max && std::isdigit(static_cast<unsigned char>(s[pos]))) {
+        value = value * 10 + (s[pos] - '0');
+        ++pos;
+    }
+    return pos - start >= min && (pos >= s.size() || !std::isdigit(static_cast<unsigned char>(s[pos])));
+}
+
+bool Expect(std::string_view s, size_t& pos, char c) {
+    if (pos >= s.size() || s[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+}  // namespace
+
 std::optional<date::year_month_day> DateText::ParseDay(std::string_view text) {
-    std::string s(text);
-    int a = 0, b = 0, c = 0, used = 0;
-    date::year_month_day ymd{};
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &a, &b, &c, &used) == 3 ||
-        std::sscanf(s.c_str(), "%4d/%2d/%2d%n", &a, &b, &c, &used) == 3) {
-        if (used < 8) return std::nullopt;
-        ymd = date::year{a} / b / c;
-    } else if (std::sscanf(s.c_str(), "%2d/%2d/%4d%n", &a, &b, &c, &used) == 3) {
-        ymd = date::year{c} / a / b;
-    } else {
-        return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    size_t pos = 0;
+    bool read = false;
+    // Year first: "yyyy-MM-dd" or "yyyy/MM/dd", one separator throughout.
+    if (ReadNumber(text, pos, 4, 4, year) && pos < text.size() && (text[pos] == '-' || text[pos] == '/')) {
+        char sep = text[pos++];
+        read =
+            ReadNumber(text, pos, 1, 2, month) && Expect(text, pos, sep) && ReadNumber(text, pos, 1, 2, day);
     }
+    // Month first: "MM/dd/yyyy".
+    if (!read) {
+        pos = 0;
+        read = ReadNumber(text, pos, 1, 2, month) && Expect(text, pos, '/') &&
+               ReadNumber(text, pos, 1, 2, day) && Expect(text, pos, '/') &&
+               ReadNumber(text, pos, 4, 4, year);
+    }
+    if (!read) return std::nullopt;
     // Only a time (or nothing) may follow the date.
-    if (static_cast<size_t>(used) < s.size() && !std::isspace(static_cast<unsigned char>(s[used])) &&
-        s[used] != 'T') {
-        return std::nullopt;
-    }
+    if (pos < text.size() && text[pos] != ' ' && text[pos] != 'T') return std::nullopt;
+    date::year_month_day ymd = date::year{year} / month / day;
     if (!ymd.ok()) return std::nullopt;
     return ymd;
 }

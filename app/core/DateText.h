@@ -19,8 +19,9 @@ class DateText {
     static std::string TodayAtMidnight();
     // Today at 23:59:59.
     static std::string EndOfToday();
-    // The day of a date text, read leniently: "yyyy-MM-dd", "yyyy/MM/dd" or "MM/dd/yyyy", with or
-    // without a time after it. Anything else gives no value.
+    // The day of a date text: "yyyy-MM-dd", "yyyy/MM/dd" or "MM/dd/yyyy" (month and day of one or
+    // two digits), with or without a time after it (a space or "T" first). Anything else, and a
+    // day that does not exist, gives no value.
     static std::optional<date::year_month_day> ParseDay(std::string_view text);
     static bool IsToday(std::string_view text);
 };

@@ -89,15 +89,20 @@ const std::optional<std::string>& TextOf(const VelmorClass::QuestionContent& q, 
 
 // Walks the questions from the last to the first, so the first question's texts win.
 VelmorClass::LocMap GlobalDataStore::TranslationsToDictionary(
-    const std::optional<std::vector<VelmorClass::QuestionContent>>& content) {
+    const std::optional<VelmorClass::Questions>& content) {
     VelmorClass::LocMap out;
     if (!content) {
         engine::Log::Error("Content is null!! can't get the translation");
         return out;
     }
     for (auto it = content->rbegin(); it != content->rend(); ++it) {
+        // A null entry would blank every language; the entry after it keeps the title.
+        if (!*it) {
+            engine::Log::Warning("Content some langs is null!! can't get the translation");
+            continue;
+        }
         for (size_t lang = 0; lang < kLanguages.size(); ++lang) {
-            out[kLanguages[lang]] = TextOf(*it, lang).value_or("");
+            out[kLanguages[lang]] = TextOf(**it, lang).value_or("");
         }
     }
     return out;

@@ -66,8 +66,8 @@ class GlobalDataStore : public engine::Behaviour {
 
     // Texts and calendar
     static std::string GetLoc(const std::optional<VelmorClass::LocMap>& dic, const std::string& language);
-    static VelmorClass::LocMap TranslationsToDictionary(
-        const std::optional<std::vector<VelmorClass::QuestionContent>>& content);
+    // The eight languages of the first question; a null entry is skipped with a warning.
+    static VelmorClass::LocMap TranslationsToDictionary(const std::optional<VelmorClass::Questions>& content);
     static VelmorClass::LocMap ConvertToDictionary(const VelmorClass::QuestionContent& questionContent);
     static int WhichUserInRelation();
     static int ToDayDate();
@@ -114,9 +114,11 @@ class GlobalDataStore : public engine::Behaviour {
     void ResignAllPartnerProfilePic();
     void ResetAllData();
 
-    // Games (GlobalDataStoreGames.cpp)
+    // Games. Opening a game lives with the game screens (app/games/GlobalDataStoreGoToGame.cpp),
+    // the replay reminders with the notification list (app/home/GlobalDataStoreReminders.cpp).
     void GoToGame(int gameId, bool forceReplay);
     void GameReminderNotification(VelmorClass::LocalizedGame_main targetTopic, int daysToAdd);
+    // What the relation's play history says (GlobalDataStoreGames.cpp).
     engine::Task<bool> UserAnsweredGame(int topicId, int relation);
     engine::Task<bool> IsGameCompletedByBoth(int gameId);
     // The dark colour of a game's main category, "" when the game or its topic is unknown.
@@ -127,7 +129,7 @@ class GlobalDataStore : public engine::Behaviour {
     // "RateUsTSettings" is on. Returns whether it asked for the review.
     static bool AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel);
     // Once per install: asks for the review, then turns the "chat about it" buttons of the game
-    // screen and the dashboard into "open the chat" buttons.
+    // screen and the dashboard into "open the chat" buttons (app/home/GlobalDataStoreChatButtons.cpp).
     void AndroindRateUs(std::string& buttonText);
     // Open this app's page in the store, then quit the app.
     void OpenGooglePlay();

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "engine/media/ImageCodec.h"
+#include "engine/media/Texture.h"
 
 namespace {
 
@@ -14,31 +14,15 @@ bool Blank(const std::string& s) {
     return true;
 }
 
-engine::net::HttpHeaders AllHeaders(const HttpUtility::Headers& headers) {
+}  // namespace
+
+engine::net::HttpHeaders HttpUtility::AllHeaders(const Headers& headers) {
     engine::net::HttpHeaders out;
     if (headers) {
         for (const auto& [name, value] : *headers) out.emplace_back(name, value);
     }
     return out;
 }
-
-using TexturePtr = std::shared_ptr<const engine::media::Texture>;
-
-// Pictures are decoded on the network thread into a shared texture.
-void EnsurePictureDecoder() {
-    if (engine::net::HttpClient::GetPictureDecoder()) return;
-    engine::net::HttpClient::SetPictureDecoder(
-        [](const std::vector<uint8_t>& bytes, std::string& error) -> std::any {
-            auto decoded = engine::media::DecodeImage(std::span<const uint8_t>(bytes.data(), bytes.size()));
-            if (!decoded.Ok()) {
-                error = decoded.error;
-                return {};
-            }
-            return TexturePtr(std::make_shared<engine::media::Texture>(std::move(*decoded.value)));
-        });
-}
-
-}  // namespace
 
 std::optional<std::vector<std::pair<std::string, std::string>>> HttpUtility::ExtractQueryStringParams(
     const std::string& url) {
@@ -80,7 +64,6 @@ engine::net::HttpRequest HttpUtility::GenerateGetRequest(std::string url, const 
         }
     }
     if (resultType == DownloadResultType::Texture) {
-        EnsurePictureDecoder();
         r.responseKind = engine::net::ResponseKind::Picture;
         r.timeoutSeconds = HTTP_BINARY_BIG_TIMEOUT_SECONDS;
     } else {
@@ -159,15 +142,8 @@ engine::Task<HttpResponse<engine::media::Texture>> HttpUtility::GetTextureAsync(
     HttpResponse<engine::media::Texture> out;
     if (cancellationToken.IsCancellationRequested()) co_return out;
     if (!FillResponse(result, out, DownloadResultType::Texture, url, false)) co_return out;
-    TexturePtr texture;
-    if (auto* decoded = std::any_cast<TexturePtr>(&result.picture)) {
-        texture = *decoded;
-    } else if (result.picture.has_value() || result.pictureError.empty()) {
-        // Another decoder was installed: decode here.
-        auto again =
-            engine::media::DecodeImage(std::span<const uint8_t>(result.bytes.data(), result.bytes.size()));
-        if (again.Ok()) texture = std::make_shared<engine::media::Texture>(std::move(*again.value));
-    }
+    // Decoded once, on the network thread.
+    auto texture = result.picture;
     out.Texture = texture;
     bool gifUrl = url.find(".gif") != std::string::npos;
     // Data that is not a picture, or an 8 x 8 placeholder, is an invalid picture unless it came

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/HttpResponse.h"
+#include "app/core/TaskExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
@@ -123,10 +124,12 @@ class HttpUtility {
                                                                                bool isCancellable = false);
     // Sends a prepared request as it is; the answer kept as text.
     static engine::Task<HttpResponse<std::string>> PostRequestAsync(engine::net::HttpRequest request);
-    // A picture download run as a routine of its caller; `onRequestCompleted` gets the result.
+    // A picture download run as a routine of its caller: `onRequestCompleted` (when given) gets
+    // the result, and `result` (when given) holds it for the routine that awaits this one.
     static engine::Routine GetTexture(
         std::string url, Headers headers, bool isMandatory, bool isCancellable,
-        std::function<void(HttpResponse<engine::media::Texture>)> onRequestCompleted);
+        std::function<void(HttpResponse<engine::media::Texture>)> onRequestCompleted,
+        std::shared_ptr<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>> result = nullptr);
     // GET that keeps no body.
     static engine::Task<HttpResponse<>> GetAsync(std::string url, Headers headers = {},
                                                  bool isMandatory = false, bool isCancellable = false);
@@ -149,6 +152,8 @@ class HttpUtility {
                                                        engine::CancellationToken cancel);
     static void FillFailure(const engine::net::HttpResult& result, bool hasBodyBuffer, bool& success,
                             std::string& message, std::string& detailed, int64_t& code);
+    // Every pair of `headers`, unchanged and in order.
+    static engine::net::HttpHeaders AllHeaders(const Headers& headers);
 };
 
 template <class T>
@@ -190,15 +195,21 @@ template <class T>
 engine::Task<HttpResponse<T>> HttpUtility::SendForRecord(engine::net::HttpRequest request, std::string url,
                                                          engine::CancellationToken cancel) {
     auto client = engine::net::HttpClient::Default();
-    auto result = co_await client->Send(std::move(request));
+    // The body is read into T on the network thread; the UI thread gets the finished record.
+    auto answer = co_await client->SendDecoded<T>(
+        std::move(request),
+        [](const engine::net::HttpResult& result, std::string& error) -> std::optional<T> {
+            auto read = engine::json::FromJson<T>(result.BodyText());
+            if (!read.Ok()) error = read.error.empty() ? "unreadable JSON" : read.error;
+            return std::move(read.value);
+        });
     HttpResponse<T> out;
     if (cancel.IsCancellationRequested()) co_return out;
-    if (FillResponse(result, out, DownloadResultType::BusinessObject, url, false)) {
-        auto read = engine::json::FromJson<T>(result.BodyText());
-        if (!read.Ok()) {
-            MarkUnreadable(out, read.error);
+    if (FillResponse(answer.result, out, DownloadResultType::BusinessObject, url, false)) {
+        if (!answer.error.empty()) {
+            MarkUnreadable(out, answer.error);
         } else {
-            out.Payload = std::move(read.value);
+            out.Payload = std::move(answer.value);
         }
     }
     co_return out;

@@ -3,14 +3,6 @@
 
 namespace {
 
-engine::net::HttpHeaders AllHeadersOf(const HttpUtility::Headers& headers) {
-    engine::net::HttpHeaders out;
-    if (headers) {
-        for (const auto& [name, value] : *headers) out.emplace_back(name, value);
-    }
-    return out;
-}
-
 std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace
@@ -21,14 +13,13 @@ engine::net::HttpRequest HttpUtility::GeneratePostRequest(std::string url,
     engine::net::HttpRequest r;
     r.method = engine::net::HttpMethod::Post;
     r.url = std::move(url);
-    r.headers = AllHeadersOf(headers);
+    r.headers = AllHeaders(headers);
     if (!dataToPost) {
         r.responseKind = engine::net::ResponseKind::None;
         return r;
     }
     engine::net::HttpForm form;
     form.encoding = engine::net::FormEncoding::Multipart;
-    size_t size = 0;
     for (const auto& [name, value] : *dataToPost) {
         engine::net::FormPart part;
         if (auto* text = std::get_if<std::string>(&value)) {
@@ -47,11 +38,11 @@ engine::net::HttpRequest HttpUtility::GeneratePostRequest(std::string url,
             part.data = bytes ? Text(*bytes) : std::string();
             part.contentType = "application/octet-stream";
         }
-        size += part.name.size() + part.data.size();
         form.parts.push_back(std::move(part));
     }
+    // The time-out follows the size of the body as sent, boundaries and part headers included.
+    r.timeoutSeconds = GetDynamicTimeout(engine::net::EncodeForm(form).body.size());
     r.form = std::move(form);
-    r.timeoutSeconds = GetDynamicTimeout(size);
     r.responseKind = engine::net::ResponseKind::Text;
     return r;
 }
@@ -80,8 +71,11 @@ engine::Task<HttpResponse<std::string>> HttpUtility::PostRequestAsync(engine::ne
 
 engine::Routine HttpUtility::GetTexture(
     std::string url, Headers headers, bool isMandatory, bool isCancellable,
-    std::function<void(HttpResponse<engine::media::Texture>)> onRequestCompleted) {
+    std::function<void(HttpResponse<engine::media::Texture>)> onRequestCompleted,
+    std::shared_ptr<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>> result) {
+    if (!result) result = std::make_shared<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>>();
     auto task = GetTextureAsync(url, headers, {}, isMandatory, isCancellable);
-    co_await engine::WaitUntil([task] { return task.IsDone(); });
-    if (onRequestCompleted && !task.Failed()) onRequestCompleted(task.Result());
+    auto wait = TaskExtensions::AsIEnumerator(task, result);
+    co_await std::move(wait);
+    if (onRequestCompleted && result->Current) onRequestCompleted(*result->Current);
 }

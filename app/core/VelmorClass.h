@@ -167,10 +167,13 @@ struct QuestionContent {
     }
 };
 
+// A game's questions as the service lists them; an entry may be null.
+using Questions = std::vector<std::optional<QuestionContent>>;
+
 struct Vl_Game {
     int id = 0;
     int type = 0;  // service game type 1..10
-    std::optional<std::vector<QuestionContent>> content;
+    std::optional<Questions> content;
     bool active = false;
     int subCategory = 0;
     int mainCat = 0;
@@ -257,7 +260,7 @@ struct Vl_DailyCheckIn {
 struct LocalizedGame_main {
     int id = 0;
     std::optional<LocMap> title_loc;
-    std::optional<std::vector<QuestionContent>> text_loc;
+    std::optional<Questions> text_loc;
     std::optional<std::string> category;
     std::optional<std::string> icon;
     std::optional<std::string> type;  // the GlobalDataStore::GameType name
@@ -403,102 +406,59 @@ struct DailyCheckIn_history {
     }
 };
 
+// A daily poll; `Texts` is how its per-language texts are held. Both forms share one field list.
+template <class Texts>
+struct PollRecord {
+    int id = 0;
+    std::optional<std::string> dateStart;
+    std::optional<std::string> dateEnd;
+    Texts title_loc;
+    Texts open_question_loc;
+    Texts answer1_loc;
+    std::optional<std::string> answer1_emote;
+    std::optional<std::string> result1;
+    Texts answer2_loc;
+    std::optional<std::string> answer2_emote;
+    std::optional<std::string> result2;
+    Texts answer3_loc;
+    std::optional<std::string> answer3_emote;
+    std::optional<std::string> result3;
+    Texts answer4_loc;
+    std::optional<std::string> answer4_emote;
+    std::optional<std::string> result4;
+    Texts answer5_loc;
+    std::optional<std::string> answer5_emote;
+    std::optional<std::string> result5;
+
+    static auto Fields() {
+        using P = PollRecord;
+        return std::tuple{VELMOR_JSON_FIELD(P, id),
+                          VELMOR_JSON_FIELD(P, dateStart),
+                          VELMOR_JSON_FIELD(P, dateEnd),
+                          VELMOR_JSON_FIELD(P, title_loc),
+                          VELMOR_JSON_FIELD(P, open_question_loc),
+                          VELMOR_JSON_FIELD(P, answer1_loc),
+                          VELMOR_JSON_FIELD(P, answer1_emote),
+                          VELMOR_JSON_FIELD(P, result1),
+                          VELMOR_JSON_FIELD(P, answer2_loc),
+                          VELMOR_JSON_FIELD(P, answer2_emote),
+                          VELMOR_JSON_FIELD(P, result2),
+                          VELMOR_JSON_FIELD(P, answer3_loc),
+                          VELMOR_JSON_FIELD(P, answer3_emote),
+                          VELMOR_JSON_FIELD(P, result3),
+                          VELMOR_JSON_FIELD(P, answer4_loc),
+                          VELMOR_JSON_FIELD(P, answer4_emote),
+                          VELMOR_JSON_FIELD(P, result4),
+                          VELMOR_JSON_FIELD(P, answer5_loc),
+                          VELMOR_JSON_FIELD(P, answer5_emote),
+                          VELMOR_JSON_FIELD(P, result5)};
+    }
+};
+
 // A daily poll as the service sends it.
-struct LocalizedPoleClass {
-    int id = 0;
-    std::optional<std::string> dateStart;
-    std::optional<std::string> dateEnd;
-    std::optional<LocMap> title_loc;
-    std::optional<LocMap> open_question_loc;
-    std::optional<LocMap> answer1_loc;
-    std::optional<std::string> answer1_emote;
-    std::optional<std::string> result1;
-    std::optional<LocMap> answer2_loc;
-    std::optional<std::string> answer2_emote;
-    std::optional<std::string> result2;
-    std::optional<LocMap> answer3_loc;
-    std::optional<std::string> answer3_emote;
-    std::optional<std::string> result3;
-    std::optional<LocMap> answer4_loc;
-    std::optional<std::string> answer4_emote;
-    std::optional<std::string> result4;
-    std::optional<LocMap> answer5_loc;
-    std::optional<std::string> answer5_emote;
-    std::optional<std::string> result5;
-
-    static auto Fields() {
-        using P = LocalizedPoleClass;
-        return std::tuple{VELMOR_JSON_FIELD(P, id),
-                          VELMOR_JSON_FIELD(P, dateStart),
-                          VELMOR_JSON_FIELD(P, dateEnd),
-                          VELMOR_JSON_FIELD(P, title_loc),
-                          VELMOR_JSON_FIELD(P, open_question_loc),
-                          VELMOR_JSON_FIELD(P, answer1_loc),
-                          VELMOR_JSON_FIELD(P, answer1_emote),
-                          VELMOR_JSON_FIELD(P, result1),
-                          VELMOR_JSON_FIELD(P, answer2_loc),
-                          VELMOR_JSON_FIELD(P, answer2_emote),
-                          VELMOR_JSON_FIELD(P, result2),
-                          VELMOR_JSON_FIELD(P, answer3_loc),
-                          VELMOR_JSON_FIELD(P, answer3_emote),
-                          VELMOR_JSON_FIELD(P, result3),
-                          VELMOR_JSON_FIELD(P, answer4_loc),
-                          VELMOR_JSON_FIELD(P, answer4_emote),
-                          VELMOR_JSON_FIELD(P, result4),
-                          VELMOR_JSON_FIELD(P, answer5_loc),
-                          VELMOR_JSON_FIELD(P, answer5_emote),
-                          VELMOR_JSON_FIELD(P, result5)};
-    }
-};
-
+using LocalizedPoleClass = PollRecord<std::optional<LocMap>>;
 // The same poll for the plain serialiser: every map is a SerializableDictionary.
-struct LocalizedPoleClassJson {
-    using Dict = SerializableDictionary<std::string, std::string>;
-    int id = 0;
-    std::optional<std::string> dateStart;
-    std::optional<std::string> dateEnd;
-    Dict title_loc;
-    Dict open_question_loc;
-    Dict answer1_loc;
-    std::optional<std::string> answer1_emote;
-    std::optional<std::string> result1;
-    Dict answer2_loc;
-    std::optional<std::string> answer2_emote;
-    std::optional<std::string> result2;
-    Dict answer3_loc;
-    std::optional<std::string> answer3_emote;
-    std::optional<std::string> result3;
-    Dict answer4_loc;
-    std::optional<std::string> answer4_emote;
-    std::optional<std::string> result4;
-    Dict answer5_loc;
-    std::optional<std::string> answer5_emote;
-    std::optional<std::string> result5;
-
-    static auto Fields() {
-        using P = LocalizedPoleClassJson;
-        return std::tuple{VELMOR_JSON_FIELD(P, id),
-                          VELMOR_JSON_FIELD(P, dateStart),
-                          VELMOR_JSON_FIELD(P, dateEnd),
-                          VELMOR_JSON_FIELD(P, title_loc),
-                          VELMOR_JSON_FIELD(P, open_question_loc),
-                          VELMOR_JSON_FIELD(P, answer1_loc),
-                          VELMOR_JSON_FIELD(P, answer1_emote),
-                          VELMOR_JSON_FIELD(P, result1),
-                          VELMOR_JSON_FIELD(P, answer2_loc),
-                          VELMOR_JSON_FIELD(P, answer2_emote),
-                          VELMOR_JSON_FIELD(P, result2),
-                          VELMOR_JSON_FIELD(P, answer3_loc),
-                          VELMOR_JSON_FIELD(P, answer3_emote),
-                          VELMOR_JSON_FIELD(P, result3),
-                          VELMOR_JSON_FIELD(P, answer4_loc),
-                          VELMOR_JSON_FIELD(P, answer4_emote),
-                          VELMOR_JSON_FIELD(P, result4),
-                          VELMOR_JSON_FIELD(P, answer5_loc),
-                          VELMOR_JSON_FIELD(P, answer5_emote),
-                          VELMOR_JSON_FIELD(P, result5)};
-    }
-};
+using LocalizedPoleClassJson = PollRecord<SerializableDictionary<std::string, std::string>>;
 
 // One answer to a poll's bonus question.
 struct OpenPole {

@@ -54,6 +54,9 @@ void LandingManager::LoadUserAfterConnectedToSendBird(std::string myUserId, bool
                                                       bool reUploadPic) {
     ++restoresStarted;
     lastRestoredChatUser = myUserId;
+    lastRestoreFromSettings = fromSettings;
+    lastRestoreFromLogin = fromLogin;
+    lastRestoreReUploadPic = reUploadPic;
     engine::Log::Info(
         "[App Steps] restoring the account of chat user {} (settings {}, login {}, re-upload {})", myUserId,
         fromSettings, fromLogin, reUploadPic);

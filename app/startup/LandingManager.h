@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/LudraAnalyticsManager.h"
+#include "app/core/RequestBodies.h"
 #include "engine/chat/ChatClient.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -18,31 +19,13 @@
 
 class LandingManager : public engine::Behaviour {
   public:
-    // Request bodies of the account look-ups (object mapper; sent only).
-    struct UserID {
-        int id = 0;
-        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(UserID, id)}; }
-    };
-    struct RelationID {
-        int id = 0;
-        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(RelationID, id)}; }
-    };
-    struct AppleId {
-        std::optional<std::string> apple;
-        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(AppleId, apple)}; }
-    };
-    struct FacebookId {
-        std::optional<std::string> facebook;
-        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(FacebookId, facebook)}; }
-    };
-    struct Email {
-        std::optional<std::string> email;
-        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(Email, email)}; }
-    };
-    struct RelationForGetOpenPoll {
-        int relation = 0;
-        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(RelationForGetOpenPoll, relation)}; }
-    };
+    // Request bodies of the account look-ups.
+    using UserID = RequestBodies::UserID;
+    using RelationID = RequestBodies::RelationID;
+    using AppleId = RequestBodies::AppleId;
+    using FacebookId = RequestBodies::FacebookId;
+    using Email = RequestBodies::Email;
+    using RelationForGetOpenPoll = RequestBodies::RelationForGetOpenPoll;
 
     using ChatUser = engine::chat::ChatUser;
     using ChatUserCallback = std::function<void(std::optional<ChatUser>)>;
@@ -64,7 +47,11 @@ class LandingManager : public engine::Behaviour {
     bool pairingPageOpen = false;
     bool navShown = false;
     int restoresStarted = 0;
+    // The last restore asked for: its chat user and flags (the restore itself reads them).
     std::string lastRestoredChatUser;
+    bool lastRestoreFromSettings = false;
+    bool lastRestoreFromLogin = false;
+    bool lastRestoreReUploadPic = false;
 
     engine::Handle<engine::SceneObject> debuggerCanvas;
     // Pictures of the pairing screens, dressed from the icon catalogue once the assets are in.

@@ -10,32 +10,27 @@ namespace engine::chat {
 
 namespace {
 
+using net::HttpMethod;
 using net::PercentEncode;
 using remote::HttpCall;
 
-HttpCall JsonCall(std::string method, std::string path, const nlohmann::json& body) {
-    HttpCall c;
-    c.method = std::move(method);
-    c.path = std::move(path);
-    c.body = body.dump();
-    return c;
+HttpCall JsonCall(HttpMethod method, std::string path, const nlohmann::json& body) {
+    return remote::JsonCall(method, std::move(path), body.dump());
 }
 
 // Built outside the coroutines: g++ 12 mishandles string literals in braced lists inside them.
 HttpCall ConnectCall(const std::string& userId) {
-    return JsonCall("POST", "/v1/connect", {{"userId", userId}});
+    return JsonCall(HttpMethod::Post, "/v1/connect", {{"userId", userId}});
 }
 
 HttpCall EndSessionCall(const std::string& key) {
-    HttpCall call;
-    call.method = "DELETE";
-    call.path = "/v1/sessions/current";
+    HttpCall call = remote::Call(HttpMethod::Delete, "/v1/sessions/current");
     call.headers.emplace_back("Session-Key", key);
     return call;
 }
 
 HttpCall CreateChannelCall(const GroupChannelParams& p) {
-    return JsonCall("POST", "/v1/channels",
+    return JsonCall(HttpMethod::Post, "/v1/channels",
                     {{"name", p.name},
                      {"userIds", p.userIds},
                      {"operatorIds", p.operatorIds},
@@ -46,7 +41,17 @@ HttpCall UpdateUserCall(const UserUpdateParams& params) {
     nlohmann::json body = nlohmann::json::object();
     if (params.nickname) body["nickname"] = *params.nickname;
     if (params.profileImageUrl) body["profileUrl"] = *params.profileImageUrl;
-    return JsonCall("PUT", "/v1/users/me", body);
+    return JsonCall(HttpMethod::Put, "/v1/users/me", body);
+}
+
+HttpCall ProfileImageCall(std::string content, const std::string& name,
+                          const std::optional<std::string>& nickname) {
+    HttpCall call = remote::Call(HttpMethod::Post, "/v1/users/me/profile_image");
+    net::HttpForm form;
+    form.parts.push_back(net::FormPart::File("file", name, std::move(content), "application/octet-stream"));
+    if (nickname) form.parts.push_back(net::FormPart::Text("nickname", *nickname));
+    call.form = std::move(form);
+    return call;
 }
 
 template <class T>
@@ -94,12 +99,9 @@ Task<ChatResult<ChatUser>> ConnectTask(std::shared_ptr<ChatCore> core, std::stri
 
 Task<ChatStatus> DisconnectTask(std::shared_ptr<ChatCore> core) {
     ++core->connectGeneration;  // a connect still pending does not take over afterwards
-    HttpCall call;
-    call.method = "DELETE";
-    call.path = "/v1/sessions/current";
     // The call takes the session key at once; clearing it now stops the event loop, so a poll the
     // service turns away meanwhile does not connect the user again.
-    auto ending = core->Call(std::move(call));
+    auto ending = core->Call(remote::Call(HttpMethod::Delete, "/v1/sessions/current"));
     core->sessionKey.clear();
     core->currentUser.reset();
     auto r = co_await ending;
@@ -111,9 +113,7 @@ Task<ChatResult<std::vector<ChatUser>>> GetUsersTask(std::shared_ptr<ChatCore> c
                                                      std::vector<std::string> ids) {
     std::string list;
     for (auto& id : ids) list += (list.empty() ? "" : ",") + id;
-    HttpCall call;
-    call.path = "/v1/users?ids=" + PercentEncode(list);
-    auto r = co_await core->Call(std::move(call));
+    auto r = co_await core->Call(remote::Call(HttpMethod::Get, "/v1/users?ids=" + PercentEncode(list)));
     if (!r.Ok()) co_return Fail<std::vector<ChatUser>>(r);
     std::vector<ChatUser> users;
     for (auto& u : r.value->value("users", nlohmann::json::array())) users.push_back(ParseUser(u));
@@ -141,10 +141,7 @@ Task<ChatResult<ChatUser>> UpdateUserTask(std::shared_ptr<ChatCore> core, UserUp
         std::string name = params.profileImageName;
         if (!params.profileImagePath.empty())
             name = params.profileImagePath.substr(params.profileImagePath.find_last_of('/') + 1);
-        call.method = "POST";
-        call.path = "/v1/users/me/profile_image";
-        call.parts.push_back({"file", std::move(content), name, "application/octet-stream"});
-        if (params.nickname) call.parts.push_back({"nickname", *params.nickname, "", ""});
+        call = ProfileImageCall(std::move(content), name, params.nickname);
     } else {
         call = UpdateUserCall(params);
     }
@@ -162,18 +159,13 @@ Task<ChatResult<GroupChannel>> CreateChannelTask(std::shared_ptr<ChatCore> core,
 }
 
 Task<ChatResult<GroupChannel>> GetChannelTask(std::shared_ptr<ChatCore> core, std::string url) {
-    HttpCall call;
-    call.path = "/v1/channels/" + PercentEncode(url);
-    auto r = co_await core->Call(std::move(call));
+    auto r = co_await core->Call(remote::Call(HttpMethod::Get, "/v1/channels/" + PercentEncode(url)));
     if (!r.Ok()) co_return Fail<GroupChannel>(r);
     co_return ChatResult<GroupChannel>::Success(ParseChannel(*r.value));
 }
 
 Task<ChatStatus> DeleteChannelTask(std::shared_ptr<ChatCore> core, std::string url) {
-    HttpCall call;
-    call.method = "DELETE";
-    call.path = "/v1/channels/" + PercentEncode(url);
-    auto r = co_await core->Call(std::move(call));
+    auto r = co_await core->Call(remote::Call(HttpMethod::Delete, "/v1/channels/" + PercentEncode(url)));
     if (!r.Ok()) co_return ChatStatus::Failure(*r.error);
     co_return ChatStatus::Success(true);
 }

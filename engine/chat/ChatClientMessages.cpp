@@ -10,6 +10,7 @@ namespace engine::chat {
 
 namespace {
 
+using net::HttpMethod;
 using net::PercentEncode;
 using remote::HttpCall;
 
@@ -31,6 +32,22 @@ Task<ChatResult<std::vector<ChatMessage>>> ListCall(std::shared_ptr<ChatCore> co
     co_return ChatResult<std::vector<ChatMessage>>::Success(ParseMessages(*r.value));
 }
 
+HttpCall FileCall(const std::string& url, std::string content, const std::string& name,
+                  const FileMessageParams& p) {
+    HttpCall call = remote::Call(HttpMethod::Post, "/v1/channels/" + PercentEncode(url) + "/files");
+    call.timeoutSeconds = 120;
+    net::HttpForm form;
+    form.parts.push_back(net::FormPart::File("file", name, std::move(content), "application/octet-stream"));
+    form.parts.push_back(net::FormPart::Text("name", name));
+    form.parts.push_back(net::FormPart::Text("type", p.type));
+    form.parts.push_back(net::FormPart::Text("customType", p.customType));
+    form.parts.push_back(net::FormPart::Text("data", p.data));
+    form.parts.push_back(net::FormPart::Text("mentionType", p.mentionType));
+    form.parts.push_back(net::FormPart::Text("mentionedUserIds", Join(p.mentionedUserIds)));
+    call.form = std::move(form);
+    return call;
+}
+
 Task<ChatResult<ChatMessage>> SendFileTask(std::shared_ptr<ChatCore> core, std::string url,
                                            FileMessageParams p) {
     std::string content(p.bytes.begin(), p.bytes.end());
@@ -43,34 +60,22 @@ Task<ChatResult<ChatMessage>> SendFileTask(std::shared_ptr<ChatCore> core, std::
         content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string name = p.name.empty() ? p.filePath.substr(p.filePath.find_last_of('/') + 1) : p.name;
-    HttpCall call;
-    call.method = "POST";
-    call.path = "/v1/channels/" + PercentEncode(url) + "/files";
-    call.timeoutSeconds = 120;
-    call.parts.push_back({"file", std::move(content), name, "application/octet-stream"});
-    call.parts.push_back({"name", name, "", ""});
-    call.parts.push_back({"type", p.type, "", ""});
-    call.parts.push_back({"customType", p.customType, "", ""});
-    call.parts.push_back({"data", p.data, "", ""});
-    call.parts.push_back({"mentionType", p.mentionType, "", ""});
-    call.parts.push_back({"mentionedUserIds", Join(p.mentionedUserIds), "", ""});
-    auto sent = co_await MessageCall(core, std::move(call));
+    auto sent = co_await MessageCall(core, FileCall(url, std::move(content), name, p));
     co_return sent;
 }
 
 }  // namespace
 
 Task<ChatResult<ChatMessage>> ChatClient::SendUserMessage(std::string channelUrl, UserMessageParams params) {
-    HttpCall call;
-    call.method = "POST";
-    call.path = "/v1/channels/" + PercentEncode(channelUrl) + "/messages";
-    call.body = nlohmann::json{{"message", params.message},
-                               {"customType", params.customType},
-                               {"data", params.data},
-                               {"mentionType", params.mentionType},
-                               {"mentionedUserIds", params.mentionedUserIds}}
-                    .dump();
-    return MessageCall(core_, std::move(call));
+    std::string body = nlohmann::json{{"message", params.message},
+                                      {"customType", params.customType},
+                                      {"data", params.data},
+                                      {"mentionType", params.mentionType},
+                                      {"mentionedUserIds", params.mentionedUserIds}}
+                           .dump();
+    return MessageCall(
+        core_,
+        remote::JsonCall(HttpMethod::Post, "/v1/channels/" + PercentEncode(channelUrl) + "/messages", body));
 }
 
 Task<ChatResult<ChatMessage>> ChatClient::SendFileMessage(std::string channelUrl, FileMessageParams params) {
@@ -83,18 +88,17 @@ Task<ChatResult<ChatMessage>> ChatClient::UpdateMessage(std::string channelUrl, 
     if (params.message) body["message"] = *params.message;
     if (params.customType) body["customType"] = *params.customType;
     if (params.data) body["data"] = *params.data;
-    HttpCall call;
-    call.method = "PUT";
-    call.path = "/v1/channels/" + PercentEncode(channelUrl) + "/messages/" + std::to_string(messageId);
-    call.body = body.dump();
-    return MessageCall(core_, std::move(call));
+    return MessageCall(core_, remote::JsonCall(HttpMethod::Put,
+                                               "/v1/channels/" + PercentEncode(channelUrl) + "/messages/" +
+                                                   std::to_string(messageId),
+                                               body.dump()));
 }
 
 Task<ChatResult<std::vector<ChatMessage>>> ChatClient::GetMessagesByTimestamp(std::string channelUrl,
                                                                               int64_t timestamp,
                                                                               MessageListParams params) {
-    HttpCall call;
-    call.path =
+    HttpCall call = remote::Call(HttpMethod::Get, "");
+    call.url =
         "/v1/channels/" + PercentEncode(channelUrl) + "/messages/around?ts=" + std::to_string(timestamp) +
         "&prev=" + std::to_string(params.prevResultSize) + "&next=" + std::to_string(params.nextResultSize) +
         "&inclusive=" + (params.isInclusive ? "true" : "false") +
@@ -126,11 +130,11 @@ Task<ChatResult<std::vector<ChatMessage>>> PreviousMessageListQuery::LoadTask(st
     if (!core)
         co_return R::Failure(MakeError(ErrorCode::NotConnected, "NotConnected", "the chat client is gone"));
     if (!state->hasMore) co_return R::Success({});
-    HttpCall call;
-    call.path = "/v1/channels/" + PercentEncode(state->channelUrl) +
-                "/messages?limit=" + std::to_string(state->limit) +
-                "&reverse=" + (state->reverse ? "true" : "false") + "&type=" + FilterName(state->type);
-    if (state->oldestId) call.path += "&before_id=" + std::to_string(*state->oldestId);
+    HttpCall call = remote::Call(HttpMethod::Get, "");
+    call.url = "/v1/channels/" + PercentEncode(state->channelUrl) +
+               "/messages?limit=" + std::to_string(state->limit) +
+               "&reverse=" + (state->reverse ? "true" : "false") + "&type=" + FilterName(state->type);
+    if (state->oldestId) call.url += "&before_id=" + std::to_string(*state->oldestId);
     state->loading = true;
     auto page = co_await ListCall(core, std::move(call));
     state->loading = false;

@@ -143,22 +143,19 @@ void ChatCore::Dispatch(const std::string& kind, const std::string& channelUrl, 
 namespace {
 
 remote::HttpCall PollCall(const std::string& key, std::optional<int64_t> since, CancellationToken cancel) {
-    remote::HttpCall call;
-    call.path = "/v1/events?wait=20";
-    if (since) call.path += "&since=" + std::to_string(*since);
+    remote::HttpCall call = remote::Call(net::HttpMethod::Get, "/v1/events?wait=20");
+    if (since) call.url += "&since=" + std::to_string(*since);
     call.headers.emplace_back("Session-Key", key);
     call.timeoutSeconds = 30;
-    call.longPoll = true;
+    call.countsAsExternalWork = false;  // a long-poll stays open
     call.cancel = std::move(cancel);
     return call;
 }
 
 remote::HttpCall ConnectAgainCall(const std::string& user, CancellationToken cancel) {
-    remote::HttpCall call;
-    call.method = "POST";
-    call.path = "/v1/connect";
-    call.body = nlohmann::json{{"userId", user}}.dump();
-    call.longPoll = true;
+    remote::HttpCall call =
+        remote::JsonCall(net::HttpMethod::Post, "/v1/connect", nlohmann::json{{"userId", user}}.dump());
+    call.countsAsExternalWork = false;
     call.cancel = std::move(cancel);
     return call;
 }

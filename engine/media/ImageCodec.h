@@ -27,7 +27,10 @@ Result<Texture> DecodeImage(std::string_view bytes);
 // Reads and decodes a picture file anywhere on the device (a camera or gallery pick).
 Result<Texture> LoadImageFile(const std::filesystem::path& path);
 
+// PNG is written in one pass, fast (deflate level 1, SUB filter): the file is a standard PNG.
 Result<std::vector<std::uint8_t>> EncodePng(const Texture& texture);
+// The same from straight-alpha RGBA8 rows without padding.
+Result<std::vector<std::uint8_t>> EncodePng(const std::uint8_t* rgba, int width, int height);
 // quality 1..100 (clamped); JPEG has no alpha: the colour is kept and alpha dropped.
 Result<std::vector<std::uint8_t>> EncodeJpeg(const Texture& texture, int quality);
 

@@ -72,7 +72,6 @@ struct Transfer {
 
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
-    curl_mime* mime = nullptr;
     std::string encodedForm;
     std::string body;
     HttpHeaders answerHeaders;
@@ -81,7 +80,6 @@ struct Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (mime) curl_mime_free(mime);
         if (headerList) curl_slist_free_all(headerList);
         if (easy) curl_easy_cleanup(easy);
     }
@@ -172,6 +170,8 @@ std::optional<std::string> CurlHttpClient::Core::Setup(Transfer& t) {
     if (!t.easy) return "could not create a transfer";
     CURL* e = t.easy;
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    // The path is sent as given: "." and ".." segments are not collapsed into another path.
+    curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -202,37 +202,25 @@ std::optional<std::string> CurlHttpClient::Core::Setup(Transfer& t) {
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
             [[fallthrough]];
         case HttpMethod::Post:
-            if (r.form && r.form->encoding == FormEncoding::Multipart) {
-                t.mime = curl_mime_init(e);
-                for (const auto& p : r.form->parts) {
-                    curl_mimepart* part = curl_mime_addpart(t.mime);
-                    curl_mime_name(part, p.name.c_str());
-                    curl_mime_data(part, p.data.data(), p.data.size());
-                    if (p.fileName) {
-                        curl_mime_filename(part, p.fileName->c_str());
-                        curl_mime_type(
-                            part, p.contentType.empty() ? "application/octet-stream" : p.contentType.c_str());
-                    } else if (!p.contentType.empty()) {
-                        curl_mime_type(part, p.contentType.c_str());
-                    }
-                }
-                curl_easy_setopt(e, CURLOPT_MIMEPOST, t.mime);
-            } else {
-                if (r.form) {
+            if (r.form) {
+                if (r.form->encoding == FormEncoding::UrlEncoded) {
                     for (const auto& p : r.form->parts) {
                         if (p.fileName) return "a url-encoded form cannot carry files";
                     }
-                    t.encodedForm = UrlEncodeForm(r.form->parts);
-                    if (contentType.empty()) contentType = "application/x-www-form-urlencoded";
-                    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.encodedForm.data());
-                    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                                     static_cast<curl_off_t>(t.encodedForm.size()));
-                } else {
-                    static const char empty = 0;
-                    const void* data = r.body.empty() ? static_cast<const void*>(&empty) : r.body.data();
-                    curl_easy_setopt(e, CURLOPT_POSTFIELDS, data);
-                    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
                 }
+                EncodedForm encoded = EncodeForm(*r.form);
+                t.encodedForm = std::move(encoded.body);
+                // A multipart body is read by its boundary, which only its own content type names.
+                if (contentType.empty() || r.form->encoding == FormEncoding::Multipart)
+                    contentType = std::move(encoded.contentType);
+                curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.encodedForm.data());
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                                 static_cast<curl_off_t>(t.encodedForm.size()));
+            } else {
+                static const char empty = 0;
+                const void* data = r.body.empty() ? static_cast<const void*>(&empty) : r.body.data();
+                curl_easy_setopt(e, CURLOPT_POSTFIELDS, data);
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
             }
             break;
     }
@@ -297,7 +285,7 @@ void CurlHttpClient::Core::Complete(CURL* easy, CURLcode code) {
                 break;
         }
         if (t->request.wantHeaders) r.headers = std::move(t->answerHeaders);
-        HttpClient::DecodePicture(t->request, r);
+        HttpClient::DecodeAnswer(t->request, r);
     } else {
         r.outcome = HttpOutcome::NetworkFailure;
         r.failure = t->tooLarge ? HttpFailure::TooLarge : FailureOf(code);

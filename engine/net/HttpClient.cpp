@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/media/ImageCodec.h"
+#include "engine/media/Texture.h"
 #include "engine/net/CurlHttpClient.h"
 
 namespace engine::net {
@@ -23,14 +24,14 @@ std::mutex& DecoderMutex() {
     static std::mutex m;
     return m;
 }
-// PNG and JPEG by content, into an engine::media::Texture.
-std::any DecodeWithMedia(const std::vector<uint8_t>& bytes, std::string& error) {
-    Result<media::Texture> decoded = media::DecodeImage(std::span<const uint8_t>(bytes));
+// PNG and JPEG by content.
+std::shared_ptr<const media::Texture> DecodeWithMedia(const std::vector<uint8_t>& bytes, std::string& error) {
+    auto decoded = media::DecodeImage(std::span<const uint8_t>(bytes));
     if (!decoded.Ok()) {
         error = decoded.error;
-        return {};
+        return nullptr;
     }
-    return std::move(*decoded.value);
+    return std::make_shared<const media::Texture>(std::move(*decoded.value));
 }
 HttpClient::PictureDecoder& DecoderSlot() {
     static HttpClient::PictureDecoder decoder = DecodeWithMedia;
@@ -61,6 +62,18 @@ std::string PercentEncode(std::string_view text, bool spaceAsPlus) {
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string PathSegment(std::string_view text) {
+    std::string out;
+    for (char c : PercentEncode(text)) {
+        if (c == '.') {
+            out += "%2E";
+        } else {
+            out += c;
         }
     }
     return out;
@@ -209,13 +222,24 @@ HttpClient::PictureDecoder HttpClient::GetPictureDecoder() {
     return DecoderSlot();
 }
 
-void HttpClient::DecodePicture(const HttpRequest& request, HttpResult& result) {
-    if (request.responseKind != ResponseKind::Picture || !result.IsCompleted()) return;
-    auto decoder = GetPictureDecoder();
-    if (!decoder) return;
-    std::string error;
-    result.picture = decoder(result.bytes, error);
-    if (!result.picture.has_value()) result.pictureError = error.empty() ? "not a picture" : error;
+void HttpClient::DecodeAnswer(const HttpRequest& request, HttpResult& result) {
+    if (!result.IsCompleted()) return;
+    if (request.responseKind == ResponseKind::Picture) {
+        if (auto decoder = GetPictureDecoder()) {
+            std::string error;
+            result.picture = decoder(result.bytes, error);
+            if (!result.picture) result.pictureError = error.empty() ? "not a picture" : error;
+        }
+    }
+    if (request.decode) {
+        std::string error;
+        try {
+            result.decoded = request.decode(result, error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        result.decodeError = std::move(error);
+    }
 }
 
 std::string UrlEncodeForm(const std::vector<FormPart>& parts) {

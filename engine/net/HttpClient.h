@@ -8,6 +8,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,19 +17,36 @@
 
 namespace engine::net {
 
+// A result with its answer decoded into T on the network thread: `value` when the decoder made
+// one, else `error` (empty when the answer did not complete, or the decoder found nothing).
+template <class T>
+struct Decoded {
+    HttpResult result;
+    std::optional<T> value;
+    std::string error;
+};
+
 class HttpClient {
   public:
     static constexpr size_t kDefaultMaxBodyBytes = 64u * 1024u * 1024u;
 
-    // Turns the body of a picture download into a picture; sets `error` and returns an empty
-    // value when the bytes are not one. Called off the UI thread: it must only read its input.
-    // The default decodes PNG and JPEG by content into an engine::media::Texture.
-    using PictureDecoder = std::function<std::any(const std::vector<uint8_t>& bytes, std::string& error)>;
+    // Turns the body of a picture download into a picture; sets `error` and returns nothing
+    // when the bytes are not one. Called off the UI thread: it must only read its input.
+    // The default decodes PNG and JPEG by content.
+    using PictureDecoder = std::function<std::shared_ptr<const media::Texture>(
+        const std::vector<uint8_t>& bytes, std::string& error)>;
 
     virtual ~HttpClient() = default;
 
     // Starts the request. Call on the UI thread; the task completes there.
     virtual Task<HttpResult> Send(HttpRequest request) = 0;
+
+    // Sends `request` with `decode` run on the network thread once the answer has completed; the
+    // task completes on the UI thread with the finished value.
+    template <class T>
+    Task<Decoded<T>> SendDecoded(
+        HttpRequest request,
+        std::function<std::optional<T>(const HttpResult& result, std::string& error)> decode);
 
     // Body size limit for requests that set none.
     void SetMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
@@ -57,8 +75,9 @@ class HttpClient {
     static PictureDecoder GetPictureDecoder();
 
   protected:
-    // Fills in HttpResult::picture for picture downloads that completed.
-    static void DecodePicture(const HttpRequest& request, HttpResult& result);
+    // Decodes a completed answer as its request asks: the picture of a picture download, then
+    // the request's own `decode`. The real client calls it on its network thread.
+    static void DecodeAnswer(const HttpRequest& request, HttpResult& result);
 
   private:
     size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
@@ -66,9 +85,36 @@ class HttpClient {
 
 // "application/x-www-form-urlencoded" text of the form's fields (names and values escaped).
 std::string UrlEncodeForm(const std::vector<FormPart>& parts);
+// A form's body exactly as it is sent, with its content type (a multipart one names its boundary).
+struct EncodedForm {
+    std::string contentType;
+    std::string body;
+};
+EncodedForm EncodeForm(const HttpForm& form);
 // Writes every byte other than ASCII letters, digits and "-._~" as %XX (one URL path segment or
 // query value); forms write spaces as "+" instead.
 std::string PercentEncode(std::string_view text, bool spaceAsPlus = false);
+// `text` as exactly one URL path segment: PercentEncode, and every dot as %2E too, so that a
+// segment "." or ".." names no other path.
+std::string PathSegment(std::string_view text);
 std::vector<uint8_t> ToBytes(std::string_view text);
+
+template <class T>
+Task<Decoded<T>> HttpClient::SendDecoded(
+    HttpRequest request,
+    std::function<std::optional<T>(const HttpResult& result, std::string& error)> decode) {
+    request.decode = [decode](const HttpResult& result, std::string& error) -> std::any {
+        std::optional<T> value = decode(result, error);
+        if (!value) return {};
+        return std::move(*value);
+    };
+    auto result = co_await Send(std::move(request));
+    Decoded<T> out;
+    out.result = std::move(result);
+    if (auto* value = std::any_cast<T>(&out.result.decoded)) out.value = std::move(*value);
+    out.result.decoded.reset();
+    out.error = out.result.decodeError;
+    co_return out;
+}
 
 }  // namespace engine::net

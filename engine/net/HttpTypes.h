@@ -4,6 +4,8 @@
 #include <any>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,13 @@
 
 #include "engine/core/Task.h"
 
+namespace engine::media {
+class Texture;
+}
+
 namespace engine::net {
+
+struct HttpResult;
 
 enum class HttpMethod { Get, Post, Put, Delete };
 
@@ -75,6 +83,11 @@ struct HttpRequest {
     // Whether test loops wait for this request (off for long-polls that stay open).
     bool countsAsExternalWork = true;
     CancellationToken cancel;  // cancelling aborts the request in flight
+    // How a completed answer is turned into its finished value (a record, say): run on the
+    // network thread before the result goes to the UI thread, its value arrives in
+    // HttpResult::decoded, its error text in HttpResult::decodeError. It must only read the
+    // result it is given. See SendDecoded() for the typed form.
+    std::function<std::any(const HttpResult& result, std::string& error)> decode;
 };
 
 enum class HttpOutcome {
@@ -101,10 +114,13 @@ struct HttpResult {
     std::string error;  // the transport's error text ("HTTP/1.1 404 Not Found" for an HTTP error)
     std::string text;
     std::vector<uint8_t> bytes;
-    // The decoded picture of a completed ResponseKind::Picture download, of whatever type the
-    // installed decoder makes; empty when there is no decoder or decoding failed (see pictureError).
-    std::any picture;
+    // The picture of a completed ResponseKind::Picture download, decoded once on the network
+    // thread; empty when there is no decoder or the bytes are not a picture (see pictureError).
+    std::shared_ptr<const media::Texture> picture;
     std::string pictureError;
+    // What the request's `decode` made of a completed answer (empty without one; see decodeError).
+    std::any decoded;
+    std::string decodeError;
     HttpHeaders headers;       // the final answer's headers, when asked for
     int64_t elapsedMs = 0;     // time from sending to the last byte
     std::string effectiveUrl;  // after redirects

@@ -40,7 +40,7 @@ Task<HttpResult> ScriptedHttpClient::Send(HttpRequest request) {
                                                              MethodName(request.method) + " " + request.url);
     int delayMs = answer ? answer->delayMs : 0;
     ShapeBody(request, request.maxBodyBytes ? request.maxBodyBytes : MaxBodyBytes(), result);
-    DecodePicture(request, result);
+    DecodeAnswer(request, result);
     CancellationToken token = request.cancel;
     if (token.IsCancellationRequested())
         co_return HttpResult::Failure(HttpFailure::Aborted, "Request aborted");

@@ -75,27 +75,24 @@ std::string ReplyError(const remote::HttpReply& reply) {
     return message;
 }
 
-remote::HttpCall JsonCall(std::string method, std::string path, const nlohmann::ordered_json& body) {
-    remote::HttpCall c;
-    c.method = std::move(method);
-    c.path = std::move(path);
-    c.body = body.dump();
-    return c;
+remote::HttpCall JsonCall(net::HttpMethod method, std::string path, const nlohmann::ordered_json& body) {
+    return remote::JsonCall(method, std::move(path), body.dump());
 }
 
 remote::HttpCall SubscribeCall(const std::string& appId, bool enabled) {
-    return JsonCall("POST", "/api/v1/players", {{"app_id", appId}, {"enabled", enabled}});
+    return JsonCall(net::HttpMethod::Post, "/api/v1/players", {{"app_id", appId}, {"enabled", enabled}});
 }
 
 remote::HttpCall DeviceCall(const std::string& id, const nlohmann::ordered_json& body) {
-    return JsonCall("PUT", "/api/v1/players/" + id, body);
+    return JsonCall(net::HttpMethod::Put, "/api/v1/players/" + id, body);
 }
 
 remote::HttpCall PollCall(const std::string& id, int64_t cursor, CancellationToken cancel) {
-    remote::HttpCall call;
-    call.path = "/api/v1/players/" + id + "/notifications?wait=20&since=" + std::to_string(cursor);
+    remote::HttpCall call =
+        remote::Call(net::HttpMethod::Get,
+                     "/api/v1/players/" + id + "/notifications?wait=20&since=" + std::to_string(cursor));
     call.timeoutSeconds = 30;
-    call.longPoll = true;
+    call.countsAsExternalWork = false;  // a long-poll stays open
     call.cancel = std::move(cancel);
     return call;
 }
@@ -197,7 +194,7 @@ Task<PushResult<NotificationResponse>> PostTask(std::shared_ptr<PushCore> core,
                                                 nlohmann::ordered_json request) {
     using R = PushResult<NotificationResponse>;
     request["app_id"] = core->appId;
-    auto reply = co_await core->Send(JsonCall("POST", "/api/v1/notifications", request));
+    auto reply = co_await core->Send(JsonCall(net::HttpMethod::Post, "/api/v1/notifications", request));
     if (reply.status != 200) co_return R::Failure(ReplyError(reply));
     auto body = nlohmann::ordered_json::parse(reply.body, nullptr, false);
     if (!body.is_object()) co_return R::Failure("the push service's answer is not JSON");
@@ -209,10 +206,9 @@ Task<PushResult<NotificationResponse>> PostTask(std::shared_ptr<PushCore> core,
 }
 
 Task<PushResult<bool>> CancelTask(std::shared_ptr<PushCore> core, std::string id, std::string restKey) {
-    remote::HttpCall call;
-    call.method = "DELETE";
-    call.path =
-        "/api/v1/notifications/" + net::PercentEncode(id) + "?app_id=" + net::PercentEncode(core->appId);
+    remote::HttpCall call =
+        remote::Call(net::HttpMethod::Delete, "/api/v1/notifications/" + net::PercentEncode(id) +
+                                                  "?app_id=" + net::PercentEncode(core->appId));
     call.headers.emplace_back("Authorization", "Basic " + restKey);
     auto reply = co_await core->Send(std::move(call));
     if (reply.status < 200 || reply.status >= 300) co_return PushResult<bool>::Failure(ReplyError(reply));

@@ -1,13 +1,13 @@
 #pragma once
 // The HTTP calls of the clients of the world's services (chat, push), made through
-// engine::net::HttpClient: a call names a path under the service's base address, and its answer
-// comes back as a status and a text body (status 0: no answer).
+// engine::net::HttpClient. A call is an engine::net::HttpRequest whose `url` is the path (with its
+// query) under the service's base address; its answer comes back as a status and a text body
+// (status 0: no answer).
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/net/HttpTypes.h"
 
 namespace engine::net {
 class HttpClient;
@@ -15,24 +15,15 @@ class HttpClient;
 
 namespace engine::remote {
 
-struct FilePart {
-    std::string name;
-    std::string content;
-    std::string filename;  // empty: a text field
-    std::string contentType;
-};
+using HttpCall = net::HttpRequest;
 
-struct HttpCall {
-    std::string method = "GET";  // GET, POST, PUT, DELETE
-    std::string path;            // with its query, relative to the base address
-    std::string body;
-    std::string contentType = "application/json";
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::vector<FilePart> parts;  // a multipart POST when not empty
-    double timeoutSeconds = 30;
-    bool longPoll = false;  // not counted as outside work by test loops
-    CancellationToken cancel;
-};
+// A call to the service never waits longer than this unless it sets its own time-out.
+constexpr double kCallTimeoutSeconds = 30;
+
+// A call without a body.
+HttpCall Call(net::HttpMethod method, std::string path);
+// A call whose body is the JSON text `json`.
+HttpCall JsonCall(net::HttpMethod method, std::string path, std::string json);
 
 struct HttpReply {
     int status = 0;  // 0: no answer (refused, reset, timed out, cancelled)
@@ -42,9 +33,8 @@ struct HttpReply {
     bool Answered() const { return status != 0; }
 };
 
-// Percent-encodes a query or path value.
-
-// Sends `call` to `baseUrl` + its path. Call on the UI thread; the task completes there.
+// Sends `call` to `baseUrl` + its path, its answer read as text. Call on the UI thread; the task
+// completes there.
 Task<HttpReply> Send(std::shared_ptr<net::HttpClient> client, std::string baseUrl, HttpCall call);
 
 }  // namespace engine::remote

@@ -10,21 +10,31 @@
 
 namespace engine::render {
 
-Surface Draw(Scene& scene, float scale) {
+namespace {
+
+// One renderer per thread, kept warm between pictures: its surface and lists are reused, so a
+// picture costs its drawing only.
+const Surface& DrawWarm(Scene& scene, float scale) {
+    thread_local Renderer renderer(scale);
     LayoutRebuilder::RebuildAll();
-    Renderer renderer(scale);
+    renderer.SetScale(scale);
     return renderer.Draw(scene);
 }
 
+}  // namespace
+
+Surface Draw(Scene& scene, float scale) { return DrawWarm(scene, scale); }
+
 media::Texture DrawTexture(Scene& scene, float scale) {
-    Surface s = Draw(scene, scale);
-    return media::Texture(s.width(), s.height(), std::move(s.pixels()));
+    const Surface& s = DrawWarm(scene, scale);
+    return media::Texture(s.width(), s.height(), s.pixels());
 }
 
 SaveResult SavePng(Scene& scene, const std::string& path, float scale) {
     if (path.empty()) return {false, "no path given"};
     if (!(scale > 0) || scale > 4) return {false, "scale must be above 0 and at most 4"};
-    auto png = media::EncodePng(DrawTexture(scene, scale));
+    const Surface& s = DrawWarm(scene, scale);
+    auto png = media::EncodePng(s.pixels().data(), s.width(), s.height());
     if (!png.Ok()) return {false, png.error};
     std::string error = AtomicFile::Write(
         path, std::string_view(reinterpret_cast<const char*>(png.value->data()), png.value->size()));

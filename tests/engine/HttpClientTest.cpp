@@ -298,14 +298,47 @@ TEST_F(HttpClientTest, PictureDownloadsKeepTheBytesAndDecodeThePicture) {
 
     ASSERT_TRUE(pic.IsCompleted());
     EXPECT_EQ(std::string(pic.bytes.begin(), pic.bytes.end()), server->picture);
-    auto* texture = std::any_cast<media::Texture>(&pic.picture);
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->Width(), 2);
-    EXPECT_EQ(texture->Height(), 3);
+    ASSERT_NE(pic.picture, nullptr);
+    EXPECT_EQ(pic.picture->Width(), 2);
+    EXPECT_EQ(pic.picture->Height(), 3);
     EXPECT_TRUE(html.IsCompleted());
-    EXPECT_FALSE(html.picture.has_value());
+    EXPECT_FALSE(html.picture);
     EXPECT_FALSE(html.pictureError.empty());
     EXPECT_FALSE(html.bytes.empty());
+}
+
+TEST_F(HttpClientTest, AnswerIsDecodedOnTheNetworkThreadAndArrivesFinished) {
+    struct Case {
+        const char* path;
+        bool value;
+    };
+    for (auto [path, value] : {Case{"/picture", true}, Case{"/html", false}}) {
+        SCOPED_TRACE(path);
+        auto ui = std::this_thread::get_id();
+        auto decodedOn = std::make_shared<std::thread::id>();
+        HttpRequest request;
+        request.url = server->Url(path);
+        request.responseKind = ResponseKind::Bytes;
+        auto task = client->SendDecoded<size_t>(
+            std::move(request),
+            [decodedOn](const HttpResult& r, std::string& error) -> std::optional<size_t> {
+                *decodedOn = std::this_thread::get_id();
+                if (r.bytes.empty() || r.bytes[0] != 0x89) {
+                    error = "not a PNG";
+                    return std::nullopt;
+                }
+                return r.bytes.size();
+            });
+        ASSERT_TRUE(RunUntil([&] { return task.IsDone(); }, 10));
+        const auto& done = task.Result();
+        EXPECT_NE(*decodedOn, ui);
+        EXPECT_EQ(done.value.has_value(), value);
+        EXPECT_EQ(done.error.empty(), value);
+        if (value) {
+            EXPECT_EQ(*done.value, server->picture.size());
+        }
+        EXPECT_FALSE(done.result.decoded.has_value());
+    }
 }
 
 Task<void> CollectOnUiThread(Task<HttpResult> task, std::vector<std::string>* texts, int* offThread) {

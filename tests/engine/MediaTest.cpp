@@ -55,6 +55,32 @@ TEST(Media, APngStoredUnderAJpegNameDecodesByItsContent) {
     fs::remove_all(pattern);
 }
 
+TEST(Media, ScreenPngsDecodeBackToTheirExactPixels) {
+    // Noise (the filter's worst case) at an odd width, and a flat full-size screen with a band of
+    // another colour, which the fast settings must still shrink to a few kilobytes.
+    Texture noise(257, 31);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& b : noise.Pixels())
+        b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    Texture screen(1080, 2340, 0xF7F3EEFFu);
+    for (int y = 400; y < 700; ++y)
+        for (int x = 0; x < 1080; ++x) screen.SetPixel(x, y, 0x2D6CDFFFu);
+    for (const Texture* t : {&noise, &screen}) {
+        auto png = EncodePng(t->Pixels().data(), t->Width(), t->Height());
+        ASSERT_TRUE(png.Ok()) << png.error;
+        auto back = DecodeImage(Span(*png.value));
+        ASSERT_TRUE(back.Ok()) << back.error;
+        EXPECT_EQ(back.value->Width(), t->Width());
+        EXPECT_EQ(back.value->Height(), t->Height());
+        EXPECT_TRUE(back.value->Pixels() == t->Pixels());
+        if (t == &screen) {
+            EXPECT_LT(png.value->size(), 64u * 1024);
+        }
+    }
+    EXPECT_FALSE(EncodePng(nullptr, 4, 4).Ok());
+    EXPECT_FALSE(EncodePng(noise.Pixels().data(), 0, 4).Ok());
+}
+
 TEST(Media, JpegAtQuality75RoundTripsWithinTolerance) {
     Texture original = Gradient(64, 48);
     auto jpeg = EncodeJpeg(original, 75);

@@ -6,6 +6,7 @@
 #include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/daily/DailyPollManager.h"
 #include "app/home/UIManager.h"
 #include "engine/net/ScriptedHttpClient.h"
 
@@ -84,6 +85,9 @@ TEST_F(RestClient, EveryOperationSendsItsVerbPathAndBody) {
         {[&] { api->SearchRelationByCode("AB12CD"); }, HttpMethod::Get, "/relation/search/AB12CD", nullptr},
         {[&] { api->SearchRelationByCode("a/b?c d"); }, HttpMethod::Get, "/relation/search/a%2Fb%3Fc%20d",
          nullptr},
+        // Dots too, or "." and ".." would name another path.
+        {[&] { api->SearchRelationByCode("."); }, HttpMethod::Get, "/relation/search/%2E", nullptr},
+        {[&] { api->SearchRelationByCode(".."); }, HttpMethod::Get, "/relation/search/%2E%2E", nullptr},
         {[&] { api->UpdateRelation(relation); }, HttpMethod::Post, "/relation/put/12", nullptr},
         {[&] { api->GetPacks(); }, HttpMethod::Get, "/game/get/all", nullptr},
         {[&] { api->GetSubCategory(); }, HttpMethod::Get, "/subcategory/get/all", nullptr},
@@ -171,11 +175,17 @@ TEST_F(RestClient, BodiesLeaveOutDatesAndCopyOnlyTheHistoryFieldsTheyShould) {
 TEST_F(RestClient, BonusAnswersCarryTheSignedInUser) {
     GameData::myUser = VelmorClass::User{};
     GameData::myUser->id = 55;
-    DailyPollManager::AnswerOpenPoll ans;
-    ans.user = 999;
-    api->AnswerOpenPoll(ans);
-    EXPECT_EQ(ans.user, 55);
-    EXPECT_NE(Body().find(R"("user":55)"), std::string::npos);
+    for (bool update : {false, true}) {
+        DailyPollManager::AnswerOpenPoll ans;
+        ans.user = 999;
+        if (update) {
+            api->UpdateOpenPoll(ans);
+        } else {
+            api->AnswerOpenPoll(ans);
+        }
+        EXPECT_EQ(ans.user, 55);
+        EXPECT_NE(Body().find(R"("user":55)"), std::string::npos) << Last().url;
+    }
 }
 
 TEST_F(RestClient, CountersAndTheSingleInstance) {
@@ -211,54 +221,4 @@ TEST_F(RestClient, ResultsComeBackAsTheTransportMadeThem) {
     EXPECT_FALSE(none.Result().Payload);
     EXPECT_EQ(missing.Result().ResponseCode, 404);
     EXPECT_EQ(failed.Result().ResponseCode, 599);
-}
-
-TEST_F(RestClient, PollCardGoesToAnExistingChatAtOnce) {
-    GameData::myPartner = VelmorClass::User{};
-    auto& chatObj = engine::SceneObject::Create("Chat");
-    auto& chat = chatObj.AddComponent<ChatManager>();
-    api->SendJsonToChat(3, "Poll", "DAILY POLL", "bonus?", "question?", "yes", "no", 1, 2, "b1", "b2",
-                        "2026-03-02 23:59:59", "{}");
-    ASSERT_EQ(chat.outbox.size(), 1u);
-    EXPECT_EQ(
-        chat.outbox[0],
-        R"({"senderId":3,"type":"Poll","title":"DAILY POLL","bonusTitle":"bonus?","body":"question?",)"
-        R"("endDate":"2026-03-02 23:59:59","myAnswer":"yes","myAnswerIndex":1,"partnerAnswer":"no",)"
-        R"("partnerAnswerIndex":2,"myBonus":"b1","partnerBonus":"b2","topicType":"","topicTitle":"",)"
-        R"("toDayPoleJson":"{}","iDid":false,"partnerDid":false,"topicId":0,"myGameAnswer":0,"partnerGameAnswer":0})");
-    EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::Chat));
-    EXPECT_EQ(api->requestCounter, 1);
-}
-
-TEST_F(RestClient, GameCardCreatesTheChatPageWhenNeeded) {
-    GameData::myPartner = VelmorClass::User{};
-    GameData::myUser = VelmorClass::User{};
-    GameData::myUser->data = VelmorClass::UserData{};
-    GameData::myUser->data->partnerId = 2;
-    auto& shell = engine::SceneObject::Create("Shell");
-    shell.AddComponent<UIManager>();
-    MainManager::TopicData topic;
-    topic.id = 7;
-    topic.type = "Quiz";
-    api->SendGameToChat(3, "Game", topic, "Quiz title", true, false, 7, 4, 0);
-    ASSERT_TRUE(ChatManager::Instance);
-    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::Chat), "Dont");
-    ASSERT_EQ(ChatManager::Instance->outbox.size(), 1u);
-    auto card = engine::json::FromPlainJson<MainManager::ChatShareData>(ChatManager::Instance->outbox[0]);
-    ASSERT_TRUE(card.value);
-    EXPECT_EQ(card.value->title, "");
-    EXPECT_EQ(card.value->topicTitle, "Quiz title");
-    EXPECT_EQ(
-        card.value->body,
-        R"({"id":7,"title_loc":[],"text_loc":[],"category":"","icon":"","topicColor":"","type":"Quiz","topic":""})");
-    EXPECT_EQ(card.value->myGameAnswer, 4);
-}
-
-TEST_F(RestClient, CardWithoutPartnerOpensPairingAndIsNotSent) {
-    auto& shell = engine::SceneObject::Create("Shell");
-    shell.AddComponent<UIManager>();
-    auto& landing = shell.AddComponent<LandingManager>();
-    api->SendJsonToChat(3, "Poll", "DAILY POLL", "", "", "", "", 0, 0, "", "", "", "");
-    EXPECT_FALSE(ChatManager::Instance);
-    EXPECT_TRUE(landing.pairingPageOpen);
 }

@@ -39,9 +39,9 @@ class ConnectionLoop : public AppCoreTest {
         auto cb = attempts[i].answer;
         engine::MainThread::Post([cb] { cb(std::nullopt); });
     }
-    void Succeed(size_t i) {
+    void Succeed(size_t i, std::string profileUrl = "http://pic") {
         auto cb = attempts[i].answer;
-        engine::MainThread::Post([cb] { cb(LandingManager::ChatUser{"42", "Ana", "http://pic"}); });
+        engine::MainThread::Post([cb, profileUrl] { cb(LandingManager::ChatUser{"42", "Ana", profileUrl}); });
     }
     std::vector<double> Times() const {
         std::vector<double> out;
@@ -145,6 +145,48 @@ TEST_F(ConnectionLoop, NewRunSupersedesTheOldOne) {
     EXPECT_EQ(landing->restoresStarted, 1);
     EXPECT_EQ(landing->lastRestoredChatUser, "77");
     EXPECT_EQ(attempts.size(), 2u);
+}
+
+TEST_F(ConnectionLoop, RestoreGetsTheCallersFlagsAndReUploadsOnlyAfterAFirstAttemptWithoutPicture) {
+    struct Case {
+        int succeedingAttempt;  // 0: every attempt fails
+        const char* profileUrl;
+        bool fromSettings, fromLogin;
+        const char* chatUser;
+        bool reUpload;
+    };
+    const Case cases[] = {
+        {1, "", false, true, "77", true},   {1, "http://pic", false, true, "77", false},
+        {2, "", true, false, "77", false},  {1, "", true, false, "77", true},
+        {0, "", true, true, "0000", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.succeedingAttempt << " '" << c.profileUrl << "'");
+        TearDown();
+        SetUp();
+        autoFail = false;
+        Start(R"({"sendBirdAttempts":2})");
+        engine::Prefs::DeleteKey(PrefKeys::HasBeenCreatedProfile);
+        ASSERT_TRUE(RunUntil([&] { return assets->isLoaded; }));
+        assets->GetSendBirdUser("77", c.fromSettings, c.fromLogin);
+        ASSERT_TRUE(RunUntil([&] { return attempts.size() == 1; }));
+        if (c.succeedingAttempt == 1) {
+            Succeed(0, c.profileUrl);
+        } else {
+            Fail(0);
+            ASSERT_TRUE(RunUntil([&] { return attempts.size() == 2; }, 7));
+            if (c.succeedingAttempt == 2) {
+                Succeed(1, c.profileUrl);
+            } else {
+                Fail(1);
+            }
+        }
+        ASSERT_TRUE(RunUntil([&] { return landing->restoresStarted == 1; }));
+        EXPECT_EQ(landing->lastRestoredChatUser, c.chatUser);
+        EXPECT_EQ(landing->lastRestoreFromSettings, c.fromSettings);
+        EXPECT_EQ(landing->lastRestoreFromLogin, c.fromLogin);
+        EXPECT_EQ(landing->lastRestoreReUploadPic, c.reUpload);
+    }
 }
 
 TEST_F(ConnectionLoop, NoStoredAccountLoadsWithoutConnecting) {

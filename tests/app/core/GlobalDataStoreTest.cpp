@@ -62,15 +62,33 @@ TEST(StoreLookups, TranslationsOfTheFirstQuestionWin) {
     first.English = "one";
     second.English = "two";
     second.French = "deux";
-    auto dict = GlobalDataStore::TranslationsToDictionary(std::vector{first, second});
+    auto dict = GlobalDataStore::TranslationsToDictionary(VelmorClass::Questions{first, second});
     EXPECT_EQ(dict.size(), 8u);
     EXPECT_EQ(dict["English"], "one");
     EXPECT_EQ(dict["French"], "");
-    EXPECT_TRUE(
-        GlobalDataStore::TranslationsToDictionary(std::vector<VelmorClass::QuestionContent>{}).empty());
+    EXPECT_TRUE(GlobalDataStore::TranslationsToDictionary(VelmorClass::Questions{}).empty());
     engine::LogCapture log;
     EXPECT_TRUE(GlobalDataStore::TranslationsToDictionary(std::nullopt).empty());
     EXPECT_EQ(log.Count("Content is null!! can't get the translation", engine::LogLevel::Error), 1);
+}
+
+TEST(StoreLookups, NullQuestionIsSkippedWithAWarning) {
+    // As the service sends it: a null first question before a real one.
+    auto game = engine::json::FromJson<VelmorClass::Vl_Game>(
+        R"({"id":7,"content":[null,{"English":"two","French":"deux"},null]})");
+    ASSERT_TRUE(game.value && game.value->content);
+    engine::LogCapture log;
+    auto dict = GlobalDataStore::TranslationsToDictionary(game.value->content);
+    EXPECT_EQ(dict.size(), 8u);
+    EXPECT_EQ(dict["English"], "two");
+    EXPECT_EQ(dict["French"], "deux");
+    EXPECT_EQ(dict["German"], "");
+    EXPECT_EQ(log.Count("Content some langs is null!! can't get the translation", engine::LogLevel::Warning),
+              2);
+    // Only null entries: no language at all rather than eight blank ones.
+    EXPECT_TRUE(GlobalDataStore::TranslationsToDictionary(VelmorClass::Questions{std::nullopt}).empty());
+    // The null entries are kept when the game is written back.
+    EXPECT_NE(engine::json::ToJson(*game.value).find(R"("content":[null,)"), std::string::npos);
 }
 
 TEST(StoreLookups, GameTypesFromServiceNumbers) {
@@ -141,34 +159,23 @@ TEST_F(Store, MalformedStartListStartsAFreshOne) {
 
 TEST_F(Store, ResetKeepsOwnPhotoAndAnswerIndexes) {
     auto& store = Build();
+    auto own = std::make_shared<engine::media::Sprite>();
+    store.SetClientProfilePhoto(own);
+    store.SetPartnerProfilePhoto(std::make_shared<engine::media::Sprite>());
     store.clientName = "A";
+    store.partnerName = "B";
     store.myAnswerIndex = 2;
+    store.myPartnerAnswerIndex = 3;
     store.myBoniusAnswer = "b";
-    store.iAnswerQuiz = true;
+    store.iAnswerQuiz = store.partnerAnswerQuiz = true;
     store.ResetAllData();
+    EXPECT_EQ(store.GetClientProfilePhoto(), own);
+    EXPECT_FALSE(store.GetPartnerProfilePhoto());
     EXPECT_EQ(store.clientName, "");
+    EXPECT_EQ(store.partnerName, "");
     EXPECT_EQ(store.myBoniusAnswer, "");
     EXPECT_EQ(store.myAnswerIndex, 2);
+    EXPECT_EQ(store.myPartnerAnswerIndex, 3);
     EXPECT_FALSE(store.iAnswerQuiz);
-}
-
-TEST_F(Store, PartnerAvatarPrefersThePhotoFileUnlessThePartnerRemovedIt) {
-    auto& store = Build();
-    auto& avatarObj = engine::SceneObject::Create("Avatar");
-    auto& avatar = avatarObj.AddComponent<ProfileUI>();
-    avatar.isPartner = true;
-    GameData::myPartner = VelmorClass::User{};
-    GameData::myPartner->name = "Bo";
-    GameData::myPartner->data = VelmorClass::UserData{};
-    auto png = engine::media::EncodePng(engine::media::Texture(4, 3, 0x00ff00ffu));
-    ASSERT_TRUE(engine::DataFolder::Write("/partnerPic.jpeg", *png.value));
-    avatar.Resign();
-    ASSERT_TRUE(avatar.shownPicture);
-    EXPECT_EQ(avatar.shownPicture->texture->Width(), 4);
-    EXPECT_EQ(store.partnerProfilesUI.size(), 1u);
-    GameData::myPartner->data->deleteMyProfileImage = true;
-    store.ResignAllPartnerProfilePic();
-    EXPECT_FALSE(avatar.shownPicture);
-    EXPECT_EQ(avatar.shownLetter, "B");
-    EXPECT_EQ(store.partnerProfilesUI.size(), 1u);
+    EXPECT_FALSE(store.partnerAnswerQuiz);
 }

@@ -1,13 +1,16 @@
 // The transport's result table against a loopback server.
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <span>
 #include <thread>
 
 #include "AppCoreTest.h"
 #include "app/core/HttpUtility.h"
 #include "app/core/VelmorClass.h"
 #include "engine/media/ImageCodec.h"
+#include "engine/net/ScriptedHttpClient.h"
 
 namespace {
 
@@ -65,6 +68,17 @@ class Transport : public AppCoreTest {
             res.set_content(ok ? R"({"id":1})" : "bad form", "application/json");
         });
         server_.Delete("/thing", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+        server_.Put("/put", [](const httplib::Request& req, httplib::Response& res) {
+            std::string id = req.body == "{\"id\":9}" ? "9" : "0";
+            res.set_content(R"({"id":)" + id + R"(,"code":")" + req.get_header_value("X-Code") + "\"}",
+                            "application/json");
+        });
+        server_.Get(R"(/dots/(.*))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.path, "text/plain");
+        });
+        server_.Get("/echo", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("collapsed", "text/plain");
+        });
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -176,6 +190,126 @@ TEST_F(Transport, PictureDownloadsAndThePlaceholderRule) {
         EXPECT_FALSE(got.Bytes.empty());
         EXPECT_EQ(got.Message, c.code == 598 ? "Invalid texture" : "");
     }
+}
+
+TEST_F(Transport, PutSendsItsBodyAndEveryHeaderUnchanged) {
+    auto request =
+        HttpUtility::GeneratePutRequest("u", {}, std::map<std::string, std::string>{{"A", "1"}, {"B", " "}});
+    EXPECT_EQ(request.method, engine::net::HttpMethod::Put);
+    EXPECT_EQ(request.timeoutSeconds, 0);
+    EXPECT_EQ(request.headers.size(), 2u);
+    auto put = Await(HttpUtility::PutAsync<VelmorClass::Relation>(
+        Url("/put"), engine::net::ToBytes(R"({"id":9})"),
+        std::map<std::string, std::string>{
+            {"Content-Type", "application/json"}, {"X-Code", "AB12"}, {"X-Blank", " "}}));
+    EXPECT_TRUE(put.Success);
+    EXPECT_EQ(put.ResponseCode, 200);
+    ASSERT_TRUE(put.Payload);
+    EXPECT_EQ(put.Payload->id, 9);
+    ASSERT_TRUE(put.Payload->code);
+    EXPECT_EQ(*put.Payload->code, "AB12");
+}
+
+TEST_F(Transport, PathsAreSentAsGiven) {
+    auto got = Await(engine::net::HttpClient::Default()->Get(Url("/dots/../echo")));
+    EXPECT_EQ(got.BodyText(), "/dots/../echo");
+}
+
+namespace {
+
+class Host : public engine::Behaviour {};
+
+engine::Routine WaitForPicture(
+    std::string url, std::shared_ptr<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>> out,
+    std::shared_ptr<int> width) {
+    auto download = HttpUtility::GetTexture(url, std::nullopt, false, false, nullptr, out);
+    co_await std::move(download);
+    if (out->Current && out->Current->Texture) *width = out->Current->Texture->Width();
+}
+
+}  // namespace
+
+TEST_F(Transport, PictureRoutineHandsTheResultToItsCallbackAndToTheWaitingRoutine) {
+    auto& host = engine::SceneObject::Create("Host").AddComponent<Host>();
+    auto out = std::make_shared<TaskExtensions::Outcome<HttpResponse<engine::media::Texture>>>();
+    auto width = std::make_shared<int>(0);
+    host.StartRoutine(WaitForPicture(Url("/pic/photo.png"), out, width));
+    int calledWith = 0;
+    host.StartRoutine(HttpUtility::GetTexture(
+        Url("/pic/photo.png"), std::nullopt, false, false,
+        [&](HttpResponse<engine::media::Texture> r) { calledWith = r.Texture ? r.Texture->Height() : -1; }));
+    ASSERT_TRUE(RunUntil([&] { return *width != 0 && calledWith != 0; }, 30));
+    EXPECT_EQ(*width, 16);
+    EXPECT_EQ(calledWith, 12);
+    EXPECT_TRUE(out->Current->Success);
+}
+
+TEST(TransportResults, NotModifiedIsNoSuccessButItsBodyIsStillRead) {
+    testing_support::Harness harness;
+    auto http = std::make_shared<engine::net::ScriptedHttpClient>();
+    engine::net::HttpClient::SetDefault(http);
+    http->Always(engine::net::HttpMethod::Get, "/cached",
+                 engine::net::HttpResult::Answer(304, R"({"id":3,"user1":1})"));
+    auto task = HttpUtility::GetAsync<VelmorClass::Relation>("http://h/cached");
+    ASSERT_TRUE(harness.RunUntil([&] { return task.IsDone(); }));
+    const auto& r = task.Result();
+    EXPECT_FALSE(r.Success);
+    EXPECT_EQ(r.ResponseCode, 304);
+    ASSERT_TRUE(r.Payload);
+    EXPECT_EQ(r.Payload->id, 3);
+    auto kept = HttpUtility::GetAsync("http://h/cached");
+    ASSERT_TRUE(harness.RunUntil([&] { return kept.IsDone(); }));
+    EXPECT_FALSE(kept.Result().Success);
+    EXPECT_EQ(kept.Result().ResponseCode, 304);
+    engine::net::HttpClient::SetDefault(nullptr);
+}
+
+TEST(TransportBuilders, FormTimeOutFollowsTheEncodedBody) {
+    // Raw sizes just under 100 KB; the part headers and boundaries carry the body over it.
+    struct Case {
+        size_t bytes;
+        int timeout;
+    };
+    for (auto [bytes, timeout] : {Case{102400 - 100, 80}, Case{102400 - 400, 60}}) {
+        SCOPED_TRACE(bytes);
+        HttpUtility::Form form{
+            {"photo", HttpUtility::FilePOSTInfo("me.jpg", std::vector<uint8_t>(bytes, 'x'), "")}};
+        auto request = HttpUtility::GeneratePostRequest("u", form, std::nullopt);
+        ASSERT_TRUE(request.form);
+        size_t encoded = engine::net::EncodeForm(*request.form).body.size();
+        EXPECT_EQ(encoded >= HttpUtility::SIZE_OF_100KB_IN_BYTES, timeout == 80) << encoded;
+        EXPECT_EQ(request.timeoutSeconds, timeout);
+    }
+}
+
+TEST_F(Transport, EachDownloadedPictureIsDecodedOnceOffTheUiThread) {
+    struct Count {
+        std::atomic<int> decodes{0};
+        std::atomic<int> onUiThread{0};
+    };
+    auto count = std::make_shared<Count>();
+    auto ui = std::this_thread::get_id();
+    auto old = engine::net::HttpClient::SetPictureDecoder(
+        [count, ui](const std::vector<uint8_t>& bytes,
+                    std::string& error) -> std::shared_ptr<const engine::media::Texture> {
+            ++count->decodes;
+            if (std::this_thread::get_id() == ui) ++count->onUiThread;
+            auto decoded = engine::media::DecodeImage(std::span<const uint8_t>(bytes.data(), bytes.size()));
+            if (!decoded.Ok()) {
+                error = decoded.error;
+                return nullptr;
+            }
+            return std::make_shared<const engine::media::Texture>(std::move(*decoded.value));
+        });
+    for (const char* path : {"/pic/photo.png", "/pic/other.png", "/pic/text.png"}) {
+        SCOPED_TRACE(path);
+        int before = count->decodes;
+        auto got = Await(HttpUtility::GetTextureAsync(Url(path)));
+        EXPECT_EQ(count->decodes - before, 1);
+        EXPECT_EQ(got.Texture != nullptr, std::string(path) != "/pic/text.png");
+    }
+    EXPECT_EQ(count->onUiThread, 0);
+    engine::net::HttpClient::SetPictureDecoder(old);
 }
 
 TEST(TransportBuilders, HeadersTimeOutsAndQueries) {

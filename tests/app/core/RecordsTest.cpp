@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
 #include "app/core/EconomyServices.h"
 #include "app/core/JsonHelper.h"
 #include "app/core/TaskExtensions.h"
@@ -132,15 +136,72 @@ TEST(Records, ReplayGamesDefaultsWhenTheRemoteValueIsEmpty) {
     EXPECT_EQ(read.value->askLaterNotification, 0);
 }
 
-TEST(TaskHelpers, ContinuationRunsOnTheUiThreadAfterTheTask) {
+namespace {
+
+engine::Task<int> Fails() {
+    throw std::runtime_error("boom");
+    co_return 0;
+}
+
+class Host : public engine::Behaviour {};
+
+// Waits for `task` through AsIEnumerator, then notes what it handed over.
+engine::Routine WaitFor(engine::Task<int> task, std::shared_ptr<TaskExtensions::Outcome<int>> outcome,
+                        std::shared_ptr<std::string> seen) {
+    auto wait = TaskExtensions::AsIEnumerator(task, outcome);
+    co_await std::move(wait);
+    try {
+        outcome->Rethrow();
+        *seen = "value " + std::to_string(outcome->Current.value_or(-1));
+    } catch (const std::exception& e) {
+        *seen = std::string("error ") + e.what();
+    }
+}
+
+}  // namespace
+
+TEST(TaskHelpers, ContinuationRunsOnTheUiThreadWhetherTheTaskSucceedsOrFails) {
     testing_support::Harness harness;
+    const auto ui = std::this_thread::get_id();
     engine::TaskSource<int> source;
     int seen = 0;
-    TaskExtensions::ContinueInMainThread<int>(source.GetTask(),
-                                              [&](engine::Task<int> t) { seen = t.Result(); });
+    std::thread::id seenOn;
+    TaskExtensions::ContinueInMainThread<int>(source.GetTask(), [&](engine::Task<int> t) {
+        seen = t.Result();
+        seenOn = std::this_thread::get_id();
+    });
     harness.StepFrames(2);
     EXPECT_EQ(seen, 0);
+    std::thread worker([&] { source.SetResult(7); });
+    worker.join();
+    ASSERT_TRUE(harness.RunUntil([&] { return seen == 7; }, 1));
+    EXPECT_EQ(seenOn, ui);
+
+    bool failedSeen = false;
+    TaskExtensions::ContinueInMainThread<int>(Fails(), [&](engine::Task<int> t) { failedSeen = t.Failed(); });
+    harness.StepFrames(3);
+    EXPECT_TRUE(failedSeen);
+}
+
+TEST(TaskHelpers, RoutineHandsTheTaskResultOrErrorToTheRoutineWaitingForIt) {
+    testing_support::Harness harness;
+    auto& host = engine::SceneObject::Create("Host").AddComponent<Host>();
+    engine::TaskSource<int> source;
+    auto result = std::make_shared<TaskExtensions::Outcome<int>>();
+    auto resultSeen = std::make_shared<std::string>();
+    host.StartRoutine(WaitFor(source.GetTask(), result, resultSeen));
+    auto error = std::make_shared<TaskExtensions::Outcome<int>>();
+    auto errorSeen = std::make_shared<std::string>();
+    host.StartRoutine(WaitFor(Fails(), error, errorSeen));
+    harness.StepFrames(3);
+    EXPECT_FALSE(result->finished);
+    EXPECT_TRUE(resultSeen->empty());
+    EXPECT_TRUE(error->finished);
+    EXPECT_TRUE(error->error);
+    EXPECT_NE(errorSeen->find("error"), std::string::npos);
+    EXPECT_NE(errorSeen->find("boom"), std::string::npos);
     source.SetResult(7);
     harness.StepFrames(3);
-    EXPECT_EQ(seen, 7);
+    EXPECT_EQ(*resultSeen, "value 7");
+    EXPECT_FALSE(result->error);
 }

@@ -118,3 +118,40 @@ TEST_F(RemoteConfig, EmptyConfigurationIsRetriedAndALaterOneStartsUp) {
     EXPECT_FALSE(landing->noConnectionShown);
     EXPECT_EQ(log().Count("[App Steps] LGS connected"), 1);
 }
+
+TEST_F(RemoteConfig, MissingOrMalformedReplayGamesResetsAnEarlierValue) {
+    for (const char* answer : {R"({"Build":1})", R"({"Build":1,"ReplayGames":"not a record"})",
+                               R"({"Build":1,"ReplayGames":{"isActive":"yes"}})"}) {
+        SCOPED_TRACE(answer);
+        TearDown();
+        SetUp();
+        MainManager::replayGames = {true, 3, 1};
+        Script({{true, "", answer}});
+        Build();
+        RunFor(1);
+        EXPECT_TRUE(config->loaded);
+        EXPECT_FALSE(MainManager::replayGames.isActive);
+        EXPECT_EQ(MainManager::replayGames.days, 0);
+        EXPECT_EQ(MainManager::replayGames.askLaterNotification, 0);
+    }
+}
+
+TEST_F(RemoteConfig, DebuggerSwitchShowsTheConsoleAndTheTestingText) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        TearDown();
+        SetUp();
+        Script({{true, "", on ? R"({"debugger":true})" : R"({"debugger":false,"Build":1})"}});
+        Build();
+        auto& console = landing->object().CreateChild("DebuggerCanvas");
+        console.SetActive(false);
+        landing->debuggerCanvas = &console;
+        auto& main = landing->object().AddComponent<MainManager>();
+        auto& testing = landing->object().CreateChild("TestingInfo");
+        testing.SetActive(false);
+        main.testingInfoText = &testing;
+        RunFor(1);
+        EXPECT_EQ(console.activeSelf(), on);
+        EXPECT_EQ(testing.activeSelf(), on);
+    }
+}

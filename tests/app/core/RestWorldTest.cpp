@@ -4,6 +4,7 @@
 #include "AppCoreTest.h"
 #include "app/core/ApiManager.h"
 #include "app/core/GlobalDataStore.h"
+#include "app/daily/DailyPollManager.h"
 #include "support/WorldTest.h"
 #include "world/rest/RestService.h"
 

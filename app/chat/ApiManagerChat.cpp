@@ -2,6 +2,7 @@
 #include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
