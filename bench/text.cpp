@@ -45,7 +45,11 @@ std::vector<Handle<Label>> BuildBody(bool withText) {
 // One frame: every label's text changes (so it is shaped again), then the screen is drawn.
 void Frame(Runtime& runtime, render::Renderer& renderer, std::vector<Handle<Label>>& labels, int round) {
     for (auto& h : labels) {
-        if (auto* l = h.Get(); l && !l->text.empty()) l->text.back() = round % 2 ? '.' : ',';
+        if (auto* l = h.Get(); l && !l->text().empty()) {
+            std::string t = l->text();
+            t.back() = round % 2 ? '.' : ',';
+            l->SetText(std::move(t));
+        }
     }
     const auto& s = renderer.Draw(runtime.scene());
     benchmark::DoNotOptimize(s.pixels().data());
@@ -58,7 +62,7 @@ void BM_FortyLinesOfBody(benchmark::State& state) {
     Runtime runtime;
     auto labels = BuildBody(withText);
     for (auto& h : labels)
-        if (auto* l = h.Get(); l && withText) l->text += ".";
+        if (auto* l = h.Get(); l && withText) l->SetText(l->text() + ".");
     render::Renderer renderer(static_cast<float>(state.range(2)) / 100);
     int round = 0;
     Frame(runtime, renderer, labels, round++);
@@ -103,12 +107,14 @@ void BM_LongLabel(benchmark::State& state) {
     SceneObject& root = ui::Root("Main").Stretch();
     ui::Panel(root, "Background").Stretch().Color("#FCFBF8");
     auto label = ui::Label(root, "Long", LongText(emoji)).Size(960, 2000).FontSize(44).Color("#1D1D1F");
-    label->text += ".";
+    label->SetText(label->text() + ".");
     LayoutRebuilder::RebuildAll();
     render::Renderer renderer(scale);
     int round = 0;
     auto frame = [&] {
-        label->text.back() = round++ % 2 ? '.' : ',';
+        std::string t = label->text();
+        t.back() = round++ % 2 ? '.' : ',';
+        label->SetText(std::move(t));
         const auto& s = renderer.Draw(runtime.scene());
         benchmark::DoNotOptimize(s.pixels().data());
     };

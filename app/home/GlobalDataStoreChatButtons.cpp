@@ -15,7 +15,7 @@
 namespace {
 
 void RewireChatButton(engine::Label* label, engine::Button* button, const std::string& text) {
-    if (label) label->text = text;
+    if (label) label->SetText(text);
     if (!button) return;
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([] {

@@ -36,7 +36,7 @@ SceneObject* Owner(SceneObject& labelled) {
 std::optional<std::string> OwnText(const SceneObject& o) {
     if (auto* input = o.GetComponent<TextInput>()) return input->text();
     if (auto* label = o.GetComponent<Label>())
-        return label->richText ? StripRichText(label->text) : label->text;
+        return label->richText() ? StripRichText(label->text()) : label->text();
     return std::nullopt;
 }
 
@@ -146,7 +146,7 @@ std::vector<SceneObject*> ObjectPath::ShowingText(const Scene& scene, std::strin
 
 std::optional<std::string> ObjectPath::TextOf(const SceneObject& o) {
     if (auto text = OwnText(o)) return text;
-    if (auto* label = o.GetComponentInChildren<Label>(true)) return label->text;
+    if (auto* label = o.GetComponentInChildren<Label>(true)) return label->text();
     return std::nullopt;
 }
 

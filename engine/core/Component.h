@@ -13,7 +13,6 @@ class SceneObject;
 class Component : public Object {
   public:
     SceneObject& object() const { return *owner_; }
-    SceneObject& gameObject() const { return *owner_; }
     const std::string& name() const;
     // The object it is attached to; null only once that object is gone.
     SceneObject* owner() const { return owner_; }

@@ -53,7 +53,6 @@ class SceneObject : public Object {
     bool activeInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
     void SetActive(bool value);
 
-    RectTransform& rectTransform() const { return *rect_; }
     RectTransform& Rect() const { return *rect_; }
 
     template <class T, class... A>

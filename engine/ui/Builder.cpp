@@ -9,7 +9,7 @@ SceneObject& Make(SceneObject* parent, std::string name) {
 
 ::engine::Label& AddLabel(SceneObject& o, std::string text) {
     auto& l = o.AddComponent<::engine::Label>();
-    l.text = std::move(text);
+    l.SetText(std::move(text));
     return l;
 }
 
@@ -83,7 +83,7 @@ InputBuilder Input(SceneObject& parent, std::string name) {
     auto placeholder = Label(area, "Placeholder").Stretch().Align(TextAlign::Left).Wrap(false).Ellipsis();
     placeholder->color = ::engine::Color(0.5f, 0.5f, 0.5f, 1);
     placeholder->raycastTarget = false;
-    auto text = Label(area, "Text").Stretch().Align(TextAlign::Left).Wrap(false).RichText(false);
+    auto text = Label(area, "Text").Stretch().Align(TextAlign::Left).Wrap(false);
     text->raycastTarget = false;
     auto& input = o.AddComponent<TextInput>();
     input.targetGraphic = &img;
@@ -94,7 +94,7 @@ InputBuilder Input(SceneObject& parent, std::string name) {
 }
 
 InputBuilder InputBuilder::Placeholder(std::string t) {
-    if (auto* p = component().placeholder.Get()) p->text = std::move(t);
+    if (auto* p = component().placeholder.Get()) p->SetText(std::move(t));
     return *this;
 }
 

@@ -104,7 +104,8 @@ class ImageBuilder : public BuilderBase<ImageBuilder, ::engine::Image> {
 class LabelBuilder : public BuilderBase<LabelBuilder, ::engine::Label> {
   public:
     using BuilderBase::BuilderBase;
-    LabelBuilder Text(std::string t) { return component().text = std::move(t), *this; }
+    // Text as typed or received, shown as it is.
+    LabelBuilder Text(std::string t) { return component().SetText(std::move(t)), *this; }
     LabelBuilder FontSize(float s) { return component().fontSize = s, *this; }
     LabelBuilder Font(::engine::Font f) { return component().font = f, *this; }
     LabelBuilder Bold() { return Font(::engine::Font::Bold); }
@@ -117,7 +118,6 @@ class LabelBuilder : public BuilderBase<LabelBuilder, ::engine::Label> {
     LabelBuilder Wrap(bool w = true) { return component().wordWrap = w, *this; }
     LabelBuilder Ellipsis() { return component().overflow = TextOverflow::Ellipsis, *this; }
     LabelBuilder Truncate() { return component().overflow = TextOverflow::Truncate, *this; }
-    LabelBuilder RichText(bool r) { return component().richText = r, *this; }
     // The app's own text with markup tags.
     LabelBuilder Markup(std::string t) { return component().SetMarkup(std::move(t)), *this; }
     // Fits the text between two font sizes (then overflows as set, an ellipsis say).
@@ -134,7 +134,7 @@ class ButtonBuilder : public BuilderBase<ButtonBuilder, ::engine::Button> {
     ButtonBuilder OnClick(std::function<void()> fn) {
         return component().onClick.AddListener(std::move(fn)), *this;
     }
-    ButtonBuilder Interactable(bool v) { return component().interactable = v, *this; }
+    ButtonBuilder Interactable(bool v) { return component().SetInteractable(v), *this; }
     // The button's colour (its target graphic).
     ButtonBuilder Color(::engine::Color c) {
         if (auto* g = component().targetGraphic.Get()) g->color = c;

@@ -8,7 +8,7 @@
 namespace engine {
 
 Label::Key Label::MakeKey(float size, float width, float height) const {
-    return {text,     font,        size,  richText, wordWrap, alignment, verticalAlignment,
+    return {text_,    font,        size,  richText_, wordWrap, alignment, verticalAlignment,
             overflow, lineSpacing, width, height,   color};
 }
 

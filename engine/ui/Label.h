@@ -1,7 +1,7 @@
 #pragma once
 // A text label in one of the font chains, laid out in its rectangle. Its text is shown as typed:
 // markup (<b>, <color>, <size>, <br>) is read only when the label is marked as carrying the
-// app's own texts (`richText`, or SetMarkup), so a name or a message someone typed can never
+// app's own texts (set with SetMarkup), so a name or a message someone typed can never
 // restyle a screen. An auto-sizing label takes the largest font size between its smallest and
 // largest that fits its rectangle, and then overflows as it is set (an ellipsis, say). Its
 // preferred size is measured on the shaped text, so layout groups and size fitters fit it.
@@ -17,10 +17,8 @@ class Label : public Graphic, public ILayoutElement {
   public:
     Label() { color = Color::Black(); }
 
-    std::string text;
     Font font = Font::Regular;
     float fontSize = 36;
-    bool richText = false;  // read markup tags in `text` (only for the app's own texts)
     TextAlign alignment = TextAlign::Left;
     TextVerticalAlign verticalAlignment = TextVerticalAlign::Top;
     bool wordWrap = true;
@@ -30,10 +28,13 @@ class Label : public Graphic, public ILayoutElement {
     float minFontSize = 10;
     float maxFontSize = 72;
 
+    const std::string& text() const { return text_; }
+    // Whether markup tags in the text are read (only for the app's own texts).
+    bool richText() const { return richText_; }
     // Text as typed or received: shown as it is.
-    void SetText(std::string t) { text = std::move(t), richText = false; }
+    void SetText(std::string t) { text_ = std::move(t), richText_ = false; }
     // The app's own text, with markup.
-    void SetMarkup(std::string t) { text = std::move(t), richText = true; }
+    void SetMarkup(std::string t) { text_ = std::move(t), richText_ = true; }
 
     // The width of the text on one line (only hard breaks start new lines); an auto-sizing
     // label measures at its largest size.
@@ -51,11 +52,14 @@ class Label : public Graphic, public ILayoutElement {
     float preferredWidth() const override { return preferredWidthOfText(); }
     float preferredHeight() const override { return preferredHeightOfText(); }
     void HashLayoutInputs(LayoutHash& h) const override {
-        h.Add(std::string_view(text)), h.Add(static_cast<int>(font)), h.Add(fontSize), h.Add(richText);
+        h.Add(std::string_view(text_)), h.Add(static_cast<int>(font)), h.Add(fontSize), h.Add(richText_);
         h.Add(wordWrap), h.Add(lineSpacing), h.Add(autoSize), h.Add(minFontSize), h.Add(maxFontSize);
     }
 
   private:
+    std::string text_;
+    bool richText_ = false;
+
     struct Key {
         std::string text;
         Font font;

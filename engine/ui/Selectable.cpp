@@ -6,7 +6,7 @@
 namespace engine {
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && AlphaGroup::EffectOn(object()).interactable;
+    return interactable_ && isActiveAndEnabled() && AlphaGroup::EffectOn(object()).interactable;
 }
 
 }  // namespace engine

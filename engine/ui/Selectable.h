@@ -9,11 +9,15 @@ namespace engine {
 
 class Selectable : public Behaviour {
   public:
-    bool interactable = true;
     Handle<Graphic> targetGraphic;
 
+    // Its own flag; IsInteractable() also asks its object and the alpha groups above it.
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool v) { interactable_ = v; }
     bool IsInteractable() const;
-    void SetInteractable(bool v) { interactable = v; }
+
+  private:
+    bool interactable_ = true;
 };
 
 }  // namespace engine

@@ -37,9 +37,9 @@ void TextInput::Apply(std::u32string value, bool notify) {
 void TextInput::Refresh() {
     if (auto* l = textComponent.Get()) {
         if (contentType == ContentType::Password || contentType == ContentType::Pin) {
-            l->text = utf8::Encode(std::u32string(utf8::Length(text_), asteriskChar));
+            l->SetText(utf8::Encode(std::u32string(utf8::Length(text_), asteriskChar)));
         } else {
-            l->text = text_;
+            l->SetText(text_);
         }
     }
     if (auto* p = placeholder.Get()) p->enabled = text_.empty();

@@ -40,9 +40,9 @@ TEST_F(InputTest, NonInteractableButtonGetsNoClick) {
     auto panel = ui::Panel(root, "Sheet").Stretch();
     auto button = ui::Button(panel, "Go").OnClick([&] { ++clicks; });
 
-    button->interactable = false;
+    button->SetInteractable(false);
     EXPECT_FALSE(Input::Tap(button).received());
-    button->interactable = true;
+    button->SetInteractable(true);
     panel.Alpha(1, /*interactable=*/false);
     EXPECT_FALSE(Input::Tap(button).received()) << "a non-interactable group above the button";
     panel.Alpha(1, true);

@@ -64,7 +64,7 @@ TEST_F(LayoutTest, SizeFitterSizesToLabelAndGroupContent) {
     EXPECT_NEAR(shortWidth, label->preferredWidth(), 0.01);
     EXPECT_EQ(column.rect().rect().height, 10 + 100 + 5 + 60 + 10);
 
-    label->text = "Hi there, how are you?";
+    label->SetText("Hi there, how are you?");
     Step();
     EXPECT_GT(label.rect().rect().width, shortWidth * 3);
 }
@@ -106,7 +106,7 @@ TEST_F(LayoutTest, LayoutRunsOnlyWhenSomethingItDependsOnChanged) {
     float noteTop = label.rect().WorldRect().yMax();
     EXPECT_EQ(noteTop, 500 - 100 - 10 - 150 - 10);
 
-    label->text = "x\ny";
+    label->SetText("x\ny");
     float oneLine = label.rect().rect().height;
     Step();
     EXPECT_GT(label.rect().rect().height, oneLine * 1.9) << "a text change is a layout change";

@@ -31,7 +31,7 @@ TEST_F(TextInputTest, TypingRespectsTheLimitAndReturnSubmitsThenEndsEditing) {
     EXPECT_TRUE(input->isFocused());
     Input::TypeText("ABC123XYZ");
     EXPECT_EQ(input->text(), "ABC123");
-    EXPECT_EQ(input->textComponent->text, "ABC123");
+    EXPECT_EQ(input->textComponent->text(), "ABC123");
     Input::PressKey(Key::Backspace);
     Input::PressKey(Key::Return);
     EXPECT_FALSE(input->isFocused());

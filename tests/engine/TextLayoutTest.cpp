@@ -66,7 +66,7 @@ TEST_F(LabelTest, PreferredHeightFollowsWrappingAtTheLabelsWidth) {
     label.Width(200);
     EXPECT_GT(label->preferredHeight(), oneLine * 2);
     EXPECT_GT(label->lineCount(), 2);
-    label->text = "short\ntwo";
+    label->SetText("short\ntwo");
     label.Width(1000);
     EXPECT_EQ(label->lineCount(), 2);
 }
@@ -105,7 +105,7 @@ TEST_F(LabelTest, AutoSizeShrinksToFitThenEndsInAnEllipsis) {
     for (auto c : {Case{"A somewhat longer title", false},
                    Case{"A title far too long to fit at any size at all", true}}) {
         SCOPED_TRACE(c.text);
-        label->text = c.text;
+        label->SetText(c.text);
         float size = label->shownFontSize();
         EXPECT_GE(size, 34);
         EXPECT_LT(size, 68);

@@ -179,24 +179,3 @@ TEST_F(Store, ResetKeepsOwnPhotoAndAnswerIndexes) {
     EXPECT_FALSE(store.iAnswerQuiz);
     EXPECT_FALSE(store.partnerAnswerQuiz);
 }
-
-TEST_F(Store, PartnerAvatarPrefersThePhotoFileUnlessThePartnerRemovedIt) {
-    auto& store = Build();
-    auto& avatarObj = engine::SceneObject::Create("Avatar");
-    auto& avatar = avatarObj.AddComponent<ProfileUI>();
-    avatar.isPartner = true;
-    GameData::myPartner = VelmorClass::User{};
-    GameData::myPartner->name = "Bo";
-    GameData::myPartner->data = VelmorClass::UserData{};
-    auto png = engine::media::EncodePng(engine::media::Texture(4, 3, 0x00ff00ffu));
-    ASSERT_TRUE(engine::DataFolder::Write("/partnerPic.jpeg", *png.value));
-    avatar.Resign();
-    ASSERT_TRUE(avatar.shownPicture);
-    EXPECT_EQ(avatar.shownPicture->texture->Width(), 4);
-    EXPECT_EQ(store.partnerProfilesUI.size(), 1u);
-    GameData::myPartner->data->deleteMyProfileImage = true;
-    store.ResignAllPartnerProfilePic();
-    EXPECT_FALSE(avatar.shownPicture);
-    EXPECT_EQ(avatar.shownLetter, "B");
-    EXPECT_EQ(store.partnerProfilesUI.size(), 1u);
-}

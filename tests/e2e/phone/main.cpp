@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         engine::ui::Label(main, "Greeting", "").Size(900, 120).At(0, -300).FontSize(52).Center();
     engine::ui::ButtonWithLabel(main, "Go", "Start playing").At(0, 0).OnClick([field, greeting] {
         if (auto* f = field.Get()) {
-            if (auto* g = greeting.Get()) g->text = "Hello, " + f->text();
+            if (auto* g = greeting.Get()) g->SetText("Hello, " + f->text());
         }
     });
     engine::automation::Runner runner;

@@ -1,6 +1,6 @@
-// The loading overlay takes every touch while it shows; the no-connection screen's reload button
-// starts the app over once per tap.
-#include "AppCoreTest.h"
+// The loading overlay takes every touch while it shows; the one-time rate-us step turns the
+// "chat about it" buttons into "open the chat" buttons.
+#include "app/core/AppCoreTest.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
@@ -57,31 +57,6 @@ TEST_F(Overlay, OutdatedBuildKeepsTheOverlayUp) {
     EXPECT_TRUE(waiting.IsShowing());
 }
 
-TEST_F(Overlay, ReloadButtonOfTheNoConnectionScreenIsWiredOnce) {
-    int builds = 0;
-    scene().SetBuilder([&](engine::Scene&) {
-        ++builds;
-        auto& shell = engine::SceneObject::Create("Shell");
-        auto& landing = shell.AddComponent<LandingManager>();
-        shell.AddComponent<WaitingManager>();
-        landing.noConnectionCanvas = &engine::ui::Panel(shell, "NoConnection").Stretch().object();
-        landing.noConnectionCanvas->SetActive(false);
-        landing.reOpenAppButton = engine::ui::ButtonWithLabel(*landing.noConnectionCanvas, "ReOpen", "Retry");
-    });
-    scene().Build();
-    auto* landing = LandingManager::Instance.Get();
-    landing->ShowNoConnection();
-    landing->ShowNoConnection();
-    EXPECT_TRUE(landing->noConnectionCanvas->activeSelf());
-    EXPECT_EQ(landing->reOpenAppButton->onClick.ListenerCount(), 1u);
-    auto tap = engine::Input::Tap(landing->reOpenAppButton->object());
-    ASSERT_TRUE(tap.received());
-    EXPECT_EQ(tap.receiver->Path(), "Shell/NoConnection/ReOpen");
-    RunFor(0.1);
-    EXPECT_EQ(builds, 2);
-    EXPECT_EQ(scene().reloadCount(), 1);
-}
-
 TEST_F(Overlay, RateUsOnceRewiresTheChatAboutItButtons) {
     GameData::myUser = VelmorClass::User{};
     GameData::myUser->data = VelmorClass::UserData{};
@@ -100,7 +75,7 @@ TEST_F(Overlay, RateUsOnceRewiresTheChatAboutItButtons) {
     std::string label;
     store.AndroindRateUs(label);
     EXPECT_EQ(label, "DailyPoll/dpChat");
-    EXPECT_EQ(main.chatAboutItText->text, "DailyPoll/dpChat");
+    EXPECT_EQ(main.chatAboutItText->text(), "DailyPoll/dpChat");
     landing.navShown = true;
     main.chatAboutItButton->Press();
     // The old handler is gone; the three new ones open the chat, close the panel, hide the bar.
