@@ -23,11 +23,6 @@ HttpCall ConnectCall(const std::string& userId) {
     return JsonCall(HttpMethod::Post, "/v1/connect", {{"userId", userId}});
 }
 
-HttpCall EndSessionCall(const std::string& key) {
-    HttpCall call = remote::Call(HttpMethod::Delete, "/v1/sessions/current");
-    call.headers.emplace_back("Session-Key", key);
-    return call;
-}
 
 HttpCall CreateChannelCall(const GroupChannelParams& p) {
     return JsonCall(HttpMethod::Post, "/v1/channels",
@@ -68,9 +63,13 @@ Task<ChatResult<ChatUser>> ConnectTask(std::shared_ptr<ChatCore> core, std::stri
     auto reply = co_await core->Send(ConnectCall(userId));
     if (generation != core->connectGeneration) {
         // The service may have opened a session for it: end that one, it would keep the user online.
+        // The cancellation is reported once the service has ended it, so a caller that goes on to
+        // disconnect never races the stray session.
         auto late = ReadReply(reply);
         if (late.Ok() && late.value->contains("sessionKey") && (*late.value)["sessionKey"].is_string()) {
-            core->Send(EndSessionCall((*late.value)["sessionKey"].get<std::string>()));
+            std::string stray = (*late.value)["sessionKey"].get<std::string>();
+            auto ended = co_await core->Send(EndSessionCall(stray));
+            (void)ended;
         }
         co_return R::Failure(MakeError(ErrorCode::ConnectionCanceled, "ConnectionCanceled",
                                        "a newer connect superseded this one"));

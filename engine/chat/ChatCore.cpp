@@ -140,6 +140,12 @@ void ChatCore::Dispatch(const std::string& kind, const std::string& channelUrl, 
     }
 }
 
+remote::HttpCall EndSessionCall(const std::string& key) {
+    remote::HttpCall call = remote::Call(net::HttpMethod::Delete, "/v1/sessions/current");
+    call.headers.emplace_back("Session-Key", key);
+    return call;
+}
+
 namespace {
 
 remote::HttpCall PollCall(const std::string& key, std::optional<int64_t> since, CancellationToken cancel) {
@@ -203,8 +209,13 @@ Task<void> PollLoop(std::shared_ptr<ChatCore> core) {
             auto body = nlohmann::json::parse(again.body, nullptr, false);
             if (again.status == 200 && body.is_object() && body.contains("sessionKey") &&
                 body["sessionKey"].is_string()) {
-                if (core->sessionKey == key && core->userId == user) {
-                    core->sessionKey = body["sessionKey"].get<std::string>();
+                std::string renewed = body["sessionKey"].get<std::string>();
+                if (core->sessionKey != key || core->userId != user) {
+                    // Disconnected or connected anew meanwhile: the renewed session is nobody's,
+                    // and left open it would keep the user online.
+                    core->Send(EndSessionCall(renewed));
+                } else {
+                    core->sessionKey = renewed;
                     // A service that lost its events (a new in-memory world) numbers from 0 again.
                     int64_t serviceCursor = body.value("cursor", int64_t(0));
                     if (!core->cursor || serviceCursor < *core->cursor) core->cursor = serviceCursor;

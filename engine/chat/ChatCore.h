@@ -38,6 +38,9 @@ struct ChatCore : std::enable_shared_from_this<ChatCore> {
     void Dispatch(const std::string& kind, const std::string& channelUrl, const ChatMessage& message);
 };
 
+// Ends the session the key names (not necessarily the client's current one).
+remote::HttpCall EndSessionCall(const std::string& key);
+
 // Reading the service's answers.
 ChatResult<nlohmann::json> ReadReply(const remote::HttpReply& reply);
 ChatUser ParseUser(const nlohmann::json& j);
