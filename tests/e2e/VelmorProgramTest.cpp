@@ -102,4 +102,17 @@ TEST_F(VelmorProgramTest, InstalledProgramRunsOnTheContentInstalledWithIt) {
     EXPECT_NE(err.find((dir_ / "none" / "settings.default.json").string()), std::string::npos) << err;
 }
 
+// Without its settings (the keys its services check) velmor-world does not start on empty ones.
+TEST_F(VelmorProgramTest, WorldWithoutItsSettingsDoesNotStart) {
+    const fs::path world = fs::path(VELMOR_BINARY_DIR) / "world" / "velmor-world";
+    const fs::path none = dir_ / "none";
+    std::string command = "'" + world.string() + "' --port 0 --db :memory: --content '" + none.string() + "' 2>'" +
+                          (dir_ / "stderr.txt").string() + "' >/dev/null";
+    int status = std::system(command.c_str());
+    std::string err = engine::AtomicFile::Read(dir_ / "stderr.txt").value_or("");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(err.find((none / "settings.default.json").string() + "\" cannot be read"), std::string::npos) << err;
+}
+
 }  // namespace
