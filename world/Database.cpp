@@ -34,14 +34,19 @@ Database::Database(const std::string& path) : path_(path) {
 }
 
 Database::~Database() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
     if (db_) sqlite3_close_v2(db_);
 }
 
 namespace {
 
+// Leaves a reused statement ready for its next use: reset, and no value kept bound.
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
+    ~Statement() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
 };
 
 void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Value>& params) {
@@ -68,12 +73,22 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Value>& params) {
 
 }  // namespace
 
-std::vector<Row> Database::Query(std::string_view sql, const std::vector<Value>& params) {
-    std::lock_guard lock(mutex_);
-    Statement s;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK) {
+sqlite3_stmt* Database::Prepared(std::string_view sql) {
+    auto it = statements_.find(std::string(sql));
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
         throw DatabaseError(std::string("prepare failed: ") + sqlite3_errmsg(db_));
     }
+    statements_.emplace(std::string(sql), stmt);
+    return stmt;
+}
+
+std::vector<Row> Database::Query(std::string_view sql, const std::vector<Value>& params) {
+    std::lock_guard lock(mutex_);
+    Statement s{Prepared(sql)};
     Bind(db_, s.stmt, params);
     std::vector<Row> rows;
     while (true) {

@@ -1,7 +1,7 @@
 #pragma once
 // A thin SQLite wrapper: prepared statements only (values are always bound, never spliced into
 // SQL), one transaction per request's writes, and the database file given by the caller
-// (":memory:" for tests).
+// (":memory:" for tests). Each distinct SQL text is prepared once on the connection and reused.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -57,7 +58,11 @@ class Database {
     std::recursive_mutex& mutex() { return mutex_; }
 
   private:
+    // The connection's prepared statement for this SQL text, prepared on first use.
+    sqlite3_stmt* Prepared(std::string_view sql);
+
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::string path_;
     std::recursive_mutex mutex_;
 };

@@ -10,10 +10,14 @@ engine::Task<std::optional<std::string>> Initialize(std::string environment) {
     co_return status.error;
 }
 
-// Signs in and hands the player id to analytics; nothing waits for it.
-engine::Task<void> SignIn() {
+// Signs in, then starts analytics: events recorded meanwhile wait in its queue and leave with the
+// player id the sign-in gave, not without one. Nothing else waits for the sign-in.
+engine::Task<void> SignInThenCollect() {
     auto signedIn = co_await OnlineClients::RemoteConfig().SignInAnonymously();
-    if (signedIn.status.ok) OnlineClients::Analytics().SetPlayerId(signedIn.playerId);
+    auto& analytics = OnlineClients::Analytics();
+    if (signedIn.status.ok) analytics.SetPlayerId(signedIn.playerId);
+    analytics.Start();
+    analytics.Flush();
 }
 
 engine::Task<EconomyServices::Fetch> FetchConfig(std::string environmentId) {
@@ -26,8 +30,8 @@ engine::Task<EconomyServices::Fetch> FetchConfig(std::string environmentId) {
 EconomyServices::Client EconomyServices::EngineClient() {
     Client c;
     c.initialize = Initialize;
-    c.signInAnonymously = [] { SignIn(); };
-    c.startDataCollection = [] { OnlineClients::Analytics().Start(); };
+    // Data collection starts when the sign-in has answered (above), so it needs no call of its own.
+    c.signInAnonymously = [] { SignInThenCollect(); };
     c.fetchConfig = FetchConfig;
     return c;
 }

@@ -11,7 +11,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Key.h"
+#include "engine/ui/Key.h"
 #include "engine/input/Touch.h"
 
 namespace engine {

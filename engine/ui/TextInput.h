@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/input/Key.h"
+#include "engine/ui/Key.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerEvents.h"

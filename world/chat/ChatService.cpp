@@ -46,6 +46,7 @@ CREATE TABLE IF NOT EXISTS chat_messages (
   id INTEGER PRIMARY KEY AUTOINCREMENT, channel_url TEXT NOT NULL, kind TEXT NOT NULL,
   sender_id TEXT NOT NULL, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, doc TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS chat_messages_channel ON chat_messages(channel_url, created_at);
+CREATE INDEX IF NOT EXISTS chat_messages_channel_id ON chat_messages(channel_url, id);
 CREATE TABLE IF NOT EXISTS chat_files (
   dir TEXT NOT NULL, name TEXT NOT NULL, token TEXT NOT NULL, channel_url TEXT NOT NULL,
   path TEXT NOT NULL, PRIMARY KEY (dir, name));

@@ -72,13 +72,18 @@ void ChatService::PreviousMessages(const httplib::Request& req, httplib::Respons
     std::string where = "m.channel_url = ?" + typeSql;
     std::vector<Value> params{url};
     if (req.has_param("before_id")) {
-        where += inclusive ? " AND m.id <= ?" : " AND m.id < ?";
+        // Creation times rise with the id, so id order is time order: paging by id walks the
+        // (channel, id) index from the anchor and costs the same wherever the anchor lies.
+        where += inclusive ? " AND m.id <= ? ORDER BY m.id DESC" : " AND m.id < ? ORDER BY m.id DESC";
         params.emplace_back(beforeId);
-    } else if (req.has_param("before_ts")) {
-        where += inclusive ? " AND m.created_at <= ?" : " AND m.created_at < ?";
-        params.emplace_back(beforeTs);
+    } else {
+        if (req.has_param("before_ts")) {
+            where += inclusive ? " AND m.created_at <= ?" : " AND m.created_at < ?";
+            params.emplace_back(beforeTs);
+        }
+        where += " ORDER BY m.created_at DESC, m.id DESC";
     }
-    where += " ORDER BY m.created_at DESC, m.id DESC LIMIT ?";
+    where += " LIMIT ?";
     params.emplace_back(limit);
     auto page = QueryMessages(where, params);  // newest first
     if (!Flag(req, "reverse")) std::reverse(page.begin(), page.end());

@@ -63,6 +63,8 @@ CREATE TABLE IF NOT EXISTS histories (
     id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, game INTEGER, relation INTEGER,
     finished INTEGER NOT NULL DEFAULT 0, doc TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS histories_relation_game ON histories(relation, game);
+-- A relation's histories of one kind in id order (the row id ends each entry), read without a sort.
+CREATE INDEX IF NOT EXISTS histories_relation_kind ON histories(relation, kind);
 )SQL";
 
 }  // namespace
