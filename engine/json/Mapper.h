@@ -31,18 +31,26 @@ std::string ToJson(const T& v, bool pretty = false) {
     return detail::Dump(ToJsonValue(v), pretty);
 }
 
-template <class T>
-Result<T> FromJsonValue(const Value& j) {
+namespace detail {
+// Reads `j` into a T; `J` is non-const when the document may be consumed.
+template <class T, class J>
+Result<T> MapperRead(J& j) {
     Result<T> result;
     if (j.is_null()) return result;
     T value{};
-    detail::Reader<false> reader;
-    if (!reader.Read(j, value, "")) {
+    Reader<false> reader;
+    if (!reader.Read(j, value, Path{})) {
         result.error = std::move(reader.error);
         return result;
     }
     result.value = std::move(value);
     return result;
+}
+}  // namespace detail
+
+template <class T>
+Result<T> FromJsonValue(const Value& j) {
+    return detail::MapperRead<T>(j);
 }
 
 template <class T>
@@ -50,7 +58,7 @@ Result<T> FromJson(std::string_view text) {
     Value j;
     std::string error;
     if (!detail::Parse(text, j, error)) return Result<T>::Fail(std::move(error));
-    return FromJsonValue<T>(j);
+    return detail::MapperRead<T>(j);  // the document is ours: its texts are moved, not copied
 }
 
 // Parses any JSON text into a document (for code that walks JSON by hand).

@@ -23,8 +23,10 @@ std::string ToPlainJson(const T& record, bool pretty = false) {
     return detail::Dump(detail::Write<true>(record), pretty);
 }
 
-template <Record T>
-Result<T> FromPlainJsonValue(const Value& j) {
+namespace detail {
+// Reads `j` into a T; `J` is non-const when the document may be consumed.
+template <Record T, class J>
+Result<T> PlainRead(J& j) {
     Result<T> result;
     if (!j.is_object()) {
         result.error = std::string("the plain reader needs an object at the top level, but the text is ") +
@@ -32,13 +34,19 @@ Result<T> FromPlainJsonValue(const Value& j) {
         return result;
     }
     T value{};
-    detail::Reader<true> reader;
-    if (!reader.Read(j, value, "")) {
+    Reader<true> reader;
+    if (!reader.Read(j, value, Path{})) {
         result.error = std::move(reader.error);
         return result;
     }
     result.value = std::move(value);
     return result;
+}
+}  // namespace detail
+
+template <Record T>
+Result<T> FromPlainJsonValue(const Value& j) {
+    return detail::PlainRead<T>(j);
 }
 
 template <Record T>
@@ -46,7 +54,7 @@ Result<T> FromPlainJson(std::string_view text) {
     Value j;
     std::string error;
     if (!detail::Parse(text, j, error)) return Result<T>::Fail(std::move(error));
-    return FromPlainJsonValue<T>(j);
+    return detail::PlainRead<T>(j);  // the document is ours: its texts are moved, not copied
 }
 
 }  // namespace engine::json

@@ -59,6 +59,17 @@ struct PlainSupported<std::optional<T>> {
         (std::is_same_v<T, std::string> || Record<T> || IsVector<T>::value) && PlainSupported<T>::value;
 };
 
+// Whether a field is left out by the serialiser chosen by `Plain`.
+template <bool Plain, class F>
+constexpr bool SkipField() {
+    using M = typename F::Member;
+    if constexpr (Plain) {
+        return F::skipPlain || !PlainSupported<M>::value;
+    } else {
+        return F::skipMapper;
+    }
+}
+
 // The double whose shortest text is the float's shortest text (0.1f is written as 0.1).
 double FloatAsShortestDouble(float f);
 

@@ -180,6 +180,41 @@ TEST(ObjectMapper, BadInputIsAnErrorWithTheReadersMessage) {
     }
 }
 
+TEST(ObjectMapper, ErrorsNameThePathOfTheMemberAtFaultInFieldOrder) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    // Members in any order: the first field in declared order that fails is the one reported.
+    for (auto c :
+         {Case{R"([{"id":1},{"data":{"quizMessageIdValue":[1,"x"]}}])",
+               "at \"[1].data.quizMessageIdValue[1]\": type must be number, but is string"},
+          Case{R"([{"title_loc":{"Swedish":"Hej","English":true}}])",
+               "at \"[0].title_loc.English\": type must be string, but is boolean"},
+          Case{R"([{"active":"yes","id":"x"}])", "at \"[0].id\": type must be number, but is string"},
+          Case{R"([{"scale":"x","data":{"donePolls":[true]}}])",
+               "at \"[0].data.donePolls[0]\": type must be number, but is boolean"},
+          Case{R"(["x"])", "at \"[0]\": type must be object, but is string"}}) {
+        SCOPED_TRACE(c.json);
+        auto r = FromJson<std::vector<Account>>(c.json);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST(ObjectMapper, MatchesMembersByExactKeyAndLeavesAConstDocumentIntact) {
+    // A field left out of the mapper never matches its key; near-miss keys match nothing.
+    auto doc =
+        engine::json::Parse(R"({"date":{"x":1},"nam":"A","namee":"B","Name":"C","name":"Bo","id":"7"})");
+    ASSERT_TRUE(doc.Ok()) << doc.error;
+    for (int round = 0; round < 2; ++round) {
+        auto r = engine::json::FromJsonValue<Account>(*doc.value);
+        ASSERT_TRUE(r.Ok()) << r.error;
+        EXPECT_EQ(r.value->id, 7);
+        EXPECT_EQ(r.value->name, "Bo");  // still there on the second read: texts were copied
+        EXPECT_FALSE(r.value->date);
+    }
+}
+
 struct Card {
     int senderId = 0;
     std::optional<std::string> title;
