@@ -120,6 +120,24 @@ std::vector<Row> Database::Query(std::string_view sql, const std::vector<Value>&
     return rows;
 }
 
+std::string Database::QueryJsonList(std::string_view sql, const std::vector<Value>& params) {
+    std::lock_guard lock(mutex_);
+    Statement s{Prepared(sql)};
+    Bind(db_, s.stmt, params);
+    std::string out = "[";
+    while (true) {
+        int rc = sqlite3_step(s.stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) throw DatabaseError(std::string("step failed: ") + sqlite3_errmsg(db_));
+        auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+        int len = sqlite3_column_bytes(s.stmt, 0);
+        if (out.size() > 1) out += ',';
+        out.append(t ? t : "", static_cast<size_t>(len));
+    }
+    out += ']';
+    return out;
+}
+
 int Database::Execute(std::string_view sql, const std::vector<Value>& params) {
     std::lock_guard lock(mutex_);
     Query(sql, params);

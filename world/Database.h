@@ -35,6 +35,9 @@ class Database {
     std::vector<Row> Query(std::string_view sql, const std::vector<Value>& params = {});
     // Runs a statement with bound parameters; returns the number of rows changed.
     int Execute(std::string_view sql, const std::vector<Value>& params = {});
+    // Runs a statement whose first column holds JSON texts; returns them as one JSON list
+    // "[text,text,...]", read straight from the rows.
+    std::string QueryJsonList(std::string_view sql, const std::vector<Value>& params = {});
     std::optional<Row> QueryOne(std::string_view sql, const std::vector<Value>& params = {});
     int64_t LastInsertId() const;
     // Runs schema text (several statements, no parameters): only for the services' own DDL.

@@ -73,12 +73,6 @@ Json HistoryDoc(const Json& body, int64_t id, const std::string& date, bool game
     return doc;
 }
 
-std::vector<std::string> Docs(const std::vector<Row>& rows) {
-    std::vector<std::string> docs;
-    for (const auto& row : rows) docs.push_back(row.Text(0));
-    return docs;
-}
-
 std::string IdList(const std::vector<Row>& rows) {
     Json ids = Json::array();
     for (const auto& row : rows) ids.push_back(row.Int(0));
@@ -113,9 +107,9 @@ void RestService::RegisterHistories(httplib::Server& server) {
         p + R"(/history/relation/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
             auto relation = rest::PathId(req.matches[1], res);
             if (!relation) return;
-            SendJson(res, rest::JoinDocuments(Docs(db().Query(
+            SendJson(res, db().QueryJsonList(
                               "SELECT doc FROM histories WHERE relation = ? AND kind = 'game' ORDER BY id",
-                              {*relation}))));
+                              {*relation}));
         });
 
     server.Get(p + R"(/history/get/game/([^/]+)/relation/([^/]+))",
@@ -124,9 +118,9 @@ void RestService::RegisterHistories(httplib::Server& server) {
                    if (!game) return;
                    auto relation = rest::PathId(req.matches[2], res);
                    if (!relation) return;
-                   SendJson(res, rest::JoinDocuments(Docs(db().Query(
+                   SendJson(res, db().QueryJsonList(
                                      "SELECT doc FROM histories WHERE relation = ? AND game = ? ORDER BY id",
-                                     {*relation, *game}))));
+                                     {*relation, *game}));
                });
 
     server.Post(p + "/history/create", [this](const httplib::Request& req, httplib::Response& res) {
