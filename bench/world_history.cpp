@@ -6,10 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
+#include "FixedServer.h"
 #include "Paired.h"
 #include "engine/core/Log.h"
 #include "world/Database.h"
@@ -27,26 +26,6 @@ httplib::Client KeepAlive(int port) {
     return c;
 }
 
-// Serves one fixed body at "/" from memory.
-struct FixedServer {
-    explicit FixedServer(std::string body) : body_(std::move(body)) {
-        server_.Get("/", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(body_, "application/json");
-        });
-        port = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~FixedServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string body_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port = 0;
-};
-
 struct BenchWorld {
     BenchWorld() {
         engine::Log::SetConsoleEnabled(false);
@@ -56,36 +35,44 @@ struct BenchWorld {
         {
             world::Database::Transaction tx(db);
             for (int i = 1; i <= kHistories; ++i) {
-                nlohmann::json doc = {{"id", 2 * i - 1},
-                                      {"game", i % 40 + 1},
-                                      {"quiz", std::to_string(i % 40 + 1)},
-                                      {"relation", "1"},
-                                      {"finished", true},
-                                      {"user1_answer", {{{"questionId", 1}, {"answerId", 2}, {"answerDate", "2026-12-01"}}}},
-                                      {"user2_answer", {{{"questionId", 1}, {"answerId", 3}, {"answerDate", "2026-12-01"}}}},
-                                      {"date", "2026-12-01T10:00:00Z"}};
-                db.Execute("INSERT INTO histories (id, kind, game, relation, finished, doc) VALUES (?, 'game', ?, 1, 1, ?)",
-                           {int64_t(2 * i - 1), int64_t(i % 40 + 1), doc.dump()});
+                nlohmann::json doc = {
+                    {"id", 2 * i - 1},
+                    {"game", i % 40 + 1},
+                    {"quiz", std::to_string(i % 40 + 1)},
+                    {"relation", "1"},
+                    {"finished", true},
+                    {"user1_answer", {{{"questionId", 1}, {"answerId", 2}, {"answerDate", "2026-12-01"}}}},
+                    {"user2_answer", {{{"questionId", 1}, {"answerId", 3}, {"answerDate", "2026-12-01"}}}},
+                    {"date", "2026-12-01T10:00:00Z"}};
+                db.Execute(
+                    "INSERT INTO histories (id, kind, game, relation, finished, doc) VALUES (?, 'game', ?, "
+                    "1, 1, ?)",
+                    {int64_t(2 * i - 1), int64_t(i % 40 + 1), doc.dump()});
                 // Another relation's rows interleaved, as in a shared service.
-                db.Execute("INSERT INTO histories (id, kind, game, relation, finished, doc) VALUES (?, 'game', 1, 2, 0, '{}')",
-                           {int64_t(2 * i)});
+                db.Execute(
+                    "INSERT INTO histories (id, kind, game, relation, finished, doc) VALUES (?, 'game', 1, "
+                    "2, 0, '{}')",
+                    {int64_t(2 * i)});
             }
             tx.Commit();
         }
         auto c = KeepAlive(port);
-        session = nlohmann::json::parse(c.Post("/chat/v1/connect", R"({"userId":"a"})", "application/json")->body)
-                      .value("sessionKey", "");
-        channel = nlohmann::json::parse(c.Post("/chat/v1/channels", {{"Session-Key", session}},
-                                               R"({"userIds":["a","b"],"isDistinct":true})", "application/json")
-                                            ->body)
-                      .value("channelUrl", "");
+        session =
+            nlohmann::json::parse(c.Post("/chat/v1/connect", R"({"userId":"a"})", "application/json")->body)
+                .value("sessionKey", "");
+        channel =
+            nlohmann::json::parse(c.Post("/chat/v1/channels", {{"Session-Key", session}},
+                                         R"({"userIds":["a","b"],"isDistinct":true})", "application/json")
+                                      ->body)
+                .value("channelUrl", "");
         {
             world::Database::Transaction tx(db);
             for (int i = 0; i < kMessages; ++i) {
-                db.Execute("INSERT INTO chat_messages (channel_url, kind, sender_id, created_at, updated_at, doc) "
-                           "VALUES (?, 'user', 'a', ?, 0, ?)",
-                           {channel, int64_t(1'000'000 + i), std::string(R"({"message":"message )") +
-                                                                 std::to_string(i) + R"("})"});
+                db.Execute(
+                    "INSERT INTO chat_messages (channel_url, kind, sender_id, created_at, updated_at, doc) "
+                    "VALUES (?, 'user', 'a', ?, 0, ?)",
+                    {channel, int64_t(1'000'000 + i),
+                     std::string(R"({"message":"message )") + std::to_string(i) + R"("})"});
             }
             tx.Commit();
         }
@@ -110,11 +97,11 @@ void BM_Histories10k(benchmark::State& state) {
         state.SkipWithError("history/relation failed");
         return;
     }
-    FixedServer reference(first->body);
+    bench_paired::FixedServer reference(first->body);
     auto r = KeepAlive(reference.port);
     bool same = true;
     bench_paired::Run(
-        state, [&] { same = same && c.Get("/velmor/history/relation/1")->body == reference.body_; },
+        state, [&] { same = same && c.Get("/velmor/history/relation/1")->body == reference.body; },
         [&] { benchmark::DoNotOptimize(r.Get("/")); });
     if (!same) state.SkipWithError("answers differed");
     state.counters["answer_bytes"] = static_cast<double>(first->body.size());

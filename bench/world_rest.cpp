@@ -1,5 +1,7 @@
 // Requests per second of the REST service on loopback, with the seeded catalogue: "user/get"
-// (one small record) and "game/get/all" (the whole game list, whose size is reported too).
+// (one small record) and "game/get/all" (the whole game list, whose size is reported too); and
+// "quizz/get/all" next to a server answering the same bytes from memory (with a checksum of the
+// answer, so two builds can be shown to answer alike).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -7,6 +9,8 @@
 
 #include <cstdlib>
 
+#include "FixedServer.h"
+#include "Paired.h"
 #include "engine/core/Log.h"
 #include "world/World.h"
 
@@ -75,6 +79,32 @@ void BM_GameGetAll(benchmark::State& state) {
     state.counters["games"] = static_cast<double>(games);
 }
 BENCHMARK(BM_GameGetAll)->UseRealTime();
+
+void BM_QuizzGetAll(benchmark::State& state) {
+    auto& w = Shared();
+    httplib::Client c("127.0.0.1", w.port);
+    c.set_keep_alive(true);
+    c.set_tcp_nodelay(true);
+    auto first = c.Get("/velmor/quizz/get/all/1");
+    if (!first || first->status != 200) {
+        state.SkipWithError("quizz/get/all failed");
+        return;
+    }
+    bench_paired::FixedServer reference(first->body);
+    httplib::Client r("127.0.0.1", reference.port);
+    r.set_keep_alive(true);
+    r.set_tcp_nodelay(true);
+    bool same = true;
+    bench_paired::Run(
+        state, [&] { same = same && c.Get("/velmor/quizz/get/all/1")->body == reference.body; },
+        [&] { benchmark::DoNotOptimize(r.Get("/")); });
+    if (!same) state.SkipWithError("answers differed");
+    uint32_t sum = 2166136261u;  // FNV-1a
+    for (unsigned char ch : first->body) sum = (sum ^ ch) * 16777619u;
+    state.counters["answer_bytes"] = static_cast<double>(first->body.size());
+    state.counters["checksum"] = static_cast<double>(sum);
+}
+BENCHMARK(BM_QuizzGetAll)->UseRealTime()->Iterations(300);
 
 }  // namespace
 

@@ -1,4 +1,10 @@
 // The catalogue, the daily polls and the bonus answers through real HTTP.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "RestTestSupport.h"
 
 namespace {
@@ -106,6 +112,33 @@ TEST_F(RestCatalogueAndPolls, VotesAndBonusAnswersAreKeptPerRelationAndUser) {
     EXPECT_EQ(couple.body[1]["user"], "2");
     EXPECT_EQ(api().Post(V("pole/open/get/301"), {{"relation", 99}}).body, Json::array());
     EXPECT_EQ(api().Post(V("pole/open/answer/302"), partners).status, 400);  // the path names another poll
+}
+
+TEST_F(RestCatalogueAndPolls, TopicListFollowsTheCatalogueWhenItIsSeededAgain) {
+    namespace fs = std::filesystem;
+    auto dir = fs::temp_directory_path() / ("velmor-topics-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(rest_test::FixtureContent(), dir, fs::copy_options::recursive);
+    auto options = Options();
+    options.contentDir = dir.string();
+    Restart(options);
+    auto before = api().Get(V("quizz/get/all/5")).body;
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(before[1]["text_loc"]["English"], "Quiz one");
+
+    auto gamesFile = dir / "catalogue" / "games.json";
+    std::ifstream in(gamesFile);
+    std::string games((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    games.replace(games.find("Quiz one"), 8, "Quiz two");
+    std::ofstream(gamesFile) << games;
+    ASSERT_EQ(api().Post("/admin/reset", Json::object()).status, 200);
+
+    auto after = api().Get(V("quizz/get/all/5")).body;
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[1]["text_loc"]["English"], "Quiz two");
+    EXPECT_EQ(api().Get(V("quizz/get/unplayed/5")).body, after);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The catalogue: games (check-in weeks among them), topics, and the topic list by play state.
+#include <unordered_map>
+
 #include "world/Database.h"
 #include "world/rest/RestService.h"
 
@@ -21,6 +23,38 @@ std::string RestService::AllGames() {
     std::lock_guard lock(catalogueMutex_);
     if (!allGames_) allGames_ = rest::JoinDocuments(Docs(db().Query("SELECT doc FROM games ORDER BY id")));
     return *allGames_;
+}
+
+// Built from the stored games and topics once per seeding (no request writes the catalogue) and
+// shared with the requests already answering from it when the catalogue is reseeded.
+std::shared_ptr<const std::vector<RestService::QuizEntry>> RestService::QuizEntries() {
+    std::lock_guard lock(catalogueMutex_);
+    if (quizEntries_) return quizEntries_;
+    auto rows = db().Query(
+        "SELECT g.id, g.type, g.doc, s.doc FROM games g LEFT JOIN subcategories s ON s.id = g.sub_category "
+        "WHERE COALESCE(g.type, 0) <> 4 ORDER BY g.id");
+    auto entries = std::make_shared<std::vector<QuizEntry>>();
+    entries->reserve(rows.size());
+    for (const auto& row : rows) {
+        auto game = Json::parse(row.Text(2));
+        auto topic = row.IsNull(3) ? Json::object() : Json::parse(row.Text(3));
+        Json title = topic.contains("title_loc") ? topic["title_loc"] : Json();
+        Json text = Json();
+        if (game.contains("content") && game["content"].is_array() && !game["content"].empty() &&
+            game["content"][0].is_object()) {
+            text = game["content"][0];
+        }
+        Json entry{{"id", row.Int(0)},
+                   {"title_loc", title},
+                   {"text_loc", text},
+                   {"category", topic.contains("mainCategory") ? Json(topic["mainCategory"].dump()) : Json()},
+                   {"icon", topic.contains("iconName") ? topic["iconName"] : Json()},
+                   {"type", row.IsNull(1) ? Json() : Json(std::to_string(row.Int(1)))},
+                   {"topic", title.is_object() && title.contains("English") ? title["English"] : Json()}};
+        entries->push_back({row.Int(0), entry.dump()});
+    }
+    quizEntries_ = std::move(entries);
+    return quizEntries_;
 }
 
 void RestService::RegisterCatalogue(httplib::Server& server) {
@@ -76,39 +110,28 @@ void RestService::RegisterCatalogue(httplib::Server& server) {
         }
         auto relation = rest::PathId(req.matches[2], res);
         if (!relation) return;
-        auto rows = db().Query(
-            "SELECT g.id, g.type, g.doc, s.doc, "
-            "(SELECT MAX(h.finished) FROM histories h WHERE h.kind = 'game' AND h.game = g.id AND h.relation "
-            "= ?) "
-            "FROM games g LEFT JOIN subcategories s ON s.id = g.sub_category WHERE COALESCE(g.type, 0) <> 4 "
-            "ORDER BY g.id",
-            {*relation});
-        Json out = Json::array();
-        for (const auto& row : rows) {
-            bool played = !row.IsNull(4);
-            bool finished = played && row.Int(4) != 0;
-            if ((filter == "unplayed" && played) || (filter == "progress" && (!played || finished)) ||
-                (filter == "finished" && !finished)) {
+        // What the relation has done with each game: absent unplayed, false started, true finished.
+        std::unordered_map<int64_t, bool> finished;
+        for (const auto& row : db().Query("SELECT game, MAX(finished) FROM histories WHERE relation = ? AND "
+                                          "kind = 'game' AND game IS NOT NULL GROUP BY game",
+                                          {*relation})) {
+            finished[row.Int(0)] = row.Int(1) != 0;
+        }
+        auto entries = QuizEntries();
+        std::string out = "[";
+        for (const auto& entry : *entries) {
+            auto it = finished.find(entry.id);
+            bool played = it != finished.end();
+            bool done = played && it->second;
+            if ((filter == "unplayed" && played) || (filter == "progress" && (!played || done)) ||
+                (filter == "finished" && !done)) {
                 continue;
             }
-            auto game = Json::parse(row.Text(2));
-            auto topic = row.IsNull(3) ? Json::object() : Json::parse(row.Text(3));
-            Json title = topic.contains("title_loc") ? topic["title_loc"] : Json();
-            Json text = Json();
-            if (game.contains("content") && game["content"].is_array() && !game["content"].empty() &&
-                game["content"][0].is_object()) {
-                text = game["content"][0];
-            }
-            out.push_back(Json{
-                {"id", row.Int(0)},
-                {"title_loc", title},
-                {"text_loc", text},
-                {"category", topic.contains("mainCategory") ? Json(topic["mainCategory"].dump()) : Json()},
-                {"icon", topic.contains("iconName") ? topic["iconName"] : Json()},
-                {"type", row.IsNull(1) ? Json() : Json(std::to_string(row.Int(1)))},
-                {"topic", title.is_object() && title.contains("English") ? title["English"] : Json()}});
+            if (out.size() > 1) out += ',';
+            out += entry.text;
         }
-        SendJson(res, out.dump());
+        out += ']';
+        SendJson(res, out);
     });
 }
 

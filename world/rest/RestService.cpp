@@ -113,6 +113,7 @@ void RestService::SeedIfEmpty() {
         ~DropCache() {
             std::lock_guard lock(self->catalogueMutex_);
             self->allGames_.reset();
+            self->quizEntries_.reset();
         }
     } drop{this};
     auto count = [&](const char* sql) { return db().QueryOne(sql)->Int(0); };

@@ -4,6 +4,7 @@
 // Each record is stored as the JSON document it arrived as; the ids and codes it is looked up by
 // sit in indexed columns beside it.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -63,6 +64,12 @@ class RestService : public Service {
     std::optional<rest::Json> PollById(int64_t id);
     std::optional<rest::Json> TodayPoll();
     std::string AllGames();
+    // A playable game's entry in the topic list, as answered, by game id.
+    struct QuizEntry {
+        int64_t id;
+        std::string text;
+    };
+    std::shared_ptr<const std::vector<QuizEntry>> QuizEntries();
 
     Database& db() { return *db_; }
 
@@ -74,6 +81,7 @@ class RestService : public Service {
     // once per seeding.
     std::mutex catalogueMutex_;
     std::optional<std::string> allGames_;
+    std::shared_ptr<const std::vector<QuizEntry>> quizEntries_;
     std::mutex rngMutex_;
     std::mt19937_64 rng_{std::random_device{}()};
 };
