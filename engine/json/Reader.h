@@ -68,15 +68,13 @@ class Reader {
     template <class J, class T>
     bool Read(J& j, T& target, const Path& path) {
         if constexpr (IsOptional<T>::value) {
-            using U = typename T::value_type;
             if (j.is_null()) {
                 target.reset();
                 return true;
             }
-            U inner = target ? std::move(*target) : U{};
-            if (!Read(j, inner, path)) return false;
-            target = std::move(inner);
-            return true;
+            // Read in place: on a fault the whole read fails and its record is dropped.
+            if (!target) target.emplace();
+            return Read(j, *target, path);
         } else if constexpr (std::is_same_v<T, bool>) {
             if (!j.is_boolean()) return TypeError(path, "boolean", j);
             target = j.template get<bool>();
@@ -109,12 +107,11 @@ class Reader {
             T out;
             out.reserve(items.size());
             for (size_t i = 0; i < items.size(); ++i) {
-                typename T::value_type e{};
+                auto& e = out.emplace_back();
                 // A null element reads as the element type's empty value.
                 if (!items[i].is_null() || IsOptional<typename T::value_type>::value) {
                     if (!Read(items[i], e, path.Element(i))) return false;
                 }
-                out.push_back(std::move(e));
             }
             target = std::move(out);
             return true;
