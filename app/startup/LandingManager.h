@@ -86,7 +86,45 @@ class LandingManager : public engine::Behaviour {
     // Reloads the scene, which starts the app over (in the next frame).
     void ReOpenApp();
 
+    // Each flow below keeps its members in its own block and its code in its own file
+    // (LandingManager<Flow>.cpp, screens in <Flow>View.cpp).
+
+    // ---- start-up and version gate ----
+
+    // ---- account restore ----
+
+    // ---- chat user connection ----
+
+    // ---- sign-in sheet and outside accounts ----
+
+    // ---- onboarding questionnaire ----
+
+    // ---- account creation ----
+
+    // ---- profile photos ----
+
+    // ---- catalogue loading ----
+
+    // ---- couple experience points and levels ----
+
+    // ---- connectivity watchdog and forced update ----
+
+    // ---- intro slides, welcome carousel and onboarding animations ----
+
+    // ---- legal texts and developer aids ----
+
+    // ---- pairing sheet, bottom bar and landing floating panels ----
+
   private:
     static engine::Task<void> ConnectTask(std::string id, ChatUserCallback user);
     bool reopenWired_ = false;
+
+    // Private members, by flow as above.
+    // ---- start-up and version gate (private) ----
+    // ---- account restore (private) ----
+    // ---- sign-in sheet (private) ----
+    // ---- onboarding and account creation (private) ----
+    // ---- profile photos (private) ----
+    // ---- watchdog, intro and animations (private) ----
+    // ---- pairing sheet and bottom bar (private) ----
 };

@@ -1,0 +1,13 @@
+#pragma once
+// The settings page's controller: the profile, the relationship and the pairing from the page.
+// This file carries what the start-up and pairing flows call of it; the page itself is built
+// with the settings subsystem.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+
+class SettingsPageManager : public engine::Behaviour {
+  public:
+    static inline engine::Handle<SettingsPageManager> Instance;
+
+    void Awake() override { Instance = this; }
+};
