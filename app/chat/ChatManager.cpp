@@ -1,6 +1,7 @@
 #include "app/chat/ChatManager.h"
 
 #include "app/core/GameData.h"
+#include "app/home/MainManager.h"
 #include "engine/core/Log.h"
 
 void ChatManager::SendChatMessage(std::string inputMsg) {
@@ -9,3 +10,12 @@ void ChatManager::SendChatMessage(std::string inputMsg) {
 }
 
 void ChatManager::OpenChat(float /*openSpeed*/, std::string /*openFrom*/) { open = true; }
+
+void ChatManager::SendUnpairJson() { SendChatMessage(UnpairMarker); }
+
+void ChatManager::OnMessageReceive(engine::chat::ChatMessage message) {
+    bool fromMe = GameData::myUser && message.sender.userId == std::to_string(GameData::myUser->id);
+    if (message.message != UnpairMarker || fromMe) return;
+    tombstoned.push_back(message.messageId);
+    if (auto* main = MainManager::Instance.Get()) main->ForceUnpairedAfterOpen("");
+}

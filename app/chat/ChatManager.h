@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/chat/ChatTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
@@ -22,4 +23,17 @@ class ChatManager : public engine::Behaviour {
     // Sends `inputMsg` as one user message on the couple's channel; nothing without a partner.
     void SendChatMessage(std::string inputMsg);
     void OpenChat(float openSpeed, std::string openFrom);
+
+    // The control text that tells the partner's phone the couple has ended; both phones use the
+    // same value.
+    static constexpr const char* UnpairMarker = "5f0c3e9a7b21d48e6a93c07f1e2b84d6c95a3f10";
+    // The tombstone a handled control message is rewritten to.
+    static constexpr const char* TombstoneText = "j";
+    // Sends the unpair marker to the partner.
+    void SendUnpairJson();
+    // A message of the couple's channel has arrived. The partner's unpair marker is rewritten to
+    // the tombstone and ends the couple on this phone.
+    void OnMessageReceive(engine::chat::ChatMessage message);
+    // Messages rewritten to the tombstone, by id.
+    std::vector<int64_t> tombstoned;
 };

@@ -127,7 +127,9 @@ class GlobalDataStore : public engine::Behaviour {
     // Rate-us (GlobalDataStoreRateUs.cpp)
     // The review prompt of one occasion: at most once a day per date key, only while the remote
     // "RateUsTSettings" is on. Returns whether it asked for the review.
-    static bool AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel);
+    // The day is stored as `stamp` (empty: today at midnight, "yyyy-MM-dd 00:00:00").
+    static bool AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel,
+                                 const std::string& stamp = "");
     // Once per install: asks for the review, then turns the "chat about it" buttons of the game
     // screen and the dashboard into "open the chat" buttons (app/home/GlobalDataStoreChatButtons.cpp).
     void AndroindRateUs(std::string& buttonText);

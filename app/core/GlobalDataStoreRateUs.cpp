@@ -13,7 +13,8 @@
 #include "engine/device/Device.h"
 #include "engine/storage/Prefs.h"
 
-bool GlobalDataStore::AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel) {
+bool GlobalDataStore::AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel,
+                                       const std::string& stamp) {
     auto stored = engine::Prefs::GetString(dateKey, "");
     auto day = DateText::ParseDay(stored);
     if (day && *day == engine::Clock::TodayLocal()) {
@@ -32,7 +33,7 @@ bool GlobalDataStore::AskForReviewOnce(const std::string& dateKey, const std::st
         params["Screen"] = screenLabel;
         LudraAnalyticsManager::Send("RateUsNative", "Shown", params);
     }
-    engine::Prefs::SetString(dateKey, DateText::TodayAtMidnight());
+    engine::Prefs::SetString(dateKey, stamp.empty() ? DateText::TodayAtMidnight() : stamp);
     return true;
 }
 

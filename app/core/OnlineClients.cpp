@@ -53,3 +53,14 @@ engine::services::AttributionClient& OnlineClients::Attribution() {
 void OnlineClients::TrackAttribution(std::string_view role) {
     Attribution().TrackEvent(AppSettings::AttributionToken(role));
 }
+
+engine::push::PushClient& OnlineClients::Push() {
+    static std::unique_ptr<engine::push::PushClient> client;
+    static std::string address;
+    const std::string current = engine::Settings::PushBaseUrl();
+    if (!client || address != current) {
+        address = current;
+        client = std::make_unique<engine::push::PushClient>(current, engine::Settings::PushAppId());
+    }
+    return *client;
+}

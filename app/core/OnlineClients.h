@@ -2,6 +2,7 @@
 // The engine's clients of the online services this run talks to (remote configuration,
 // analytics, the asset catalogue, attribution), each made on first use at the address the settings give, and
 // made again when that address changes (a test that moves the world).
+#include "engine/push/PushClient.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/AssetCatalogue.h"
 #include "engine/services/AttributionClient.h"
@@ -16,4 +17,6 @@ class OnlineClients {
     static engine::services::AttributionClient& Attribution();
     // Records the attribution event of `role` ("PairingComplete"), its token read from the settings.
     static void TrackAttribution(std::string_view role);
+    // The push library of this device (not subscribed until someone calls Initialize()).
+    static engine::push::PushClient& Push();
 };

@@ -1,15 +1,95 @@
 #pragma once
-// The home page controller. This file carries what the backend services read of it.
+// The home page controller. This file carries what the backend, pairing and unpairing flows use
+// of it: the home-plan record kept in "/AppData.json", today's to-do marks, the streak labels,
+// the partner markers and the home popups; the page itself is built with the home subsystem.
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
+#include "engine/json/Field.h"
+#include "engine/ui/Label.h"
 
 class HomePage : public engine::Behaviour {
   public:
+    // The home-plan record, stored as plain JSON in "/AppData.json".
+    struct DataToSave {
+        std::string toDayPollQuestion;
+        std::string toDayDailyCheckenQuestion;
+        std::string toDayDailyCheckenTitle;
+        std::string targetGameTitle;
+        std::string targetGameDescription;
+        bool pollDone = false;
+        bool quizDone = false;
+        bool dailyCheckInDone = false;
+        int gameOfTheWeekID = 0;
+        bool gameOfTheWeekDoneByMe = false;
+        bool gameOfTheWeekDoneByMyPartner = false;
+        bool dailyPollDoneByMe = false;
+        bool dailyPollDoneByMyPartner = false;
+        static auto Fields() {
+            using D = DataToSave;
+            return std::tuple{VELMOR_JSON_FIELD(D, toDayPollQuestion),
+                              VELMOR_JSON_FIELD(D, toDayDailyCheckenQuestion),
+                              VELMOR_JSON_FIELD(D, toDayDailyCheckenTitle),
+                              VELMOR_JSON_FIELD(D, targetGameTitle),
+                              VELMOR_JSON_FIELD(D, targetGameDescription),
+                              VELMOR_JSON_FIELD(D, pollDone),
+                              VELMOR_JSON_FIELD(D, quizDone),
+                              VELMOR_JSON_FIELD(D, dailyCheckInDone),
+                              VELMOR_JSON_FIELD(D, gameOfTheWeekID),
+                              VELMOR_JSON_FIELD(D, gameOfTheWeekDoneByMe),
+                              VELMOR_JSON_FIELD(D, gameOfTheWeekDoneByMyPartner),
+                              VELMOR_JSON_FIELD(D, dailyPollDoneByMe),
+                              VELMOR_JSON_FIELD(D, dailyPollDoneByMyPartner)};
+        }
+    };
+    static constexpr const char* kAppDataPath = "/AppData.json";
+    // The record a fresh home plan starts from (and forced unpairing writes).
+    static DataToSave DefaultData();
+
     static inline engine::Handle<HomePage> Instance;
     // Id of today's featured game of the week.
     int targetID = 0;
     // Id of today's sub-category.
     int todaySubCatId = 0;
+    DataToSave dataToSave = DefaultData();
+    engine::Handle<engine::Label> currentStreakText;
+    engine::Handle<engine::Label> streaksText;
+    // The partner's answer markers of today's poll and of the game of the week.
+    std::vector<engine::Handle<engine::SceneObject>> dailyPollResults;
+    std::vector<engine::Handle<engine::SceneObject>> partnerAnswerGameOfTheWeek;
+    // The home popups by index (6: the couple has been unpaired) and the dimmed background.
+    std::vector<engine::Handle<engine::SceneObject>> popUps;
+    engine::Handle<engine::SceneObject> popUpBackground;
+    // The popup OpenPopUp showed last; -1 before any.
+    int openedPopUp = -1;
 
     void Awake() override { Instance = this; }
+
+    // Loads the games of sub-category `iD` into today's plan, then saves "/AppData.json". Returns
+    // at once; `type` is not used.
+    void GetSubCat(int iD, std::string type);
+    // Marks the daily poll, the daily check-in and the quiz of the week not done; each mark
+    // rewrites "/AppData.json".
+    void ClearTodoList();
+    // Reads both partners' answers of the game from the service, sets the game-of-the-week marks
+    // and saves "/AppData.json". Returns at once.
+    void CheckGameOfTheWeekCompletion(int gameId, bool fromChat);
+    // Shows the popup background and home popup `index`, and hides the bottom bar.
+    void OpenPopUp(int index);
+    // Rebuilds the featured game's description from today's question ("{Player2}" becomes the
+    // partner's name, else "Game/myPartner"; cut to 25 characters plus " ..."), then saves.
+    void ResetFeatureGameTitle();
+    // Writes the home-plan record to "/AppData.json" as plain JSON.
+    void SaveData();
+    // Today's question of the featured game ("{Player2}" stands for the partner).
+    std::string featureGameQuestion;
+
+  private:
+    engine::Task<void> GetSubCatTask(int iD);
+    engine::Task<void> GameOfTheWeekTask(int gameId);
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
 #include "engine/json/Field.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -54,8 +55,36 @@ class MainManager : public engine::Behaviour {
     int myPartnerId = 0;
     int floatingOpen = 0;
 
+    // Partner polling: seconds counted since the last poll started (only while a user is signed
+    // in), the interval, and whether a poll is in flight (polls never overlap).
+    double waitCheck = 0;
+    double checkRate = 12.0;
+    bool polling = false;
+
     void Awake() override { Instance = this; }
+    // Starts a partner poll once more than `checkRate` seconds have passed, while the signed-in
+    // user has no partner and no poll is in flight.
+    void Update() override;
+
+    // The partner poll: creates a relation when the account has none, reads it, and when its
+    // second place holds a new partner starts the owner's side of pairing. Returns at once; the
+    // argument is not used.
+    void ReGetUserInfo(int myUserId);
+    // The owner's side of pairing with the partner the poll found. Returns at once.
+    void GetMyPartner(int myPartnerId);
+    // Ends the couple on this phone: retires the relation on the service, gives the account a
+    // new relation and code, and resets every piece of local state of the couple. Returns at
+    // once; the argument is not used.
+    void ForceUnpairedAfterOpen(std::string code);
 
     // Closes the open floating panel of the dashboard.
     void CloseFloating();
+
+  private:
+    engine::Task<void> PollTask();
+    engine::Task<void> PollOnce();
+    engine::Task<void> GetMyPartnerTask();
+    engine::Task<void> ForceUnpairTask();
+    // The local half of forced unpairing (points, streaks, keys, files, screens).
+    void ResetLocalCoupleState();
 };

@@ -10,6 +10,7 @@
 #include "app/home/MainManager.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 
 class NotificationCenter : public engine::Behaviour {
@@ -39,8 +40,14 @@ class NotificationCenter : public engine::Behaviour {
         }
     };
 
+    static constexpr const char* kFilePath = "/NotificationCenter.json";
     static inline engine::Handle<NotificationCenter> Instance;
     std::vector<Notification> rows;
+    // The list's view: its rows, its "earlier" group, its menu strip and the partner-waiting banner.
+    std::vector<engine::Handle<engine::SceneObject>> rowObjects;
+    engine::Handle<engine::SceneObject> earlierGroup;
+    engine::Handle<engine::SceneObject> menuStrip;
+    engine::Handle<engine::SceneObject> partnerWaitingGO;
 
     void Awake() override { Instance = this; }
 
@@ -49,4 +56,9 @@ class NotificationCenter : public engine::Behaviour {
     // Finds the last row of the game; with `remove` drops it. Gives the dropped row's messageId,
     // or 0 when none was dropped.
     engine::Task<int64_t> RemoveNotification(int gameId, bool remove, bool isChecking);
+    // Deactivates every row of the list, its "earlier" group and its menu strip (rows are kept).
+    void RemoveAllNotification();
+    // A missing "/NotificationCenter.json" is written empty and the list starts empty; otherwise
+    // the stored rows ({"array":[...]}) are loaded.
+    void CheckFile();
 };

@@ -5,6 +5,7 @@
 #include "app/core/GameData.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/AlphaGroup.h"
 
 void UIManager::CreateChatPanel(float openSpeed, std::string openFrom) {
     if (currentPage == 2) {
@@ -27,6 +28,27 @@ void UIManager::CreateChatPanel(float openSpeed, std::string openFrom) {
     page->SetActive(true);
     currentPage = 2;
     if (auto* chat = ChatManager::Instance.Get()) chat->OpenChat(openSpeed, openFrom);
+}
+
+void UIManager::CreateHiddenChatPanel() {
+    auto* page = chatPage_.Get();
+    if (!page) {
+        page = &object().CreateChild("ChatPage");
+        page->AddComponent<ChatManager>();
+        chatPage_ = page;
+    }
+    page->SetAsLastSibling();
+    auto* group = page->GetComponent<engine::AlphaGroup>();
+    if (!group) group = &page->AddComponent<engine::AlphaGroup>();
+    group->alpha = 0;
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    page->SetActive(true);
+}
+
+void UIManager::CreatePageMain() {
+    LandingManager::currentScreen = "Main";
+    currentPage = 0;
 }
 
 void UIManager::OpenPairingLanding() {

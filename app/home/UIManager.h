@@ -19,6 +19,11 @@ class UIManager : public engine::Behaviour {
     // Opens the chat page, creating it (and its controller) at once; without a partner it opens
     // the pairing page instead.
     void CreateChatPanel(float openSpeed, std::string openFrom);
+    // Creates the chat page (with its controller) as the last page, fully transparent and
+    // ignoring touches, and returns at once.
+    void CreateHiddenChatPanel();
+    // Switches to the home page (least behaviour: the page number and the current screen).
+    void CreatePageMain();
     void OpenPairingLanding();
     void OpenSplashForPairing();
     // After 3500 ms marks the configuration as not loaded and shows the forced-update page.

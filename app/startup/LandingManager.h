@@ -16,6 +16,10 @@
 #include "engine/json/Field.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TextInput.h"
+#include "app/core/VelmorClass.h"
+#include "engine/core/Task.h"
 
 class LandingManager : public engine::Behaviour {
   public:
@@ -92,20 +96,41 @@ class LandingManager : public engine::Behaviour {
     // ---- start-up and version gate ----
 
     // ---- account restore ----
+    // The partner photo the landing screens show; cleared with the partner.
+    VelmorClass::Picture partnerSprite;
 
     // ---- chat user connection ----
+    // Loads the partner's chat user (nickname, profile image address).
+    engine::Task<void> GetSendbirdUser(int partnerId);
 
     // ---- sign-in sheet and outside accounts ----
 
     // ---- onboarding questionnaire ----
+    engine::Handle<engine::SceneObject> CreateProfileCanvasGroup;
+    engine::Handle<engine::SceneObject> StageOfRelationshipAndInterestCanvasGroup;
+    // The press animation of a button.
+    void OutroButtonAnimation(engine::Button& button);
+    // Records the visible landing screen before a change.
+    void SelectLastCanvas();
+    // Empties the questionnaire's answers.
+    void EmptyAllOnboardingSlots();
 
     // ---- account creation ----
 
     // ---- profile photos ----
+    // The cached partner photo in the persistent data folder.
+    static inline std::string pathPartnerImg = "/partnerPic.jpeg";
 
     // ---- catalogue loading ----
+    // Reloads the games and the couple's histories.
+    void GetAllGamesForAllSubcats();
 
     // ---- couple experience points and levels ----
+    int xPoints = 0;
+    int combainedXPoints = 0;
+    int lastCombainedXP = 0;
+    // Recomputes and shows the couple's points after a caller has added `added` to xPoints.
+    void UpdateXPointsUI(int added);
 
     // ---- connectivity watchdog and forced update ----
 
@@ -114,6 +139,28 @@ class LandingManager : public engine::Behaviour {
     // ---- legal texts and developer aids ----
 
     // ---- pairing sheet, bottom bar and landing floating panels ----
+    // The sheet's own-code field, partner-code field, pair button and popups.
+    engine::Handle<engine::TextInput> myCodeInput;
+    engine::Handle<engine::TextInput> myPartnerInput;
+    engine::Handle<engine::SceneObject> PairingButton;
+    engine::Handle<engine::SceneObject> PopupConnecting;
+    engine::Handle<engine::SceneObject> PopupPairingFaild;
+    // The paired screen's texts.
+    engine::Handle<engine::Label> pairingConnectingText;
+    engine::Handle<engine::Label> connectedText;
+    engine::Handle<engine::Label> areYouText;
+    engine::Handle<engine::Label> pairingCTAText;
+    // Set by a pairing run; the partner photo's arrival fills the paired screen again.
+    bool waitForPairingdata = false;
+    // Closes the pairing sheet or the current landing floating panel.
+    void CloseFloating();
+    // Fills the paired screen with both names and photos and wires its close buttons.
+    void SetupFinishPairedCanvasGroup();
+    // Resets the pairing sheet after an unpairing.
+    void ResetLanding();
+    void RedDotChatDisable();
+    void UpdateHasRelationPlayerPrefs(std::string value);
+    void UpdateHasCouplePlayerPrefs(std::string value);
 
   private:
     static engine::Task<void> ConnectTask(std::string id, ChatUserCallback user);

@@ -182,4 +182,30 @@ TEST_F(RestPairing, ACodeAnotherRelationOwnsIsRefused) {
     EXPECT_EQ(GetRelation(bob["data"]["relation"])["code"], bob["data"]["myPairCode"]);
 }
 
+TEST_F(RestPairing, TheSecondPlaceIsTakenOnlyOnce) {
+    Json owner = SignUp("Ann");
+    Json joiner = SignUp("Bob");
+    Json other = SignUp("Cid");
+    Json shared = Sendable(GetRelation(owner["data"]["relation"]));
+    shared["user2"] = joiner["id"];
+    ASSERT_EQ(api().Post(V("relation/put/" + shared["id"].dump()), shared).status, 200);
+
+    struct Case {
+        const char* what;
+        Json user2;
+        int status;
+    };
+    for (const auto& [what, user2, status] : {Case{"another account", other["id"], 409},
+                                              Case{"the same account again", joiner["id"], 200},
+                                              Case{"emptied by a retirement", nullptr, 200},
+                                              Case{"an empty place taken", other["id"], 200}}) {
+        SCOPED_TRACE(what);
+        Json put = shared;
+        put["user2"] = user2;
+        auto answer = api().Post(V("relation/put/" + shared["id"].dump()), put);
+        EXPECT_EQ(answer.status, status) << answer.raw;
+        EXPECT_EQ(GetRelation(shared["id"])["user2"], status == 200 ? user2 : joiner["id"]);
+    }
+}
+
 }  // namespace

@@ -111,8 +111,17 @@ void RestService::RegisterRelations(httplib::Server& server) {
             db().QueryOne("SELECT 1 FROM relations WHERE code = ? AND id <> ?", {*code, *id})) {
             return SendError(res, 409, "another relation owns that code");
         }
+        // A relation has one second place: a joiner may not take it from another account. Taking
+        // an empty place, keeping the same account and emptying it (retirement) all pass.
+        Json stored = Json::parse(row->Text(0));
+        auto storedUser2 = stored.find("user2");
+        auto newUser2 = body->find("user2");
+        if (storedUser2 != stored.end() && storedUser2->is_number_integer() && newUser2 != body->end() &&
+            newUser2->is_number_integer() && *storedUser2 != *newUser2) {
+            return SendError(res, 409, "another account holds the relation's second place");
+        }
         Json doc = rest::WithIdFirst(*body, *id);
-        if (auto created = rest::TextOf(Json::parse(row->Text(0)), "date");
+        if (auto created = rest::TextOf(stored, "date");
             created && !doc.contains("date")) {
             doc["date"] = *created;
         }

@@ -1,0 +1,21 @@
+#include "app/pairing/FinishPairingTriggerEvent.h"
+
+#include "app/core/LxLocManager.h"
+#include "app/startup/LandingManager.h"
+#include "engine/core/Log.h"
+
+void FinishPairingTriggerEvent::FinishPair() { engine::Log::Info("Animation trigger FinishPair"); }
+
+void FinishPairingTriggerEvent::ChangeCTAText() {
+    if (auto* anim = ctaAnim.Get()) anim->SetTrigger("changeText");
+}
+
+void FinishPairingTriggerEvent::DoItAgain() {
+    auto* landing = LandingManager::Instance.Get();
+    if (!landing) return;
+    if (auto* text = landing->pairingConnectingText.Get()) text->enabled = true;
+    for (auto* text : {landing->connectedText.Get(), landing->areYouText.Get()}) {
+        if (text) text->color = engine::Color{0, 0, 0, 0};
+    }
+    if (auto* cta = landing->pairingCTAText.Get()) cta->SetText(LxLocManager::text("Pairing/cancel"));
+}

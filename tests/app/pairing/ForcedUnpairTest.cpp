@@ -1,0 +1,158 @@
+// Forced unpairing on one phone: started by the partner's unpair marker or by the settings page,
+// with the service answering or failing every request.
+#include "PairingFixture.h"
+#include "app/core/PrefKeys.h"
+#include "app/settings/SettingsPageManager.h"
+#include "engine/json/Plain.h"
+#include "engine/storage/DataFolder.h"
+
+namespace {
+
+class ForcedUnpair : public PairingFixture {
+  protected:
+    // A couple as pairing leaves it, on the service and on this phone, with a played-in home.
+    void Paired() {
+        me = SignUp("Jon");
+        partner = SignUp("Olga");
+        auto shared = Relation(partner.data->relation);
+        shared.user2 = me.id;
+        PutRelation(shared);
+        sharedId = shared.id;
+        for (auto* user : {&me, &partner}) {
+            user->data->relation = shared.id;
+            user->data->partnerId = (user == &me ? partner : me).id;
+            user->data->xPoints = 40;
+            PutUser(*user);
+        }
+        SignIn(me);
+        GameData::myPartner = partner;
+        main->myPartnerId = partner.id;
+        landing->xPoints = landing->combainedXPoints = landing->lastCombainedXP = 40;
+        auto photo = std::make_shared<engine::media::Sprite>();
+        landing->partnerSprite = photo;
+        store->SetPartnerProfilePhoto(photo);
+        store->SetClientName("Jon");
+        PairingManager::iSentPair = true;
+        for (const char* key : {PrefKeys::LastChatURL, PrefKeys::StreakCount, PrefKeys::LastDateStreak,
+                                PrefKeys::CurrentDailyPollState, PrefKeys::LatestPollIdDone,
+                                PrefKeys::LatestChoiceDone, PrefKeys::ToldPartner, PrefKeys::HasRelation,
+                                PrefKeys::HasCouple, PrefKeys::HasPartnerName, PrefKeys::LastPartnerId,
+                                PrefKeys::AppLang}) {
+            engine::Prefs::SetString(key, "kept?");
+        }
+        engine::DataFolder::Write(NotificationCenter::kFilePath, R"({"array":[{"notificationGameId":7}]})");
+        center->CheckFile();
+        home->dataToSave.pollDone = home->dataToSave.quizDone = true;
+        home->SaveData();
+        auto& streak = engine::SceneObject::Create("Streak").AddComponent<engine::Label>();
+        streak.SetText("5");
+        home->currentStreakText = &streak;
+        auto& marker = engine::SceneObject::Create("PartnerMarker");
+        home->dailyPollResults.push_back(&marker);
+        UIManager::Instance.Get()->CreateHiddenChatPanel();
+        chat = ChatManager::Instance.Get();
+        settingsObject = &engine::SceneObject::Create("Settings");
+        settings = &settingsObject->AddComponent<SettingsPageManager>();
+        settings->unpairBtn = &settingsObject->CreateChild("unpairBtn");
+        settings->addPartnerBtn = &Hidden(*settingsObject, "addPartnerBtn");
+        Step();
+    }
+
+    VelmorClass::User me, partner;
+    int sharedId = 0;
+    ChatManager* chat = nullptr;
+    engine::SceneObject* settingsObject = nullptr;
+    SettingsPageManager* settings = nullptr;
+};
+
+TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
+    struct Case {
+        const char* what;
+        bool bySettings;
+        bool serviceDown;
+    };
+    for (auto [what, bySettings, serviceDown] :
+         {Case{"the partner's marker", false, false}, Case{"the settings page", true, false},
+          Case{"every request failing", false, true}}) {
+        SCOPED_TRACE(what);
+        Paired();
+        if (serviceDown) world().InjectFault("/velmor/", {world::Fault::Kind::Fail, 100});
+        if (bySettings) {
+            settings->ConfirmUnpair();
+            EXPECT_EQ(chat->outbox.back(), ChatManager::UnpairMarker) << "the partner hears first";
+        } else {
+            engine::chat::ChatMessage marker;
+            marker.messageId = 77;
+            marker.sender.userId = std::to_string(partner.id);
+            marker.message = ChatManager::UnpairMarker;
+            chat->OnMessageReceive(marker);
+            EXPECT_EQ(chat->tombstoned, std::vector<int64_t>{77});
+        }
+        ASSERT_TRUE(RunUntil([&] { return Shown(home->popUps[6]); }, 30));
+        world().ClearFaults();
+
+        // The service: the old relation retired, a new one of this account's own.
+        auto old = Relation(sharedId);
+        auto mine = User(me.id);
+        if (!serviceDown) {
+            EXPECT_EQ(old.code.value_or(""), "xxxxxx");
+            EXPECT_FALSE(old.active);
+            EXPECT_FALSE(old.user2);
+            EXPECT_EQ(old.chatId.value_or(""), "deleted Relation after unpair");
+            ASSERT_NE(mine.data->relation, sharedId);
+            auto fresh = Relation(mine.data->relation);
+            EXPECT_TRUE(fresh.active);
+            EXPECT_EQ(fresh.user1, me.id);
+            EXPECT_FALSE(fresh.user2);
+            EXPECT_EQ(mine.data->myPairCode, fresh.code);
+            EXPECT_FALSE(mine.data->partnerId);
+            EXPECT_EQ(mine.data->xPoints, 0);
+            EXPECT_EQ(landing->myCodeInput.Get()->text(), *fresh.code);
+            EXPECT_FALSE(GameData::myPartner->data);
+        }
+        EXPECT_FALSE(GameData::myUser->data->partnerId);
+
+        // This phone.
+        for (const char* key : {PrefKeys::LastChatURL, PrefKeys::StreakCount, PrefKeys::LastDateStreak,
+                                PrefKeys::CurrentDailyPollState, PrefKeys::LatestPollIdDone,
+                                PrefKeys::LatestChoiceDone, PrefKeys::ToldPartner}) {
+            EXPECT_FALSE(engine::Prefs::HasKey(key)) << key;
+        }
+        for (const char* key : {PrefKeys::HasRelation, PrefKeys::HasCouple, PrefKeys::HasPartnerName,
+                                PrefKeys::LastPartnerId, PrefKeys::AppLang}) {
+            EXPECT_EQ(engine::Prefs::GetString(key), "kept?") << key;
+        }
+        EXPECT_EQ(engine::DataFolder::ReadText(HomePage::kAppDataPath),
+                  engine::json::ToPlainJson(HomePage::DefaultData()));
+        EXPECT_EQ(engine::DataFolder::ReadText(NotificationCenter::kFilePath), std::string());
+        EXPECT_TRUE(center->rows.empty());
+        EXPECT_EQ(home->currentStreakText.Get()->text(), "0");
+        EXPECT_FALSE(home->dailyPollResults[0].Get()->activeSelf());
+        EXPECT_EQ(landing->xPoints + landing->combainedXPoints + landing->lastCombainedXP, 0);
+        EXPECT_EQ(main->myPartnerId, 0);
+        EXPECT_FALSE(landing->partnerSprite);
+        EXPECT_FALSE(store->GetPartnerProfilePhoto());
+        EXPECT_EQ(store->GetClientName(), "Jon");
+        EXPECT_FALSE(PairingManager::iSentPair);
+        EXPECT_FALSE(ChatManager::Instance.Get()) << "the chat page is gone";
+        EXPECT_EQ(ui->currentPage, 0);
+        if (bySettings) {
+            EXPECT_FALSE(settings->unpairBtn.Get() && settings->unpairBtn.Get()->activeSelf());
+            EXPECT_FALSE(SettingsPageManager::Instance.Get()) << "the settings page is gone";
+        }
+
+        // Polling is back: the next poll reads the account's own relation (making one first when
+        // the service could not).
+        log().Clear();
+        RunFor(main->checkRate + 0.5);
+        ASSERT_TRUE(RunUntil([&] { return !main->polling; }, 10));
+        EXPECT_TRUE(log().Contains("Check if I paired with someone!"));
+        EXPECT_NE(GameData::myUser->data->relation, 0);
+        EXPECT_NE(GameData::myUser->data->relation, sharedId);
+        EXPECT_EQ(landing->myCodeInput.Get()->text(), GameData::myUser->data->myPairCode.value_or("?"));
+
+        home->popUps[6].Get()->SetActive(false);
+    }
+}
+
+}  // namespace
