@@ -46,9 +46,17 @@ namespace {
 engine::Routine ForceUpdateAfterDelay(engine::Handle<UIManager> ui) {
     co_await engine::WaitRealSeconds(3.5);
     if (auto* config = EconomyServices::Instance.Get()) config->loaded = false;
-    if (auto* self = ui.Get()) self->forceUpdateShown = true;
+    auto* self = ui.Get();
+    if (!self) co_return;
+    self->forceUpdateShown = true;
+    if (auto* page = self->forceUpdatePage.Get()) page->SetActive(true);
 }
 
 }  // namespace
 
 void UIManager::OpenForceUpdate() { StartRoutine(ForceUpdateAfterDelay(this)); }
+
+void UIManager::CloseForceUpdate() {
+    forceUpdateShown = false;
+    if (auto* page = forceUpdatePage.Get()) page->SetActive(false);
+}

@@ -17,6 +17,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+class SlidesSwipe;
+class OnBoardAnimation;
+
 class LandingManager : public engine::Behaviour {
   public:
     // Request bodies of the account look-ups.
@@ -108,8 +111,19 @@ class LandingManager : public engine::Behaviour {
     // ---- couple experience points and levels ----
 
     // ---- connectivity watchdog and forced update ----
+    // Builds the no-connection screen (hidden) with its reload button under `parent`.
+    void BuildNoConnectionScreen(engine::SceneObject& parent);
 
     // ---- intro slides, welcome carousel and onboarding animations ----
+    // The welcome carousel's pictures, one per slide (the splash reveal fills them).
+    std::vector<engine::Handle<engine::Image>> carouselImages;
+    engine::Handle<SlidesSwipe> slidesSwipe;
+    // The welcome screen's start button.
+    engine::Handle<engine::Button> finishLandingBtn;
+    engine::Handle<OnBoardAnimation> onBoardAnimation;
+    // Builds the welcome screen (`LandingCanvasGroup`): the intro carousel, its page dots and the
+    // start button.
+    void BuildWelcomeScreen(engine::SceneObject& parent);
 
     // ---- legal texts and developer aids ----
 
