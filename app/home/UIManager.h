@@ -22,6 +22,9 @@ class UIManager : public engine::Behaviour {
     // the pairing page instead.
     void CreateChatPanel(float openSpeed, std::string openFrom);
     void OpenPairingLanding();
+    // Creates the chat page hidden (alpha 0, taking no input) as the last page, so the couple's
+    // channel is joined before the chat is first opened. One chat page at most.
+    void CreateHiddenChatPanel();
     void OpenSplashForPairing();
     // After 3500 ms marks the configuration as not loaded and shows the forced-update page.
     void OpenForceUpdate();
