@@ -111,8 +111,10 @@ engine::Task<void> MainManager::GetMyPartnerTask() {
     engine::Log::Debug("Pairing and the partner is: {}", engine::json::ToJson(*partner.Payload));
     std::string code = partner.Payload->data ? partner.Payload->data->myPairCode.value_or("") : "";
     engine::Log::Info("Pairing and the partner code: {}", code);
-    if (auto* pairing = PairingManager::Instance.Get()) {
-        co_await pairing->PairingTask(code, LandingManager::pathPartnerImg, "Partner");
+    std::string photoPath = "/partnerPic.jpeg";
+    if (auto* landing = LandingManager::Instance.Get(); landing && !landing->pathPartnerImg.empty()) {
+        photoPath = landing->pathPartnerImg;
     }
+    if (auto* pairing = PairingManager::Instance.Get()) co_await pairing->PairingTask(code, photoPath, "Partner");
     engine::Log::Info("Notify paired!");
 }

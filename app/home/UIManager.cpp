@@ -26,6 +26,10 @@ void UIManager::CreateChatPanel(float openSpeed, std::string openFrom) {
         chatPage_ = page;
     }
     page->SetActive(true);
+    if (auto* group = page->GetComponent<engine::AlphaGroup>()) {
+        group->alpha = 1;
+        group->interactable = group->blocksRaycasts = true;
+    }
     currentPage = 2;
     if (auto* chat = ChatManager::Instance.Get()) chat->OpenChat(openSpeed, openFrom);
 }
@@ -37,12 +41,11 @@ void UIManager::CreateHiddenChatPanel() {
         page->AddComponent<ChatManager>();
         chatPage_ = page;
     }
-    page->SetAsLastSibling();
-    auto* group = page->GetComponent<engine::AlphaGroup>();
-    if (!group) group = &page->AddComponent<engine::AlphaGroup>();
-    group->alpha = 0;
-    group->interactable = false;
-    group->blocksRaycasts = false;
+    auto& group = page->GetComponent<engine::AlphaGroup>() ? *page->GetComponent<engine::AlphaGroup>()
+                                                           : page->AddComponent<engine::AlphaGroup>();
+    group.alpha = 0;
+    group.interactable = group.blocksRaycasts = false;
+    page->Rect().SetAsLastSibling();
     page->SetActive(true);
 }
 
@@ -68,9 +71,17 @@ namespace {
 engine::Routine ForceUpdateAfterDelay(engine::Handle<UIManager> ui) {
     co_await engine::WaitRealSeconds(3.5);
     if (auto* config = EconomyServices::Instance.Get()) config->loaded = false;
-    if (auto* self = ui.Get()) self->forceUpdateShown = true;
+    auto* self = ui.Get();
+    if (!self) co_return;
+    self->forceUpdateShown = true;
+    if (auto* page = self->forceUpdatePage.Get()) page->SetActive(true);
 }
 
 }  // namespace
 
 void UIManager::OpenForceUpdate() { StartRoutine(ForceUpdateAfterDelay(this)); }
+
+void UIManager::CloseForceUpdate() {
+    forceUpdateShown = false;
+    if (auto* page = forceUpdatePage.Get()) page->SetActive(false);
+}

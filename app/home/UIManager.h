@@ -13,22 +13,24 @@ class UIManager : public engine::Behaviour {
     // -1 none, 0 home, 1 packs, 2 chat, 3 settings.
     int currentPage = -1;
     bool forceUpdateShown = false;
+    // The forced-update page (ForceUpdate), shown by OpenForceUpdate.
+    engine::Handle<engine::SceneObject> forceUpdatePage;
 
     void Awake() override { Instance = this; }
 
     // Opens the chat page, creating it (and its controller) at once; without a partner it opens
     // the pairing page instead.
     void CreateChatPanel(float openSpeed, std::string openFrom);
-    // Creates the chat page (with its controller) as the last page, fully transparent and
-    // ignoring touches, and returns at once.
-    void CreateHiddenChatPanel();
     // Switches to the home page (least behaviour: the page number and the current screen).
     void CreatePageMain();
     void OpenPairingLanding();
+    // Creates the chat page hidden (alpha 0, taking no input) as the last page, so the couple's
+    // channel is joined before the chat is first opened. One chat page at most.
+    void CreateHiddenChatPanel();
     void OpenSplashForPairing();
     // After 3500 ms marks the configuration as not loaded and shows the forced-update page.
     void OpenForceUpdate();
-    void CloseForceUpdate() { forceUpdateShown = false; }
+    void CloseForceUpdate();
 
     engine::SceneObject* ChatPage() const { return chatPage_.Get(); }
 

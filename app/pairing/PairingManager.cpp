@@ -16,7 +16,7 @@ bool PairingManager::IsPartnerCodeComplete(std::string_view code) {
     return engine::utf8::Utf16Length(code) == kCodeLength;
 }
 
-void PairingManager::Start() {
+void PairingManager::Awake() {
     if (Instance.Get() && Instance.Get() != this) {
         engine::Log::Warning("Multiple instances of PairingManager detected. Destroying duplicate.");
         engine::Destroy(&object());
@@ -94,6 +94,8 @@ engine::Task<void> PairingManager::FinishAllTask(engine::Handle<engine::Button> 
         landing->EnableNav();
         if (auto* popup = landing->PopupConnecting.Get()) popup->SetActive(false);
     }
-    object().SetActive(false);
+    // The paired screen closes; a controller placed on that screen closes with it.
+    auto* screen = landing ? landing->FinishPairCanvasGroup.Get() : nullptr;
+    (screen ? screen : &object())->SetActive(false);
     if (auto* anim = pairingAnim.Get()) anim->SetTrigger("repairing");
 }

@@ -35,7 +35,7 @@ class PairingManager : public engine::Behaviour {
     int myOldRelationID = 0;
     int targetRelationID = 0;
 
-    void Start() override;
+    void Awake() override;
     void OnDestroy() override;
 
     // Runs the protocol with `partnerDigitCode` in role `from` ("User" or "Partner"); it completes

@@ -19,6 +19,8 @@
 #include "app/pairing/PairingManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/json/Mapper.h"
+#include "app/core/LxLocManager.h"
+#include "engine/ui/Builder.h"
 #include "engine/ui/TextInput.h"
 #include "support/WorldTest.h"
 #include "world/push/PushService.h"
@@ -36,22 +38,28 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         WorldTest::SetUp();
         engine::Settings::SetWorldBaseUrl(BaseUrl());
         PairingManager::iSentPair = false;
-        auto& app = engine::SceneObject::Create("App");
+        LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
+        LxLocManager::SetLanguage("English");
+        auto& shell = ui::Root("Shell").Stretch().object();
+        auto& app = shell;
         api = &app.AddComponent<ApiManager>();
         store = &app.AddComponent<GlobalDataStore>();
         ui = &app.AddComponent<UIManager>();
         app.AddComponent<LudraAnalyticsManager>();
 
-        auto& landingObject = engine::SceneObject::Create("Landing");
+        auto& landingObject = ui::Panel(shell, "Landing").Stretch().object();
         landing = &landingObject.AddComponent<LandingManager>();
-        auto& sheet = landingObject.CreateChild("PairingSheet");
-        landing->myCodeInput = &sheet.CreateChild("myCodeInput").AddComponent<engine::TextInput>();
-        landing->myPartnerInput = &sheet.CreateChild("myPartnerInput").AddComponent<engine::TextInput>();
-        landing->PairingButton = &sheet.CreateChild("PairingButton");
-        pairButton = &landing->PairingButton.Get()->AddComponent<engine::Button>();
-        landing->PopupConnecting = &Hidden(sheet, "PopupConnecting");
-        landing->PopupPairingFaild = &Hidden(sheet, "PopupPairingFaild");
+        landing->BuildPairingSheet(landingObject);
+        landing->BuildBottomBar(shell);
+        landing->pathPartnerImg = "/partnerPic.jpeg";
         landing->LandingCanvasGroup = &landingObject.CreateChild("Welcome");
+        // The pairing controller and its animation live with the landing screens.
+        pairing = &landingObject.AddComponent<PairingManager>();
+        anim = &landingObject.AddComponent<engine::Animator>();
+        anim->AddState("Waiting", 0);
+        anim->AddState("Connected", 0);
+        anim->AddTransition("*", "pairing_connected", "Connected");
+        pairing->pairingAnim = anim;
 
         auto& mainObject = engine::SceneObject::Create("Home");
         main = &mainObject.AddComponent<MainManager>();
@@ -62,17 +70,11 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         for (int i = 0; i < 10; ++i) home->popUps.push_back(&Hidden(mainObject, "PopUp" + std::to_string(i)));
         home->popUpBackground = &Hidden(mainObject, "PopUpBackground");
 
-        auto& paired = engine::SceneObject::Create("PairedScreen");
-        pairing = &paired.AddComponent<PairingManager>();
-        anim = &paired.AddComponent<engine::Animator>();
-        anim->AddState("Waiting", 0);
-        anim->AddState("Connected", 0);
-        anim->AddTransition("*", "pairing_connected", "Connected");
-        pairing->pairingAnim = anim;
         Step();
     }
     void TearDown() override {
         engine::Settings::ResetToDefaults();
+        LxLocManager::SetTable({});
         WorldTest::TearDown();
     }
 
@@ -148,14 +150,13 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
     }
 
     bool Shown(const engine::Handle<engine::SceneObject>& object) const {
-        return object.Get() && object.Get()->activeSelf();
+        return object.Get() && object.Get()->activeInHierarchy();
     }
 
     ApiManager* api = nullptr;
     GlobalDataStore* store = nullptr;
     UIManager* ui = nullptr;
     LandingManager* landing = nullptr;
-    engine::Button* pairButton = nullptr;
     MainManager* main = nullptr;
     HomePage* home = nullptr;
     NotificationCenter* center = nullptr;

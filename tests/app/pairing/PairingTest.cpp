@@ -3,6 +3,7 @@
 #include "app/core/AppSettings.h"
 #include "app/core/PrefKeys.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/input/Input.h"
 #include "engine/ui/AlphaGroup.h"
 
 namespace {
@@ -11,8 +12,22 @@ class Pairing : public PairingFixture {
   protected:
     // The person types `code` and taps the pair button; runs until the run has ended.
     void TypeAndPair(const std::string& code) {
-        landing->myPartnerInput.Get()->SetText(code);
-        pairing->Pairing(LandingManager::pathPartnerImg, pairButton);
+        // The sheet as the person finds it after tapping "try again".
+        landing->TryAgainToPairing();
+        landing->PopupConnecting->SetActive(false);
+        landing->GoToPairingPage();
+        RunFor(0.6);
+        landing->myPartnerInput.Get()->SetText("");
+        ASSERT_TRUE(engine::Input::Tap(*landing->selectPartnerCodeInputBTN).received());
+        ASSERT_TRUE(engine::Input::TypeText(code));
+        if (!PairingManager::IsPartnerCodeComplete(code)) {
+            // The sheet never lets such a code through; the run refuses it all the same.
+            EXPECT_FALSE(landing->paringBtn->interactable());
+            pairing->Pairing(landing->pathPartnerImg, landing->paringBtn);
+        } else {
+            ASSERT_TRUE(landing->paringBtn->interactable());
+            ASSERT_TRUE(engine::Input::Tap(*landing->paringBtn).received());
+        }
         RunUntil([&] { return RunEnded(); }, 30);
     }
     bool RunEnded() {
@@ -34,7 +49,7 @@ TEST_F(Pairing, TheJoinerTakesTheOwnersRelationAndLinksBothRecords) {
     auto owner = SignUp("Olga", device);
     auto me = SignUp("Jon");
     SignIn(me);
-    engine::DataFolder::Write(LandingManager::pathPartnerImg, "an old partner's photo");
+    engine::DataFolder::Write(landing->pathPartnerImg, "an old partner's photo");
 
     TypeAndPair(*owner.data->myPairCode);
     ASSERT_TRUE(RunUntil([&] { return EventCount("Pairing", "Connectionsuccess") == 1; }, 30)) << Dump();
@@ -73,7 +88,7 @@ TEST_F(Pairing, TheJoinerTakesTheOwnersRelationAndLinksBothRecords) {
         EXPECT_EQ(engine::Prefs::GetString(key), value) << key;
     }
     EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::LastPartnerId), owner.id);
-    EXPECT_FALSE(engine::DataFolder::Exists(LandingManager::pathPartnerImg));
+    EXPECT_FALSE(engine::DataFolder::Exists(landing->pathPartnerImg));
 
     // The chat page is there, hidden and deaf to touches, so the channel can be made at once.
     auto* chatPage = ui->ChatPage();
@@ -137,8 +152,6 @@ TEST_F(Pairing, ARunThatFindsNoRelationToJoinChangesNothing) {
         auto owner = SignUp("Olga", device);
         auto me = SignUp("Jon");
         SignIn(me);
-        landing->PopupPairingFaild.Get()->SetActive(false);
-        landing->PairingButton.Get()->SetActive(true);
         events.clear();
         log().Clear();
 
