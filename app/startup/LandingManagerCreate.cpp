@@ -94,7 +94,6 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
         co_await RandomCodePath();
     } else {
         GoToPairingPage();
-        Show(pairingCodePanel, true);
         ShowOwnCode("");
     }
 
@@ -200,7 +199,7 @@ engine::Task<void> LandingManager::RandomCodePath() {
 
 void LandingManager::ShowOwnCode(const std::string& code) {
     if (auto* field = myCodeInput.Get()) field->SetTextWithoutNotify(code);
-    if (auto* note = codeOnItsWayText.Get()) note->object().SetActive(code.empty());
+    ShowCodeOnItsWay(code.empty());
 }
 
 // Waits for the relation the partner poll creates for an account that has none, then shows its code.
@@ -210,7 +209,7 @@ engine::Routine LandingManager::ShowCodeWhenItComes() {
 }
 
 void LandingManager::AccountCreationFailed() {
-    Show(pairingCodePanel, false);
+    CloseFloating();
     Show(ConfirmPairCanvasGroup, false);
     Show(InterestPanelCanvasGroup, true);
     Show(createAccountFailedText, true);

@@ -492,46 +492,20 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
     }
 }
 
-// The page a new account lands on: its own pairing code, to give the partner.
-void LandingManager::BuildPairingCodePanel(engine::SceneObject& root) {
-    auto& panel = Screen(root, "PairingCode");
-    pairingCodePanel = &panel;
-    ui::Label(panel, "Title", LxLocManager::text("OnBoarding/yourCode"))
-        .Size(kContentWidth, Theme::title.lineHeight() * 2)
-        .At(0, 620)
-        .FontSize(Theme::title.size)
-        .Font(Theme::title.font)
-        .Center()
-        .Color(Theme::ink)
-        .Raycast(false);
-    ui::Label(panel, "Subtitle", LxLocManager::text("OnBoarding/yourCodeHint"))
-        .Size(kContentWidth, Theme::body.lineHeight() * 3)
-        .At(0, 440)
-        .FontSize(Theme::body.size)
-        .Center()
-        .Color(Theme::inkSoft)
-        .Raycast(false);
-    auto code = ui::Input(panel, "MyCode")
-                    .Size(760, 180)
-                    .At(0, 160)
-                    .ReadOnly()
-                    .FontSize(Theme::display.size)
-                    .Color(kCardFill);
-    code.object().GetComponent<engine::Image>()->SetCornerRadius(Theme::PillRadius(180));
-    code.object().GetComponent<engine::Image>()->SetBorder(3, Theme::teal);
-    if (auto* text = code->textComponent.Get()) {
-        text->alignment = engine::TextAlign::Center;
-        text->font = Theme::display.font;
-        text->color = Theme::tealDeep;
+// The note over the own-code field of the pairing sheet while the service has given no code yet.
+void LandingManager::ShowCodeOnItsWay(bool shown) {
+    if (!codeOnItsWayText) {
+        auto* field = myCodeInput.Get();
+        if (!field) return;
+        auto note = ui::Label(field->object(), "CodeOnItsWay", LxLocManager::text("OnBoarding/codeOnItsWay"))
+                        .Stretch(Theme::space3, 0, Theme::space3, 0)
+                        .FontSize(Theme::body.size)
+                        .AutoSize(Theme::caption.size, Theme::body.size)
+                        .Ellipsis()
+                        .Center()
+                        .Color(Theme::teal)
+                        .Raycast(false);
+        codeOnItsWayText = note;
     }
-    myCodeInput = code;
-    auto note = ui::Label(panel, "CodeOnItsWay", LxLocManager::text("OnBoarding/codeOnItsWay"))
-                    .Size(kContentWidth, Theme::body.lineHeight() * 2)
-                    .At(0, -40)
-                    .FontSize(Theme::body.size)
-                    .Center()
-                    .Color(Theme::teal)
-                    .Raycast(false);
-    note.object().SetActive(false);
-    codeOnItsWayText = note;
+    if (auto* note = codeOnItsWayText.Get()) note->object().SetActive(shown);
 }

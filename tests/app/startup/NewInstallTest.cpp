@@ -42,7 +42,6 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
             if (auto* me = self.Get()) me->StartRoutine(me->GoNextFromFirstPage());
         });
         landing->BuildOnboarding(*main);
-        landing->BuildPairingCodePanel(*main);
         Step();
     }
 
@@ -53,6 +52,10 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
     }
     bool Visible(const std::string& path) {
         return main->Find(path) && main->Find(path)->activeInHierarchy();
+    }
+    bool NoteShown() {
+        auto* note = landing->codeOnItsWayText.Get();
+        return note && note->object().activeInHierarchy();
     }
     // Taps what a person sees at `path`; fails the test when nothing takes the tap.
     void Tap(const std::string& path) {
@@ -152,9 +155,9 @@ TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
     EXPECT_EQ(code.size(), 6u);
 
     // What the person sees: the code on the pairing page, the questionnaire gone.
-    EXPECT_TRUE(Visible("PairingCode"));
+    EXPECT_TRUE(landing->PairingSheetOpen());
     EXPECT_EQ(landing->myCodeInput->text(), code);
-    EXPECT_FALSE(Visible("PairingCode/CodeOnItsWay"));
+    EXPECT_FALSE(NoteShown());
     for (const char* screen : {"Welcome", "CreateProfile", "StageOfRelationship", "Interests"}) {
         EXPECT_FALSE(Visible(screen)) << screen;
     }
@@ -253,7 +256,8 @@ TEST_F(NewInstall, AFailedUserCreationBringsTheQuestionnaireBack) {
     world().InjectFault("/velmor/user/create", world::Fault{world::Fault::Kind::Fail, 1});
     Tap("Interests/Finish/FinishButton");
     ASSERT_TRUE(RunUntil([&] { return Visible("Interests/CreateAccountFailed"); }, 15));
-    EXPECT_FALSE(Visible("PairingCode"));
+    RunFor(0.5);
+    EXPECT_FALSE(landing->PairingSheetOpen());
     EXPECT_TRUE(Visible("Interests"));
     EXPECT_TRUE(At("Interests/Finish/FinishButton").GetComponent<engine::Button>()->interactable());
     EXPECT_EQ(landing->xPoints, 15) << "the account's points are taken back";
@@ -308,9 +312,9 @@ TEST_F(NewInstall, AFailedRelationCreationKeepsTheAccount) {
         EXPECT_TRUE(RunUntil([&] { return !landing->accountCreationRunning; }, 10));
         EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasBeenCreatedProfile),
                   std::to_string(GameData::myUser->id));
-        EXPECT_TRUE(Visible("PairingCode"));
+        EXPECT_TRUE(landing->PairingSheetOpen());
         EXPECT_EQ(landing->myCodeInput->text().size() == 6, codeShown);
-        EXPECT_EQ(Visible("PairingCode/CodeOnItsWay"), !codeShown);
+        EXPECT_EQ(NoteShown(), !codeShown);
         EXPECT_EQ(engine::Prefs::HasKey(PrefKeys::HasRelation), codeShown);
         EXPECT_EQ(GameData::myUser->data->relation != 0, codeShown);
         if (!codeShown) {
@@ -321,7 +325,7 @@ TEST_F(NewInstall, AFailedRelationCreationKeepsTheAccount) {
             GameData::myRelation = later;
             RunFor(0.1);
             EXPECT_EQ(landing->myCodeInput->text(), "K7Q2ZX");
-            EXPECT_FALSE(Visible("PairingCode/CodeOnItsWay"));
+            EXPECT_FALSE(NoteShown());
         }
         world().ClearFaults();
     }
