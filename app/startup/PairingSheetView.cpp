@@ -188,13 +188,10 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
                &myShortNameTmp, &finishPairedMyNameTmp},
           Side{"Partner", 220, Theme::partner, &finishPairedPartnerProfileImg,
                &blankPartnerProfilePicFinishPairObj, &partnerShortNameTmp, &finishPairedPartnerNameTmp}}) {
-        auto avatar = ui::Panel(finish, s.name).Size(kAvatar, kAvatar).At(s.x, -80);
-        auto blank = ui::Image(avatar, "Blank", s.color).Stretch().Radius(kAvatar / 2);
-        *s.blank = &blank.object();
-        *s.initial = Text(blank, "Initial", "", Theme::display, Theme::TextOn(s.color)).Stretch();
-        auto photo = ui::Image(avatar, "Photo").Stretch().Radius(kAvatar / 2).PreserveAspect().Raycast(false);
-        photo->enabled = false;
-        *s.photo = photo;
+        auto avatar = MakeAvatar(finish, s.name, kAvatar, s.color, s.x, -80);
+        *s.blank = avatar.blank;
+        *s.initial = avatar.initial;
+        *s.photo = avatar.photo;
         *s.label = Text(finish, std::string(s.name) + "Name", "", Theme::heading, Theme::ink)
                        .Width(kAvatar + 2 * Theme::space4)
                        .Ellipsis()

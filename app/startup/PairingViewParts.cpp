@@ -87,4 +87,17 @@ engine::SceneObject& Card(engine::SceneObject& popup, float width, float height)
     return ui::Image(popup, "Card", Theme::white).Size(width, height).Radius(Theme::cardRadius).object();
 }
 
+Avatar MakeAvatar(engine::SceneObject& parent, std::string name, float size, engine::Color color, float x,
+                  float y) {
+    auto avatar = ui::Panel(parent, std::move(name)).Size(size, size).At(x, y);
+    auto blank = ui::Image(avatar, "Blank", color).Stretch().Radius(size / 2).Raycast(false);
+    Avatar out;
+    out.blank = &blank.object();
+    out.initial = Text(blank, "Initial", "", Theme::display, Theme::TextOn(color)).Stretch();
+    auto photo = ui::Image(avatar, "Photo").Stretch().Radius(size / 2).PreserveAspect().Raycast(false);
+    photo->enabled = false;
+    out.photo = photo;
+    return out;
+}
+
 }  // namespace PairingViewParts

@@ -26,4 +26,13 @@ ui::ImageBuilder Popup(engine::SceneObject& parent, std::string name);
 // The popup's card, centred, `width` wide.
 engine::SceneObject& Card(engine::SceneObject& popup, float width, float height = 760);
 
+// A round avatar: a blank disc of `color` with the initial, and the photo over it.
+struct Avatar {
+    engine::Handle<engine::Image> photo;
+    engine::Handle<engine::SceneObject> blank;
+    engine::Handle<engine::Label> initial;
+};
+Avatar MakeAvatar(engine::SceneObject& parent, std::string name, float size, engine::Color color, float x,
+                  float y);
+
 }  // namespace PairingViewParts
