@@ -66,7 +66,7 @@ engine::Task<void> PairingManager::PairingButtonTask(std::string partnerImgPath,
                                                      engine::Handle<engine::Button> paringBtn) {
     auto self = co_await engine::Bind(this);
     if (auto* landing = LandingManager::Instance.Get()) {
-        if (auto* button = paringBtn.Get()) landing->OutroButtonAnimation(*button);
+        if (auto* button = paringBtn.Get()) LandingManager::OutroButtonAnimation(button);
     }
     co_await engine::Delay(900);
     std::string code;
@@ -83,7 +83,7 @@ engine::Task<void> PairingManager::FinishAllTask(engine::Handle<engine::Button> 
     auto self = co_await engine::Bind(this);
     if (auto* landing = LandingManager::Instance.Get()) {
         landing->UpdateXPointsUI(0);
-        if (auto* button = buttonToClose.Get()) landing->OutroButtonAnimation(*button);
+        if (auto* button = buttonToClose.Get()) LandingManager::OutroButtonAnimation(button);
     }
     LudraAnalyticsManager::Send("Pairing", pairing ? "Connectcancel" : "Connectionstart",
                                 LandingManager::GetEventNormalParameters());

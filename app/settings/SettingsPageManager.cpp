@@ -13,7 +13,7 @@ engine::Task<void> SettingsPageManager::ConfirmUnpairTask() {
     LudraAnalyticsManager::Send("Unpair", "confirm", LandingManager::GetEventNormalParameters());
     if (auto* chat = ChatManager::Instance.Get()) chat->SendUnpairJson();
     if (auto* landing = LandingManager::Instance.Get()) {
-        if (auto* button = confirmUnpairButton.Get()) landing->OutroButtonAnimation(*button);
+        if (auto* button = confirmUnpairButton.Get()) LandingManager::OutroButtonAnimation(button);
     }
     PairingManager::iSentPair = false;
     co_await engine::Delay(900);

@@ -4,12 +4,6 @@
 
 engine::Task<void> LandingManager::GetSendbirdUser(int /*partnerId*/) { co_return; }
 
-void LandingManager::OutroButtonAnimation(engine::Button& /*button*/) {}
-
-void LandingManager::SelectLastCanvas() {}
-
-void LandingManager::EmptyAllOnboardingSlots() {}
-
 void LandingManager::GetAllGamesForAllSubcats() {}
 
 void LandingManager::UpdateXPointsUI(int added) { combainedXPoints = xPoints + added; }
