@@ -1,5 +1,7 @@
 #include "app/startup/PairingViewParts.h"
 
+#include <algorithm>
+
 #include "app/startup/Pictures.h"
 #include "engine/core/SceneObject.h"
 
@@ -11,6 +13,8 @@ ui::LabelBuilder Text(engine::SceneObject& parent, std::string name, std::string
         .Size(engine::Screen::width - 2 * Theme::pageMargin, style.lineHeight())
         .FontSize(style.size)
         .Font(style.font)
+        .AutoSize(std::min(Theme::caption.size, style.size), style.size)
+        .Ellipsis()
         .Center()
         .Color(color)
         .Raycast(false);

@@ -8,7 +8,8 @@
 
 namespace PairingViewParts {
 
-// A single-line centred text, page-wide.
+// A centred text, page-wide, shrinking to fit down to the caption size and then cut with an
+// ellipsis.
 ui::LabelBuilder Text(engine::SceneObject& parent, std::string name, std::string text,
                       const Theme::TypeStyle& style, engine::Color color);
 // A filled pill with its label in the colour the fill takes.

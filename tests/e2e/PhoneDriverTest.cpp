@@ -194,6 +194,19 @@ TEST_F(PhoneDriverTest, AKilledPhoneIsLeftOutUntilItStartsAgainOnItsOwnData) {
     EXPECT_EQ(cmdline(again), started) << "the same program, options and data folder";
 }
 
+// What one phone shows, typed on the other: the code one person reads out to the other.
+TEST_F(PhoneDriverTest, TypeFromTypesWhatTheOtherPhoneShows) {
+    e2e::PhoneDriver driver(Options(kTestPhone));
+    ASSERT_EQ(driver.Start({"alice", "bob"}), "");
+    auto run = driver.Run(
+        "alice: tap Name\nalice: type \"A\\\\b \\\"c\\\"\"\nbob: tap Name\nbob: typefrom alice Name\n"
+        "bob: expect Name text \"A\\\\b \\\"c\\\"\"\n");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(driver.Run("bob: typefrom carol Name").error,
+              "script:1: bob: typefrom carol Name: no running phone is named carol");
+    EXPECT_EQ(driver.Run("bob: typefrom alice Nope").phone, "alice");
+}
+
 // The program as scripts/run starts it: code 1 and the failing phone and line on a failure, and
 // every phone and the world ended however the run stops.
 class PhoneDriverProgram : public PhoneDriverTest {

@@ -247,6 +247,10 @@ PhoneDriver::LineOutcome PhoneDriver::RunLine(std::string_view rawLine) {
         return {false, targets[0]->name,
                 "the phone was killed (\"" + targets[0]->name + ": start\" starts it again)"};
     }
+    if (c.name == "typefrom") {
+        if (!prefixed || c.args.size() != 2) return {false, {}, "usage: NAME: typefrom OTHER PATH"};
+        return TypeFrom(*targets[0], c.args);
+    }
     if (c.name == "phones") return {false, {}, "the phones are named once, on the first line"};
     if (c.name == "quit") return {true, {}, {}, true};
     if (c.name == "say") return Say(c.Rest());
@@ -403,6 +407,23 @@ PhoneDriver::LineOutcome PhoneDriver::KillPhone(Phone& phone) {
     if (phone.killed) return {false, phone.name, "the phone is not running"};
     phone.process.Kill();
     phone.killed = true;
+    return {};
+}
+
+PhoneDriver::LineOutcome PhoneDriver::TypeFrom(Phone& phone, const std::vector<std::string>& args) {
+    Phone* other = nullptr;
+    for (Phone* p : Running()) {
+        if (p->name == args[0]) other = p;
+    }
+    if (!other) return {false, {}, "no running phone is named " + args[0]};
+    Answer shown = Ask(*other, "text " + Quote(args[1]));
+    if (!shown.ok) return {false, other->name, shown.text};
+    // The answer is the text as one quoted argument.
+    auto parsed = Command::Parse("text " + shown.text);
+    if (!parsed.command || parsed.command->args.size() != 1)
+        return {false, other->name, "an answer the driver cannot read: " + shown.text};
+    Answer typed = Ask(phone, "type " + Quote(parsed.command->args[0]));
+    if (!typed.ok) return {false, phone.name, typed.text};
     return {};
 }
 
