@@ -65,9 +65,7 @@ void PairingManager::Pairing(std::string partnerImgPath, engine::Handle<engine::
 engine::Task<void> PairingManager::PairingButtonTask(std::string partnerImgPath,
                                                      engine::Handle<engine::Button> paringBtn) {
     auto self = co_await engine::Bind(this);
-    if (auto* landing = LandingManager::Instance.Get()) {
-        if (auto* button = paringBtn.Get()) LandingManager::OutroButtonAnimation(button);
-    }
+    LandingManager::OutroButtonAnimation(paringBtn.Get());
     co_await engine::Delay(900);
     std::string code;
     if (auto* landing = LandingManager::Instance.Get()) {

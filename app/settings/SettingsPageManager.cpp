@@ -12,9 +12,7 @@ engine::Task<void> SettingsPageManager::ConfirmUnpairTask() {
     auto self = co_await engine::Bind(this);
     LudraAnalyticsManager::Send("Unpair", "confirm", LandingManager::GetEventNormalParameters());
     if (auto* chat = ChatManager::Instance.Get()) chat->SendUnpairJson();
-    if (auto* landing = LandingManager::Instance.Get()) {
-        if (auto* button = confirmUnpairButton.Get()) LandingManager::OutroButtonAnimation(button);
-    }
+    LandingManager::OutroButtonAnimation(confirmUnpairButton.Get());
     PairingManager::iSentPair = false;
     co_await engine::Delay(900);
     if (auto* unpair = unpairBtn.Get()) unpair->SetActive(false);
