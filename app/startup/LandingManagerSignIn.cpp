@@ -101,8 +101,8 @@ engine::Task<void> LandingManager::EmailSignUpTask(std::string text) {
     bool exists = co_await CheckEmailIdExisted(text);
     engine::Log::Info("Email exist: {}", exists ? "True" : "False");
     // Sign-up only: an account found by its address is never signed in, and there is no password.
-    StartOnboardingPrefilled(username, appleId, facebookId, text);
-    OutroButtonAnimation(finishLandingBtn.Get());
+    email = text;
+    HandOverToOnboarding();
 }
 
 engine::Task<bool> LandingManager::CheckEmailIdExisted(std::string emailId) {
@@ -305,6 +305,7 @@ void LandingManager::HandOverToOnboarding() {
     country = GameData::user_info && GameData::user_info->countryCode ? *GameData::user_info->countryCode : "NA";
     platform = "Android";
     gender = selectedGender;
+    // The sheet and the create-account screen stay where they are; step 1 comes in above them.
+    if (auto* step = CreateProfileCanvasGroup.Get()) step->SetAsLastSibling();
     StartOnboardingPrefilled(username, appleId, facebookId, email);
-    OutroButtonAnimation(finishLandingBtn.Get());
 }
