@@ -64,18 +64,6 @@ engine::Task<void> HomePage::GameOfTheWeekTask(int gameId) {
     SaveData();
 }
 
-void HomePage::OpenPopUp(int index) {
-    if (auto* background = popUpBackground.Get()) background->SetActive(true);
-    if (index >= 0 && index < static_cast<int>(popUps.size())) {
-        if (auto* popup = popUps[index].Get()) popup->SetActive(true);
-    }
-    openedPopUp = index;
-    if (auto* landing = LandingManager::Instance.Get()) landing->DisableNav();
-    if (index == 0 || index == 1) {
-        LudraAnalyticsManager::Send("Main", "open", LandingManager::GetEventNormalParameters());
-    }
-}
-
 void HomePage::ResetFeatureGameTitle() {
     std::string partner = LxLocManager::text("Game/myPartner");
     if (GameData::myUser && GameData::myUser->data && GameData::myUser->data->partnerId && GameData::myPartner &&

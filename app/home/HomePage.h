@@ -79,8 +79,11 @@ class HomePage : public engine::Behaviour {
     // Reads both partners' answers of the game from the service, sets the game-of-the-week marks
     // and saves "/AppData.json". Returns at once.
     void CheckGameOfTheWeekCompletion(int gameId, bool fromChat);
-    // Shows the popup background and home popup `index`, and hides the bottom bar.
+    // Shows the popup background and home popup `index` and hides the bottom bar; 9 is the
+    // golden milestone popup of a new couple level.
     void OpenPopUp(int index);
+    // Redraws the couple-level badge; -1 reads the level from the couple's points.
+    void CalculateCoupleLevel(int level);
     // Rebuilds the featured game's description from today's question ("{Player2}" becomes the
     // partner's name, else "Game/myPartner"; cut to 25 characters plus " ..."), then saves.
     void ResetFeatureGameTitle();

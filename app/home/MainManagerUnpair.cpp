@@ -93,6 +93,7 @@ void MainManager::ResetLocalCoupleState() {
     auto* home = HomePage::Instance.Get();
     if (landing) {
         landing->xPoints = landing->combainedXPoints = landing->lastCombainedXP = 0;
+        if (home) home->CalculateCoupleLevel(0);
         landing->UpdateXPointsUI(0);
     }
     if (home) {

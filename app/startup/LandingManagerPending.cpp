@@ -5,5 +5,3 @@
 engine::Task<void> LandingManager::GetSendbirdUser(int /*partnerId*/) { co_return; }
 
 void LandingManager::GetAllGamesForAllSubcats() {}
-
-void LandingManager::UpdateXPointsUI(int added) { combainedXPoints = xPoints + added; }
