@@ -15,6 +15,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/json/Field.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -110,6 +112,51 @@ class LandingManager : public engine::Behaviour {
     // ---- account creation ----
 
     // ---- profile photos ----
+    // The photo on onboarding step 1; its alpha group turns 1 once a photo shows.
+    engine::Handle<engine::Image> profilePicImg;
+    // The photo source chooser with its gallery, camera and close buttons.
+    engine::Handle<engine::SceneObject> SelectImageUIGO;
+    engine::Handle<engine::Button> selectProfilePicSmallBtn;
+    engine::Handle<engine::Button> selectImageFromGallry;
+    engine::Handle<engine::Button> selectImageFromCamera;
+    engine::Handle<engine::Button> closeSelectImageUI;
+    // The cropper's screen, up while the device's cropper is open.
+    engine::Handle<engine::SceneObject> cropperView;
+    // Set when the person chose the cropper's replace action; cleared only by a successful crop.
+    bool doReplace = false;
+    // The readable copy of the last picture loaded for the photo.
+    std::shared_ptr<engine::media::Texture> myTexture;
+    // The last picked source picture.
+    std::string profileImgPath;
+    // The own photo file ("/profilePic.jpeg" in the data folder).
+    std::string pathProfileImg;
+
+    // Builds the photo source chooser and the cropper's screen (both hidden) under `parent`.
+    void BuildPhotoScreens(engine::SceneObject& parent);
+    void OpenSelectImageUI();
+    void CloseSelectImageUI();
+    // Picks a picture from the camera or the gallery, crops it square and saves it as the own
+    // photo (JPEG, quality 75). Fire-and-forget; `maxSize` is not used (the full size is kept).
+    void PickImage(int maxSize, bool camera);
+    // The square crop of `tex`; none when the crop was cancelled or replaced.
+    static engine::Task<std::shared_ptr<engine::media::Sprite>> CropTexture2Sprite(
+        std::shared_ptr<engine::media::Texture> tex);
+    static std::shared_ptr<engine::media::Texture> createReadabeTexture2D(
+        const engine::media::Texture& texture2d);
+    // A sprite of the whole texture, pivot at the bottom-left corner, 100 pixels per unit.
+    static std::shared_ptr<engine::media::Sprite> Texture2Sprite(
+        std::shared_ptr<const engine::media::Texture> texture2D);
+    // A texture of exactly the sprite's pixels: its own texture when the sprite covers it whole.
+    static std::shared_ptr<const engine::media::Texture> textureFromSprite(
+        const engine::media::Sprite& sprite);
+    // Downloads a picture (3 s time-out) and keeps the bytes as received in `saveto`; none on a
+    // failed download or a body that is no picture (then nothing is written).
+    engine::Task<std::shared_ptr<engine::media::Sprite>> LoadSprite(std::string url, std::string saveto);
+    // Writes the bytes on a worker thread; false when the write failed.
+    static engine::Task<bool> SaveTextureInBackground(std::vector<std::uint8_t> tex, std::string path);
+    // A cached photo file decoded by its content (JPEG or PNG whatever the name); none when it is
+    // absent or no picture.
+    static std::shared_ptr<engine::media::Sprite> ReadPhotoFile(const std::string& path);
 
     // ---- catalogue loading ----
 
@@ -218,6 +265,7 @@ class LandingManager : public engine::Behaviour {
     // ---- sign-in sheet (private) ----
     // ---- onboarding and account creation (private) ----
     // ---- profile photos (private) ----
+    engine::Task<void> PickTask(bool camera);
     // ---- watchdog, intro and animations (private) ----
     // ---- pairing sheet and bottom bar (private) ----
     // Builds the sheet under this controller's object when no builder has.
