@@ -36,17 +36,20 @@ class Photos : public IntroScene {
   protected:
     void SetUp() override {
         IntroScene::SetUp();
-        BuildScene([](engine::SceneObject& shell) {
-            auto* landing = shell.GetComponent<LandingManager>();
-            landing->BuildPhotoScreens(shell);
-            auto photo = ui::Image(shell, "ProfilePic").Size(400, 400).Alpha(0);
-            landing->profilePicImg = &photo.component();
-        });
+        BuildScene();
         picture = harness().dataFolder() + "/../picked-" + std::to_string(reinterpret_cast<uintptr_t>(this)) +
                   ".png";
         const auto png = Png(Source());
         ASSERT_TRUE(engine::AtomicFile::Write(picture, std::string(png.begin(), png.end())).empty());
-        landing().OpenSelectImageUI();
+        // From the welcome screen to step 1, whose photo button opens the chooser.
+        Step();
+        Tap(landing().finishLandingBtn);
+        RunFor(2.5);
+        OpenChooser();
+    }
+    void OpenChooser() {
+        Tap(landing().selectProfilePicBtn);
+        ASSERT_TRUE(ChooserOpen());
     }
     void TearDown() override {
         std::filesystem::remove(picture);
@@ -64,7 +67,7 @@ class Photos : public IntroScene {
     std::optional<std::vector<std::uint8_t>> Saved() {
         return engine::DataFolder::ReadBytes("/profilePic.jpeg");
     }
-    bool ChooserOpen() { return landing().SelectImageUIGO->activeSelf(); }
+    bool ChooserOpen() { return landing().SelectImageUIGO->activeInHierarchy(); }
 
     std::string picture;
 };
@@ -81,7 +84,7 @@ TEST_F(Photos, ACameraOrGalleryPickIsKeptAsASquareJpegOfQuality75) {
         SCOPED_TRACE(c.camera ? "camera" : "gallery");
         engine::DataFolder::Delete("/profilePic.jpeg");
         GameData::hasProfilePic = false;
-        landing().OpenSelectImageUI();
+        if (!ChooserOpen()) OpenChooser();
         Script::ClearRequests();
         Queue(c.camera, picture);
         Script::QueueCrop(CropAnswer::Accept());
@@ -125,7 +128,7 @@ TEST_F(Photos, ReplaceReopensTheSameSourceUntilACropSucceedsOrThePickerIsCancell
         engine::DataFolder::Delete("/profilePic.jpeg");
         GameData::hasProfilePic = false;
         landing().doReplace = false;
-        landing().OpenSelectImageUI();
+        if (!ChooserOpen()) OpenChooser();
         Script::ClearRequests();
         for (const auto& p : c.picks) Queue(c.camera, p);
         for (const auto& a : c.crops) Script::QueueCrop(a);
@@ -155,7 +158,7 @@ TEST_F(Photos, ACancelledCropLeavesTheShownPhotoAndItsFile) {
     ASSERT_TRUE(RunUntil([] { return GameData::hasProfilePic; }, 5));
     auto before = Saved();
     auto shown = landing().profilePicImg->sprite;
-    landing().OpenSelectImageUI();
+    OpenChooser();
     Script::QueueGalleryPick(picture);
     Script::QueueCrop(CropAnswer::Cancel());
     TapSource(false);
