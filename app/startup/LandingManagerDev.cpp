@@ -98,8 +98,15 @@ void LandingManager::MakeRandomUser() {
             if (auto* me = self.Get()) me->GoSubmitCreateName(1);
         });
     }
+    if (auto* pick = selectProfilePicBtn.Get()) {
+        pick->onClick.RemoveAllListeners();
+        pick->onClick.AddListener([self] {
+            if (auto* me = self.Get()) me->PickImage(0, false);
+        });
+    }
     // A blank photo, shown and stored as the own profile photo.
     auto blank = std::make_shared<engine::media::Texture>(256, 256);
+    myTexture = blank;
     if (auto* picture = profilePicImg.Get()) {
         auto sprite = std::make_shared<engine::media::Sprite>();
         sprite->texture = blank;
