@@ -23,6 +23,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/Toggle.h"
 
 class SlidesSwipe;
 class OnBoardAnimation;
@@ -189,6 +190,18 @@ class LandingManager : public engine::Behaviour {
     static std::string AgeText(float value);
     // The analytics goal words of the picked interests ("communication,fun,").
     static std::string GoalsText(const std::vector<int>& interests);
+
+    // The stage-and-interests panel: toggles for the relationship stage and the interests, saved
+    // to an existing account. No questionnaire step opens it.
+    std::vector<engine::Handle<engine::Toggle>> relationshipStages, interests;
+    int relationshipStage = 0;
+    std::vector<int> listOfInterests;
+    engine::Handle<engine::Button> skipInterestAndStageBtn;
+    void OpenInterestAndRelationStagePanel();
+    void SkipInterest();
+    engine::Task<void> SubmitInterest();
+    void SelectRelationshipStage(int stageId);
+    void SelectInterests(int interest);
 
     // ---- account creation ----
 
