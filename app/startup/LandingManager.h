@@ -247,6 +247,8 @@ class LandingManager : public engine::Behaviour {
     // Fire-and-forget; one run at a time. 0 is the developer path.
     void GoSubmitCreateName(int StageOfRealationship);
     bool accountCreationRunning = false;
+    // Whether this run gave the account's 5 points (taken back when the account is not made).
+    bool creationAwarded = false;
     // The account being built (sent to the service), then the account made.
     VelmorClass::User user;
     bool connectedToSendBird = false;
@@ -438,7 +440,6 @@ class LandingManager : public engine::Behaviour {
     void StoreFoundAccount(const VelmorClass::User& found);
     // ---- onboarding and account creation (private) ----
     void WireStepOne();
-    void AwardOnboardingPoints();
     void ShowInterestTileSelected(int index, bool selected);
     void SetFinishLabel(const std::string& term, bool iconShown, float x);
     engine::Task<void> CreateAccountTask(int stageOfRelationship);

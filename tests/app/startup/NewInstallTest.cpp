@@ -89,6 +89,10 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
         RunFor(kStepIn);
     }
     std::string Tile(int i) { return "Interests/Tiles/InterestController/Interest" + std::to_string(i); }
+    // Later saves of the account fail, so the service keeps the body the creation sent.
+    void KeepCreatedBody() {
+        world().InjectFault("/velmor/user/edit", world::Fault{world::Fault::Kind::Fail, 100});
+    }
     bool Created() {
         return RunUntil([] { return GameData::myUser.has_value(); }, 15);
     }
@@ -121,6 +125,7 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
 TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
     auto* sink = world().Get<world::AttributionSink>();
     const size_t attributionBefore = sink->Events().size();
+    KeepCreatedBody();
     AnswerFirstTwoSteps("Ana");
     EXPECT_TRUE(Visible("Interests"));
     EXPECT_FALSE(Visible("StageOfRelationship"));
@@ -214,6 +219,7 @@ TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
 
 // A person who answers nothing sees each step's hint once and goes on with the defaults.
 TEST_F(NewInstall, UnansweredStepsHintOnceAndKeepTheirDefaults) {
+    KeepCreatedBody();
     Tap("Welcome/Start");
     RunFor(kStepIn);
     TypeName("A");
