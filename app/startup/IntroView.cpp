@@ -2,6 +2,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
 #include "app/startup/IconList.h"
+#include "app/startup/IntroWidgets.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/SlidesSwipe.h"
 #include "app/startup/WelcomeCarousel.h"
@@ -109,25 +110,8 @@ void LandingManager::BuildWelcomeScreen(engine::SceneObject& parent) {
                 picture->SetSprite(art->icon);
         }
         carouselImages.emplace_back(&picture.component());
-        const float textWidth = engine::Screen::width - 2 * Theme::pageMargin;
-        ui::Label(slide, "Title", SlideTitle(i))
-            .Size(textWidth, 2 * Theme::display.lineHeight())
-            .At(0, -250)
-            .FontSize(Theme::display.size)
-            .Font(Theme::display.font)
-            .Wrap()
-            .Center()
-            .Color(Theme::ink)
-            .Raycast(false);
-        ui::Label(slide, "Body", SlideBody(i))
-            .Size(textWidth, 3 * Theme::body.lineHeight())
-            .At(0, -510)
-            .FontSize(Theme::body.size)
-            .Font(Theme::body.font)
-            .Wrap()
-            .Center()
-            .Color(Theme::inkSoft)
-            .Raycast(false);
+        IntroWidgets::Text(slide, "Title", SlideTitle(i), Theme::display, Theme::ink, 2).At(0, -250);
+        IntroWidgets::Text(slide, "Body", SlideBody(i), Theme::body, Theme::inkSoft, 3).At(0, -510);
         AddSlideAnimations(slide);
         auto& relay = slide.object().AddComponent<WelcomeCarousel>();
         relay.mySlideSwipe = &carousel;
