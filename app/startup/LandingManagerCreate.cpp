@@ -63,6 +63,8 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     Show(createAccountFailedText, false);
     userSetInformation = false;
 
+    // The push subscription id, when the push set-up has found it already, goes with the account.
+    const auto pushId = user.data ? user.data->oneSignalId : std::nullopt;
     user = VelmorClass::User{};
     user.name = username;
     user.country = country;
@@ -78,6 +80,7 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     data.interestList = selectedInterests;
     data.quizMessageIdIndex = std::vector<int>{};
     data.quizMessageIdValue = std::vector<int64_t>{};
+    data.oneSignalId = pushId;
 
     if (auto* store = GlobalDataStore::Instance.Get()) {
         store->SetClientProfilePhoto(userProfilePicImg);
@@ -163,6 +166,7 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     }
     UpdateXPointsUI(0);
     Show(LoginPanelCanvasGroup, false);
+    CloseLoginFloating();
     ShowOwnCode(account.data->myPairCode.value_or(""));
     if (!related) StartRoutine(ShowCodeWhenItComes());
     accountCreationRunning = false;
