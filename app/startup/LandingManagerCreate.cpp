@@ -103,8 +103,14 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     data.xPoints = xPoints;
     user.data = data;
     user.active = true;
-    // The award for the account is shown now; the stored points lack it until the next save.
-    xPoints += 5;
+    // The award for the account is shown now; the stored points lack it until the next save. It is
+    // the same 5 points the stage page gives, once.
+    creationAwarded = !statsChanged;
+    if (creationAwarded) {
+        xPoints += 5;
+        statsChanged = true;
+    }
+    UpdateXPointsUI(0);
 
     auto created = co_await ApiManager::Instance->CreateUser(user);
     if (!created.Success || !created.Payload) {
@@ -155,6 +161,7 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
         store->clientName = account.name.value_or("");
         if (!store->clientProfilePhoto) store->SetClientProfilePhoto(account.profileImg);
     }
+    UpdateXPointsUI(0);
     Show(LoginPanelCanvasGroup, false);
     ShowOwnCode(account.data->myPairCode.value_or(""));
     if (!related) StartRoutine(ShowCodeWhenItComes());
@@ -220,7 +227,12 @@ void LandingManager::AccountCreationFailed() {
         animation->OnboardThirdPhase();
     }
     Show(createAccountFailedText, true);
-    xPoints -= 5;
+    if (creationAwarded) {
+        xPoints -= 5;
+        statsChanged = false;
+        creationAwarded = false;
+    }
+    UpdateXPointsUI(0);
     if (auto* finish = finishUp.Get()) finish->SetInteractable(true);
     // The answers stand, so the next press tries again at once.
     userSetInformation = true;

@@ -89,6 +89,10 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
         RunFor(kStepIn);
     }
     std::string Tile(int i) { return "Interests/Tiles/InterestController/Interest" + std::to_string(i); }
+    // Later saves of the account fail, so the service keeps the body the creation sent.
+    void KeepCreatedBody() {
+        world().InjectFault("/velmor/user/edit", world::Fault{world::Fault::Kind::Fail, 100});
+    }
     bool Created() {
         return RunUntil([] { return GameData::myUser.has_value(); }, 15);
     }
@@ -121,6 +125,7 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
 TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
     auto* sink = world().Get<world::AttributionSink>();
     const size_t attributionBefore = sink->Events().size();
+    KeepCreatedBody();
     AnswerFirstTwoSteps("Ana");
     EXPECT_TRUE(Visible("Interests"));
     EXPECT_FALSE(Visible("StageOfRelationship"));
@@ -214,6 +219,7 @@ TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
 
 // A person who answers nothing sees each step's hint once and goes on with the defaults.
 TEST_F(NewInstall, UnansweredStepsHintOnceAndKeepTheirDefaults) {
+    KeepCreatedBody();
     Tap("Welcome/Start");
     RunFor(kStepIn);
     TypeName("A");
@@ -335,6 +341,34 @@ TEST_F(NewInstall, AFailedRelationCreationKeepsTheAccount) {
         }
         world().ClearFaults();
     }
+}
+
+// The stage-and-interests panel saves its toggles to the signed-in account, interests ascending.
+TEST_F(NewInstall, TheStagePanelSavesItsTogglesToTheAccount) {
+    VelmorClass::User account;
+    account.name = "Stage";
+    account.active = true;
+    account.data = VelmorClass::UserData{};
+    auto created = Await(ApiManager::Instance->CreateUser(account));
+    ASSERT_TRUE(created.Payload);
+    GameData::myUser = *created.Payload;
+    for (int i = 0; i < 6; ++i)
+        landing->interests.push_back(ui::Toggle(*main, "Interest" + std::to_string(i)));
+    for (int i = 0; i < 4; ++i)
+        landing->relationshipStages.push_back(ui::Toggle(*main, "Stage" + std::to_string(i)));
+    landing->OpenInterestAndRelationStagePanel();
+    for (int i : {4, 1, 4, 2}) landing->SelectInterests(i);
+    EXPECT_EQ(landing->listOfInterests, (std::vector<int>{1, 2}));
+    landing->SelectRelationshipStage(1);
+    landing->SelectRelationshipStage(3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(landing->relationshipStages[static_cast<size_t>(i)]->isOn(), i == 3) << i;
+    auto submit = landing->SubmitInterest();
+    ASSERT_TRUE(RunUntil([&] { return submit.IsDone(); }, 10));
+    auto stored = StoredUser(created.Payload->id);
+    EXPECT_EQ(stored["data"]["interestList"], Json::array({1, 2}));
+    EXPECT_EQ(stored["data"]["stageOfRelationship"], 3);
+    EXPECT_TRUE(landing->PairingSheetOpen());
 }
 
 }  // namespace
