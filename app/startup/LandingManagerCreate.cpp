@@ -17,11 +17,20 @@
 #include "app/startup/OnBoardAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/AlphaGroup.h"
 
 namespace {
 
+// Shows or hides a screen; a shown screen also gets its alpha group back, which a hide by
+// fading (the start-up hides the landing screens that way) leaves transparent.
 void Show(const engine::Handle<engine::SceneObject>& screen, bool shown) {
-    if (auto* s = screen.Get()) s->SetActive(shown);
+    auto* s = screen.Get();
+    if (!s) return;
+    s->SetActive(shown);
+    if (auto* group = shown ? s->GetComponent<engine::AlphaGroup>() : nullptr) {
+        group->alpha = 1;
+        group->interactable = group->blocksRaycasts = true;
+    }
 }
 
 void Show(const engine::Handle<engine::Label>& label, bool shown) {
@@ -63,6 +72,8 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     Show(createAccountFailedText, false);
     userSetInformation = false;
 
+    // The push subscription id, when the push set-up has found it already, goes with the account.
+    const auto pushId = user.data ? user.data->oneSignalId : std::nullopt;
     user = VelmorClass::User{};
     user.name = username;
     user.country = country;
@@ -78,6 +89,7 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     data.interestList = selectedInterests;
     data.quizMessageIdIndex = std::vector<int>{};
     data.quizMessageIdValue = std::vector<int64_t>{};
+    data.oneSignalId = pushId;
 
     if (auto* store = GlobalDataStore::Instance.Get()) {
         store->SetClientProfilePhoto(userProfilePicImg);
@@ -163,6 +175,7 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     }
     UpdateXPointsUI(0);
     Show(LoginPanelCanvasGroup, false);
+    CloseLoginFloating();
     ShowOwnCode(account.data->myPairCode.value_or(""));
     if (!related) StartRoutine(ShowCodeWhenItComes());
     accountCreationRunning = false;
