@@ -51,7 +51,11 @@ void WaitingManager::RevealSplash() {
     auto showWelcome = [landing] {
         if (auto* welcome = landing->LandingCanvasGroup.Get()) {
             welcome->SetActive(true);
-            if (auto* group = welcome->GetComponent<engine::AlphaGroup>()) group->alpha = 1;
+            if (auto* group = welcome->GetComponent<engine::AlphaGroup>()) {
+                group->alpha = 1;
+                group->interactable = true;
+                group->blocksRaycasts = true;
+            }
         }
     };
     bool stored = engine::Prefs::HasKey(PrefKeys::HasBeenCreatedProfile);
@@ -75,7 +79,7 @@ void WaitingManager::RevealSplash() {
     if (LandingManager::forceChat) {
         if (ui) ui->CreateChatPanel(0, "Splash");
         HideWaiting();
-    } else if (!landing->navShown) {
+    } else if (auto* bar = landing->nav.Get(); !bar || !bar->activeSelf()) {
         landing->EnableNav();
     }
 }

@@ -22,6 +22,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/AlphaGroup.h"
 
 void LandingManager::Awake() {
     Instance = this;
@@ -75,8 +76,17 @@ void LandingManager::CheckAppVersion() {
 
 namespace {
 
+// Hides a landing screen: one with an alpha group fades out of sight and input and keeps its
+// state (the welcome carousel keeps its slide); another is switched off.
 void Hide(engine::SceneObject* screen) {
-    if (screen) screen->SetActive(false);
+    if (!screen) return;
+    if (auto* group = screen->GetComponent<engine::AlphaGroup>()) {
+        group->alpha = 0;
+        group->interactable = false;
+        group->blocksRaycasts = false;
+        return;
+    }
+    screen->SetActive(false);
 }
 
 }  // namespace
@@ -195,16 +205,6 @@ LudraAnalyticsManager::Params LandingManager::GetEventNormalParameters() {
     p["sessionCount"] = static_cast<int64_t>(GameData::SessionCount());
     return p;
 }
-
-void LandingManager::EnableNav() {
-    if (currentScreen == "Main" || currentScreen == "Settings") navShown = true;
-}
-
-void LandingManager::DisableNav() { navShown = false; }
-
-void LandingManager::GoToPairingPage() { pairingPageOpen = true; }
-
-void LandingManager::OpenPairingSplash(bool /*open*/) { pairingPageOpen = true; }
 
 void LandingManager::ShowNoConnection() {
     if (auto* canvas = noConnectionCanvas.Get()) canvas->SetActive(true);

@@ -2,6 +2,7 @@
 // The landing controller: starts the app, restores a stored account or signs a user in, and
 // holds the small operations every screen shares. This file carries what the backend services
 // call of it; its own flows are built with the start-up subsystem.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TextInput.h"
+
+class SlidesSwipe;
+class OnBoardAnimation;
 
 class LandingManager : public engine::Behaviour {
   public:
@@ -47,8 +52,6 @@ class LandingManager : public engine::Behaviour {
 
     int appBuild = 0;
     bool checkedAppVersion = false;
-    bool pairingPageOpen = false;
-    bool navShown = false;
 
     engine::Handle<engine::SceneObject> debuggerCanvas;
     // Pictures of the pairing screens, dressed from the icon catalogue once the assets are in.
@@ -120,19 +123,11 @@ class LandingManager : public engine::Behaviour {
     bool oneSignalIsUp = false;
     VelmorClass::User user;
     std::string pathProfileImg;
-    std::string pathPartnerImg;
     std::string selectedGender = "Prefer not to tell";
     std::vector<int> listOfInterests;
     std::vector<int> selectedInterests;
     std::optional<std::string> username;
-    // The slides of the welcome carousel; the splash reveal dresses them from the icon catalogue.
-    std::vector<engine::Handle<engine::Image>> carouselImages;
-    engine::Handle<engine::SceneObject> nav;
-    engine::Handle<engine::SceneObject> CreateProfileCanvasGroup;
-    engine::Handle<engine::SceneObject> StageOfRelationshipAndInterestCanvasGroup;
-    engine::Handle<engine::SceneObject> FinishPairCanvasGroup;
     engine::Handle<engine::SceneObject> LoginPanelCanvasGroup;
-    engine::Handle<engine::Button> finishLandingBtn;
     engine::Handle<engine::Button> confirmRelationStatusBtn;
     engine::Handle<engine::Button> loginPanelButton;
     engine::Handle<engine::Label> LoginText;
@@ -155,12 +150,15 @@ class LandingManager : public engine::Behaviour {
     // A connect of the running connection loop has succeeded (each loop run starts it false).
     bool firstLoginSuccess = false;
     bool connectedToSendBird = false;
-    bool waitForPairingdata = false;
     VelmorClass::Picture partnerSprite;
 
     // ---- sign-in sheet and outside accounts ----
 
     // ---- onboarding questionnaire ----
+    // Onboarding step 1 and steps 2 and 3 (the pairing sheet hides them when it opens).
+    engine::Handle<engine::SceneObject> CreateProfileCanvasGroup;
+    engine::Handle<engine::SceneObject> StageOfRelationshipAndInterestCanvasGroup;
+    engine::Handle<engine::Button> selectProfilePicBtn;
 
     // ---- account creation ----
 
@@ -181,12 +179,97 @@ class LandingManager : public engine::Behaviour {
     engine::Task<void> UpdateXPointsUI(int xp);
 
     // ---- connectivity watchdog and forced update ----
+    // Builds the no-connection screen (hidden) with its reload button under `parent`.
+    void BuildNoConnectionScreen(engine::SceneObject& parent);
 
     // ---- intro slides, welcome carousel and onboarding animations ----
+    // The welcome carousel's pictures, one per slide (the splash reveal fills them).
+    std::vector<engine::Handle<engine::Image>> carouselImages;
+    engine::Handle<SlidesSwipe> slidesSwipe;
+    // The welcome screen's start button.
+    engine::Handle<engine::Button> finishLandingBtn;
+    engine::Handle<OnBoardAnimation> onBoardAnimation;
+    // Builds the welcome screen (`LandingCanvasGroup`): the intro carousel, its page dots and the
+    // start button.
+    void BuildWelcomeScreen(engine::SceneObject& parent);
 
     // ---- legal texts and developer aids ----
 
     // ---- pairing sheet, bottom bar and landing floating panels ----
+    // Builds the pairing sheet, its popups and the paired screen under `root` (PairingSheetView.cpp).
+    void BuildPairingSheet(engine::SceneObject& root);
+    // Builds the bottom bar with its four tabs and the chat tab's unread dot (BottomBarView.cpp).
+    void BuildBottomBar(engine::SceneObject& root);
+
+    // The cached partner photo ("/partnerPic.jpeg" in the data folder), handed to the join.
+    std::string pathPartnerImg;
+    engine::Handle<engine::SceneObject> PartnerCodeCanvasGroup;
+    engine::Handle<engine::SceneObject> FinishPairCanvasGroup;
+    engine::Handle<engine::SceneObject> ConfirmPairCanvasGroup;
+    engine::Handle<engine::SceneObject> PopupCodeSent;
+    engine::Handle<engine::SceneObject> PopupConnecting;
+    engine::Handle<engine::SceneObject> PopupPairingFaild;
+    engine::Handle<engine::Button> skipPairFromSplashBtn;
+    engine::Handle<engine::TextInput> myCodeInput;
+    engine::Handle<engine::TextInput> myPartnerInput;
+    engine::Handle<engine::Button> selectPartnerCodeInputBTN;
+    engine::Handle<engine::Button> paringBtn;
+    std::array<engine::Handle<engine::Button>, 2> skipPairingBtn;  // [0] closes the sheet, [1] skips
+    engine::Handle<engine::Image> finishPairedMyProfileImg;
+    engine::Handle<engine::Image> finishPairedPartnerProfileImg;
+    engine::Handle<engine::Label> finishPairedMyNameTmp;
+    engine::Handle<engine::Label> finishPairedPartnerNameTmp;
+    engine::Handle<engine::Label> myShortNameTmp;
+    engine::Handle<engine::Label> partnerShortNameTmp;
+    engine::Handle<engine::Button> closeCompletePairedBtn;
+    engine::Handle<engine::SceneObject> blankProfilePicFinishPairObj;
+    engine::Handle<engine::SceneObject> blankPartnerProfilePicFinishPairObj;
+    engine::Handle<engine::Button> shareMyPairLink;
+    engine::Handle<engine::Button> shareMyPairCode;
+    engine::Handle<engine::Button> tryAgainPairingBtn;
+    bool connectAfterRegister = false;
+    std::array<engine::Handle<engine::Button>, 2> goHomeCodeSent;
+    engine::Handle<engine::SceneObject> PairingButton;
+    // Texts of the connecting popup that the pairing animation changes.
+    engine::Handle<engine::Label> pairingConnectingText;
+    engine::Handle<engine::Label> connectedText;
+    engine::Handle<engine::Label> areYouText;
+    engine::Handle<engine::Label> pairingCTAText;
+    // Set at the end of a join until the partner's photo has filled the paired screen.
+    bool waitForPairingdata = false;
+
+    // Bottom bar and floating panels.
+    engine::Handle<engine::SceneObject> nav;
+    engine::Handle<engine::RectTransform> currentfloating;
+    engine::Handle<engine::RectTransform> floatingPairing;
+    engine::Handle<engine::SceneObject> newChatRedDot;
+
+    // True while the pairing sheet is on screen or sliding.
+    bool PairingSheetOpen() const;
+    void CheckingPartnerCodeInput();
+    void SelectPartnerCode();
+    void SkipPairing(bool fromSkip);
+    void TryAgainToPairing();
+    void SharePairingLink();
+    void SharePairingCode();
+    void WaitingToPair();
+    void GoHomeCodeSent();
+    void SetupFinishPairedCanvasGroup();
+    void NewPartnerNotification();
+    void FinishPairingEvent();
+    void ResetLanding();
+    void ResetMyCodeInput(std::string s);
+    void UpdateHasRelationPlayerPrefs(std::string s);
+    void UpdateHasCouplePlayerPrefs(std::string s);
+    // Incoming links are not read: a code inside a shared link never reaches the sheet.
+    void onDeepLinkActivated(std::string /*url*/) {}
+    // Opens the share sheet with `text`; the result is only logged.
+    static void ShareMyCode(std::string text);
+
+    void OpenPackFloating(bool fromCategory);
+    void CloseFloating();
+    void RedDotChatEnable();
+    void RedDotChatDisable();
 
   private:
     engine::Task<void> ConnectTask(int run, std::string id, ChatUserCallback user);
@@ -220,4 +303,9 @@ class LandingManager : public engine::Behaviour {
     // ---- profile photos (private) ----
     // ---- watchdog, intro and animations (private) ----
     // ---- pairing sheet and bottom bar (private) ----
+    // Builds the sheet under this controller's object when no builder has.
+    void EnsurePairingSheet();
+    void WirePairingButtons();
+    void WirePairButton();
+    engine::Task<void> GoHomeCodeSentTask();
 };

@@ -15,6 +15,7 @@
 #include "engine/media/ImageCodec.h"
 #include "engine/settings/Settings.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/ui/AlphaGroup.h"
 
 namespace {
 
@@ -167,9 +168,15 @@ void LandingManager::OpenPairedScreen() {
         engine::Log::Info("HERE");
         store->SetClientProfilePhoto(GameData::myUser->profileImg);
     }
+    SetupFinishPairedCanvasGroup();
     if (auto* paired = FinishPairCanvasGroup.Get()) paired->SetActive(true);
-    for (auto* screen : {LandingCanvasGroup.Get(), CreateProfileCanvasGroup.Get(),
-                         StageOfRelationshipAndInterestCanvasGroup.Get()}) {
+    if (auto* welcome = LandingCanvasGroup.Get()) {
+        if (auto* group = welcome->GetComponent<engine::AlphaGroup>()) {
+            group->alpha = 0;
+            group->interactable = group->blocksRaycasts = false;
+        }
+    }
+    for (auto* screen : {CreateProfileCanvasGroup.Get(), StageOfRelationshipAndInterestCanvasGroup.Get()}) {
         if (screen) screen->SetActive(false);
     }
 }

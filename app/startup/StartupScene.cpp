@@ -10,7 +10,9 @@
 #include "app/home/NotificationManager.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
+#include "app/startup/ForceUpdate.h"
 #include "app/startup/IconList.h"
+#include "app/startup/InternetChecker.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/Pictures.h"
 #include "engine/core/Log.h"
@@ -22,8 +24,10 @@
 //   "ApiManager"  the REST client (it keeps itself through a reload; a reloaded scene's copy goes)
 //   "Services"    the store (language first), localisation, analytics, the icon catalogue, remote
 //                 configuration and the start-up asset loader, and the push sender
-//   "Main"        the page shell: the page background and the container of the pages it creates
-//   "Landing"     the landing controller and its screens (welcome, sign-in, onboarding)
+//   "Main"        the page shell: the page background, the container of the pages it creates and
+//                 the bottom bar
+//   "Landing"     the landing controller and its screens (welcome, sign-in, onboarding, pairing,
+//                 no connection, forced update) and the connectivity watchdog
 //   "Loading"     the loading overlay with the splash, over everything
 // Every object finds the others through their Instance handles; start-up goes on by flags each
 // step tests once per frame.
@@ -57,6 +61,9 @@ void BuildStartupScene(engine::Scene&) {
     auto landing = ui::Root("Landing").Stretch().Canvas(10);
     auto& controller = landing.object().AddComponent<LandingManager>();
     controller.BuildScreens(landing.object());
+    controller.BuildBottomBar(main.object());
+    shell.forceUpdatePage = &ForceUpdate::Build(landing.object()).object();
+    landing.object().AddComponent<InternetChecker>();
 
     auto loading = ui::Root("Loading").Stretch();
     auto& waiting = loading.object().AddComponent<WaitingManager>();
