@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 
 class PairingManager : public engine::Behaviour {
@@ -18,6 +19,11 @@ class PairingManager : public engine::Behaviour {
 
     // The pairing sheet's pair button: joins the relation whose code the partner-code field holds.
     void Pairing(std::string /*partnerImgPath*/, engine::Handle<engine::Button> /*paringBtn*/) {}
+    // Runs the protocol with `partnerDigitCode` in role `from` ("User" or "Partner").
+    engine::Task<void> PairingTask(std::string /*partnerDigitCode*/, std::string /*partnerImgPath*/,
+                                   std::string /*from*/) {
+        co_return;
+    }
     // The paired screen's close buttons.
     void FinishAll(engine::Handle<engine::Button> /*buttonToClose*/) {}
 };

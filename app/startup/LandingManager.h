@@ -14,12 +14,14 @@
 #include "engine/chat/ChatClient.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 #include "engine/json/Field.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
 
 class SlidesSwipe;
@@ -121,14 +123,7 @@ class LandingManager : public engine::Behaviour {
     bool appUpToDate = false;
     bool isFirstSession = true;
     bool oneSignalIsUp = false;
-    VelmorClass::User user;
     std::string pathProfileImg;
-    std::string selectedGender = "Prefer not to tell";
-    std::vector<int> listOfInterests;
-    std::vector<int> selectedInterests;
-    std::optional<std::string> username;
-    engine::Handle<engine::SceneObject> LoginPanelCanvasGroup;
-    engine::Handle<engine::Button> confirmRelationStatusBtn;
     engine::Handle<engine::Button> loginPanelButton;
     engine::Handle<engine::Label> LoginText;
     // Push set-up: waits for the device's push subscription id and writes it into the account.
@@ -149,18 +144,109 @@ class LandingManager : public engine::Behaviour {
     void SendBirdTryAgain();
     // A connect of the running connection loop has succeeded (each loop run starts it false).
     bool firstLoginSuccess = false;
-    bool connectedToSendBird = false;
     VelmorClass::Picture partnerSprite;
 
     // ---- sign-in sheet and outside accounts ----
 
     // ---- onboarding questionnaire ----
-    // Onboarding step 1 and steps 2 and 3 (the pairing sheet hides them when it opens).
-    engine::Handle<engine::SceneObject> CreateProfileCanvasGroup;
-    engine::Handle<engine::SceneObject> StageOfRelationshipAndInterestCanvasGroup;
-    engine::Handle<engine::Button> selectProfilePicBtn;
+
+    // The three questionnaire screens (welcome, then these, then account creation).
+    engine::Handle<engine::SceneObject> CreateProfileCanvasGroup;                   // name, photo, gender
+    engine::Handle<engine::SceneObject> StageOfRelationshipAndInterestCanvasGroup;  // how long, status
+    engine::Handle<engine::SceneObject> InterestPanelCanvasGroup;                   // interests, finish
+    // Screens of the sign-in flow that the questionnaire hides (its views fill them).
+    engine::Handle<engine::SceneObject> LoginPanelCanvasGroup, CreateAccountCanvasGroup;
+    // The screen BackScreen returns to, and a step counter that is only logged.
+    engine::Handle<engine::SceneObject> lastCanvas;
+    int screenNumber = 0;
+
+    // Step 1: name, photo, gender.
+    engine::Handle<engine::TextInput> myNameInputField;
+    engine::Handle<engine::Label> myNameInput;  // what the name field shows
+    engine::Handle<engine::TextInput> selfIdInputField;
+    engine::Handle<engine::Button> confirmCreateProfileBtn;
+    engine::Handle<engine::Image> profilePicImg;
+    engine::Handle<engine::Button> selectProfilePicBtn, selectProfilePicSmallBtn;
+    engine::Handle<engine::SceneObject> SelectImageUIGO;  // the photo source chooser
+    engine::Handle<engine::Button> closeSelectImageUI, selectImageFromGallry, selectImageFromCamera;
+    // Labels of the female, male and other gender buttons (the button is each label's parent).
+    std::vector<engine::Handle<engine::Label>> allGenderButtonsText;
+    engine::Handle<engine::SceneObject> fillOptionsHint;
+    // Step 2: how long together and the relationship status.
+    engine::Handle<engine::Slider> relationAgeSlider;
+    engine::Handle<engine::Label> relationAgeText;
+    engine::Handle<engine::Label> relationShipStatus;
+    engine::Handle<engine::Button> confirmRelationStatusBtn;
+    engine::Handle<engine::SceneObject> fillOptionsHint1;
+    // Step 3: tile i under interestController stands for interest i (0 communication, 1 older,
+    // 2 bedroom, 3 deeper, 4 fun, 5 finance).
+    engine::Handle<engine::SceneObject> interestController;
+    engine::Handle<engine::Button> finishUp;
+    engine::Handle<engine::SceneObject> fillOptionsHint2;
+
+    // The answers and the sign-up fields account creation sends.
+    std::string username;
+    std::string country;
+    std::string platform = "Android";
+    std::string selectedGender = "Prefer not to tell";
+    std::string gender;
+    std::string relationshipAge;
+    std::optional<std::string> appleId, facebookId, email;
+    VelmorClass::Picture userProfilePicImg;
+    // Only the interests the person picked, in the order picked.
+    std::vector<int> selectedInterests;
+    // The soft gate: a confirm with nothing set on its step shows the hint once.
+    bool userSetInformation = false;
+    // Each first answer earns points once while the controller lives.
+    bool nameChanged = false, genderSelected = false, relationSlided = false;
+
+    // Builds the three questionnaire screens under `root` and wires their controls.
+    void BuildOnboarding(engine::SceneObject& root);
+    // The press animation: the "PressButton" trigger on the animator of the button's parent.
+    static void OutroButtonAnimation(engine::Button* button);
+    // Gives `holder` the animator OutroButtonAnimation plays (a short press to 0.96 and back).
+    static void AddPressAnimation(engine::SceneObject& holder);
+
+    engine::Routine GoNextFromFirstPage();
+    void OnBoardingNameChanged();
+    void CheckMyNameInputField();
+    void SelectGender(std::string genderValue);
+    engine::Routine RelationshipStatus();
+    void RelationAgeSliderOnChange();
+    engine::Routine OpenInterestPanel();
+    void SelectInterest(int interestIndex);
+    void OpenStageOfRealationship();
+    // The status picker's arrows: one page back (-1) or on (1), around the list.
+    void MoveStatusPicker(int step);
+    int statusPage = 0;
+    void SelectLastCanvas();
+    void BackScreen();
+    void ResetProfileCreatePage();
+    void EmptyAllOnboardingSlots();
+    // The sign-in paths' hand-over for an outside account with no active account on the service:
+    // the name and ids prefilled, then step 1.
+    void StartOnboardingPrefilled(std::string name, std::optional<std::string> outsideAppleId,
+                                  std::optional<std::string> outsideFacebookId,
+                                  std::optional<std::string> outsideEmail);
+    // The age text of a slider value (about 0 to 100).
+    static std::string AgeText(float value);
+    // The analytics goal words of the picked interests ("communication,fun,").
+    static std::string GoalsText(const std::vector<int>& interests);
 
     // ---- account creation ----
+
+    // Turns the answers into an account and its own relation, then shows the pairing code.
+    // Fire-and-forget; one run at a time. 0 is the developer path.
+    void GoSubmitCreateName(int StageOfRealationship);
+    bool accountCreationRunning = false;
+    // The account being built (sent to the service), then the account made.
+    VelmorClass::User user;
+    bool connectedToSendBird = false;
+    // The failure message on the interest screen, and the pairing page's note while the
+    // service has not given a code yet.
+    engine::Handle<engine::Label> createAccountFailedText;
+    engine::Handle<engine::Label> codeOnItsWayText;
+    void ShowCodeOnItsWay(bool shown);
 
     // ---- profile photos ----
 
@@ -177,6 +263,7 @@ class LandingManager : public engine::Behaviour {
     int lastCombainedXP = 0;
     // Shows the couple's points and level after a caller changed xPoints (started, not awaited).
     engine::Task<void> UpdateXPointsUI(int xp);
+    bool statsChanged = false;
 
     // ---- connectivity watchdog and forced update ----
     // Builds the no-connection screen (hidden) with its reload button under `parent`.
@@ -300,6 +387,17 @@ class LandingManager : public engine::Behaviour {
     void MarkAnswered(const std::vector<VelmorClass::Quizz_history>& histories);
     // ---- sign-in sheet (private) ----
     // ---- onboarding and account creation (private) ----
+    void WireStepOne();
+    void AwardOnboardingPoints();
+    void ShowInterestTileSelected(int index, bool selected);
+    void SetFinishLabel(const std::string& term, bool iconShown, float x);
+    engine::Task<void> CreateAccountTask(int stageOfRelationship);
+    engine::Task<void> RandomCodePath();
+    engine::Task<bool> CreateRelationFor(int userId);
+    void AccountCreationFailed();
+    void ShowOwnCode(const std::string& code);
+    engine::Routine ShowCodeWhenItComes();
+    void OnChatUserAfterCreate(std::optional<ChatUser> user);
     // ---- profile photos (private) ----
     // ---- watchdog, intro and animations (private) ----
     // ---- pairing sheet and bottom bar (private) ----

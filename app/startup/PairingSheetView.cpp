@@ -13,6 +13,8 @@ using namespace PairingViewParts;
 constexpr float kParkedY = -2500;
 constexpr float kFieldWidth = 760;
 constexpr float kAvatar = 300;
+constexpr float kCard = 760;
+constexpr float kCardInner = kCard - 2 * Theme::cardPadding;
 
 }  // namespace
 
@@ -111,8 +113,10 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
     PopupCodeSent = &sent.object();
     auto& sentCard = Card(sent, 760);
     Text(sentCard, "Title", LxLocManager::text("Pairing/codeSentTitle"), Theme::heading, Theme::ink)
+        .Width(kCardInner)
         .At(0, 250);
     Text(sentCard, "Body", LxLocManager::text("Pairing/codeSentBody"), Theme::body, Theme::inkSoft)
+        .Width(kCardInner)
         .Height(3 * Theme::body.lineHeight())
         .Wrap()
         .At(0, 90);
@@ -136,17 +140,21 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
         .Raycast(false);
     pairingConnectingText = Text(connectingCard, "Connecting", LxLocManager::text("Pairing/connecting"),
                                  Theme::heading, Theme::ink)
+                                .Width(kCardInner)
                                 .At(0, -20);
     connectedText = Text(connectingCard, "Connected", LxLocManager::text("Pairing/connected"), Theme::heading,
                          Theme::teal)
+                        .Width(kCardInner)
                         .At(0, -20);
     connectedText->color.a = 0;
     areYouText =
         Text(connectingCard, "AreYou", LxLocManager::text("Pairing/areYouReady"), Theme::body, Theme::inkSoft)
+            .Width(kCardInner)
             .At(0, -110);
     areYouText->color.a = 0;
     pairingCTAText =
         Text(connectingCard, "Cta", LxLocManager::text("Pairing/wait"), Theme::caption, Theme::mist)
+            .Width(kCardInner)
             .At(0, -250);
 
     // Not found: the code matches no partner.
@@ -154,8 +162,10 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
     PopupPairingFaild = &failed.object();
     auto& failedCard = Card(failed, 760);
     Text(failedCard, "Title", LxLocManager::text("Pairing/notFoundTitle"), Theme::heading, Theme::alert)
+        .Width(kCardInner)
         .At(0, 250);
     Text(failedCard, "Body", LxLocManager::text("Pairing/notFoundBody"), Theme::body, Theme::inkSoft)
+        .Width(kCardInner)
         .Height(3 * Theme::body.lineHeight())
         .Wrap()
         .At(0, 90);
@@ -188,13 +198,10 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
                &myShortNameTmp, &finishPairedMyNameTmp},
           Side{"Partner", 220, Theme::partner, &finishPairedPartnerProfileImg,
                &blankPartnerProfilePicFinishPairObj, &partnerShortNameTmp, &finishPairedPartnerNameTmp}}) {
-        auto avatar = ui::Panel(finish, s.name).Size(kAvatar, kAvatar).At(s.x, -80);
-        auto blank = ui::Image(avatar, "Blank", s.color).Stretch().Radius(kAvatar / 2);
-        *s.blank = &blank.object();
-        *s.initial = Text(blank, "Initial", "", Theme::display, Theme::TextOn(s.color)).Stretch();
-        auto photo = ui::Image(avatar, "Photo").Stretch().Radius(kAvatar / 2).PreserveAspect().Raycast(false);
-        photo->enabled = false;
-        *s.photo = photo;
+        auto avatar = MakeAvatar(finish, s.name, kAvatar, s.color, s.x, -80);
+        *s.blank = avatar.blank;
+        *s.initial = avatar.initial;
+        *s.photo = avatar.photo;
         *s.label = Text(finish, std::string(s.name) + "Name", "", Theme::heading, Theme::ink)
                        .Width(kAvatar + 2 * Theme::space4)
                        .Ellipsis()

@@ -1,5 +1,7 @@
 #include "app/startup/PairingViewParts.h"
 
+#include <algorithm>
+
 #include "app/startup/Pictures.h"
 #include "engine/core/SceneObject.h"
 
@@ -11,6 +13,8 @@ ui::LabelBuilder Text(engine::SceneObject& parent, std::string name, std::string
         .Size(engine::Screen::width - 2 * Theme::pageMargin, style.lineHeight())
         .FontSize(style.size)
         .Font(style.font)
+        .AutoSize(std::min(Theme::caption.size, style.size), style.size)
+        .Ellipsis()
         .Center()
         .Color(color)
         .Raycast(false);
@@ -85,6 +89,19 @@ ui::ImageBuilder Popup(engine::SceneObject& parent, std::string name) {
 
 engine::SceneObject& Card(engine::SceneObject& popup, float width, float height) {
     return ui::Image(popup, "Card", Theme::white).Size(width, height).Radius(Theme::cardRadius).object();
+}
+
+Avatar MakeAvatar(engine::SceneObject& parent, std::string name, float size, engine::Color color, float x,
+                  float y) {
+    auto avatar = ui::Panel(parent, std::move(name)).Size(size, size).At(x, y);
+    auto blank = ui::Image(avatar, "Blank", color).Stretch().Radius(size / 2).Raycast(false);
+    Avatar out;
+    out.blank = &blank.object();
+    out.initial = Text(blank, "Initial", "", Theme::display, Theme::TextOn(color)).Stretch();
+    auto photo = ui::Image(avatar, "Photo").Stretch().Radius(size / 2).PreserveAspect().Raycast(false);
+    photo->enabled = false;
+    out.photo = photo;
+    return out;
 }
 
 }  // namespace PairingViewParts

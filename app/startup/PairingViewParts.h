@@ -8,7 +8,8 @@
 
 namespace PairingViewParts {
 
-// A single-line centred text, page-wide.
+// A centred text, page-wide, shrinking to fit down to the caption size and then cut with an
+// ellipsis.
 ui::LabelBuilder Text(engine::SceneObject& parent, std::string name, std::string text,
                       const Theme::TypeStyle& style, engine::Color color);
 // A filled pill with its label in the colour the fill takes.
@@ -25,5 +26,14 @@ ui::InputBuilder CodeField(engine::SceneObject& parent, std::string name, bool r
 ui::ImageBuilder Popup(engine::SceneObject& parent, std::string name);
 // The popup's card, centred, `width` wide.
 engine::SceneObject& Card(engine::SceneObject& popup, float width, float height = 760);
+
+// A round avatar: a blank disc of `color` with the initial, and the photo over it.
+struct Avatar {
+    engine::Handle<engine::Image> photo;
+    engine::Handle<engine::SceneObject> blank;
+    engine::Handle<engine::Label> initial;
+};
+Avatar MakeAvatar(engine::SceneObject& parent, std::string name, float size, engine::Color color, float x,
+                  float y);
 
 }  // namespace PairingViewParts

@@ -44,6 +44,7 @@ CommandResult Runner::Execute(const Command& c) {
         {"wait", &Runner::Wait},
         {"waituntil", &Runner::WaitUntil},
         {"expect", &Runner::Expect},
+        {"text", &Runner::ReadText},
         {"tree", &Runner::Tree},
         {"screenshot", &Runner::Screenshot},
         {"say", &Runner::Say},

@@ -13,6 +13,7 @@
 //   waituntil PATH [active|inactive|exists] [LIMIT]   runs frames until it holds (10 s default)
 //   expect PATH text "..."           the object's text (label, text field, or its first label)
 //   expect PATH active|inactive|exists
+//   text PATH                        answers the object's text, quoted as a command argument
 //   tree [PATH] [DEPTH]              lists the active objects below PATH (every root without
 //                                    one), DEPTH levels deep, with their kinds and texts
 //   screenshot FILE [SCALE]          saves a PNG of the screen
@@ -91,6 +92,7 @@ class Runner {
     CommandResult Wait(const Command& c);
     CommandResult WaitUntil(const Command& c);
     CommandResult Expect(const Command& c);
+    CommandResult ReadText(const Command& c);
     CommandResult Tree(const Command& c);
     CommandResult Screenshot(const Command& c);
     CommandResult Say(const Command& c);
