@@ -1,7 +1,6 @@
 #include "app/home/HomePage.h"
 
 #include "app/core/GameData.h"
-#include "app/core/LudraAnalyticsManager.h"
 #include "app/core/LxLocManager.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/LandingManager.h"
@@ -19,20 +18,4 @@ engine::Task<void> HomePage::InitTask(bool /*fromsettings*/) {
         label->SetText(text);
     }
     if (auto* waiting = WaitingManager::Instance.Get()) waiting->HideWaiting();
-}
-
-void HomePage::CalculateCoupleLevel(int SettedXP) {
-    auto* landing = LandingManager::Instance.Get();
-    int points = SettedXP == 0 || !landing ? 0 : landing->combainedXPoints;
-    coupleLevel = points > 0 ? 0 : -1;
-}
-
-void HomePage::OpenPopUp(int index) {
-    if (auto* background = popupBackground.Get()) background->SetActive(true);
-    if (index >= 0 && index < static_cast<int>(popups.size())) {
-        if (auto* popup = popups[static_cast<size_t>(index)].Get()) popup->SetActive(true);
-    }
-    if (auto* landing = LandingManager::Instance.Get()) landing->DisableNav();
-    if (index == 0 || index == 1)
-        LudraAnalyticsManager::Send("Main", "open", LandingManager::GetEventNormalParameters());
 }

@@ -14,14 +14,9 @@ class HomePage : public engine::Behaviour {
     int targetID = 0;
     // Id of today's sub-category.
     int todaySubCatId = 0;
-    // The couple's level as last computed (index into the landing controller's levels; -1: none).
-    int coupleLevel = -1;
     // The home page's builds (one per account load that asked for it).
     int initCount = 0;
     engine::Handle<engine::Label> greeting;
-    engine::Handle<engine::SceneObject> popupBackground;
-    // The home popups by index (6: the couple was unpaired, 9: the golden milestone).
-    std::vector<engine::Handle<engine::SceneObject>> popups;
 
     void Awake() override { Instance = this; }
 
@@ -29,10 +24,10 @@ class HomePage : public engine::Behaviour {
     void Build(engine::SceneObject& page);
     // Fills the page for the signed-in user once the game catalogue is in, then uncovers the screen.
     void InitHomePage(bool fromsettings);
-    // The couple level from the couple's points; with 0 the progress counts from no points.
-    void CalculateCoupleLevel(int SettedXP);
-    // Shows the popup background and popup `index`, hides the bottom bar.
+    // Opens home popup `index`; 9 is the golden milestone popup of a new couple level.
     void OpenPopUp(int index);
+    // Redraws the couple-level badge; -1 reads the level from the couple's points.
+    void CalculateCoupleLevel(int level);
 
   private:
     engine::Task<void> InitTask(bool fromsettings);

@@ -16,8 +16,4 @@ void HomePage::Build(engine::SceneObject& page) {
                    .AutoSize(Theme::caption.size, Theme::title.size)
                    .Ellipsis()
                    .component();
-    popupBackground = &ui::Image(page, "PopupBackground", engine::Color{0, 0, 0, Theme::sheetDimAlpha})
-                           .Stretch()
-                           .Active(false)
-                           .object();
 }

@@ -56,6 +56,7 @@ void LandingManager::StartUp() {
 }
 
 void LandingManager::Update() {
+    // The developer test sign-in (Space) and the Apple sign-in tick run from the sign-in sheet.
     if (!checkedAppVersion) CheckAppVersion();
 }
 

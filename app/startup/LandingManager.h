@@ -4,6 +4,7 @@
 // call of it; its own flows are built with the start-up subsystem.
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
+#include "engine/device/OutsideSignIn.h"
+#include "engine/media/Sprite.h"
 #include "engine/json/Field.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -147,6 +150,41 @@ class LandingManager : public engine::Behaviour {
     VelmorClass::Picture partnerSprite;
 
     // ---- sign-in sheet and outside accounts ----
+    // Builds the login sheet and the create-account screen under `root` (SignInView.cpp).
+    void BuildSignIn(engine::SceneObject& root);
+    // The login sheet: open at y = 0, parked at y = -2500; the blur layer behind it.
+    engine::Handle<engine::RectTransform> floatingLogin;
+    engine::Handle<engine::Button> floatingLoginClose;
+    engine::Handle<engine::Image> backgroundBlure;
+    engine::Handle<engine::Button> appleLoginButton, facebookLoginButton, emailLoginButton;
+    // The create-account screen: the e-mail field, its error line and its continue button.
+    engine::Handle<engine::TextInput> emailInputText;
+    engine::Handle<engine::Label> emailErrorText;
+    engine::Handle<engine::Button> emailContinueButton;
+    // The Apple sign-in client where the platform offers it; advanced once per frame.
+    std::unique_ptr<engine::device::AppleAuthManager> _appleAuthManager;
+
+    void OpenLoginFloating();
+    void OpenLoginPanel() { OpenLoginFloating(); }
+    void CloseLoginFloating();
+    void OpenCreateAccountPanel();
+    // E-mail sign-up: a well-formed address leads to onboarding step 1; nothing is signed in.
+    void CheckAndSignUpWithEmail();
+    engine::Task<bool> CheckEmailIdExisted(std::string emailId);
+    // The address rule: the whole text, at most kMaxEmailLength characters, a local part of word
+    // characters, dots and hyphens, "@", one domain label, then labels of two or three characters.
+    static bool IsValidEmail(const std::string& text);
+    static constexpr size_t kMaxEmailLength = 254;
+    void SignInWithApple();
+    // The account bound to the outside id, active or not; its id is stored as the account to
+    // restore only when it is active.
+    engine::Task<std::optional<VelmorClass::User>> CheckAppleIdExisted(std::string appleId);
+    void SignInWithFB();
+    void SetInit();
+    void OnHideLudra(bool isGameShow);
+    void FbLogin();
+    void AuthCallResult(engine::device::FacebookLoginResult result);
+    engine::Task<std::optional<VelmorClass::User>> CheckFacebookIdExisted(std::string facebookId);
 
     // ---- onboarding questionnaire ----
 
@@ -258,12 +296,43 @@ class LandingManager : public engine::Behaviour {
     bool loadCatIsUp = false;
 
     // ---- couple experience points and levels ----
-    int xPoints = 0;
-    int combainedXPoints = 0;
-    int lastCombainedXP = 0;
-    // Shows the couple's points and level after a caller changed xPoints (started, not awaited).
-    engine::Task<void> UpdateXPointsUI(int xp);
+    // One couple level: the couple points it needs, lowest level first.
+    struct CoupleLevel {
+        std::string name;
+        int targetXPoints = 0;
+    };
+    // The badges of one level: the golden popup's, the popup's inner one and the dashboard's.
+    struct CoupleLevelIcon {
+        std::shared_ptr<engine::media::Sprite> golden, normalInside, normalOutside;
+    };
+    int xPoints = 0;           // this user's points
+    int combainedXPoints = 0;  // the couple's points
+    int lastCombainedXP = 0;   // the couple's points at the previous update
+    // A golden popup is owed: it opens when the home screen next shows.
+    bool showGoldenPopup = false;
+    // The 5 points for the relationship stage were granted (account creation grants them while unset).
     bool statsChanged = false;
+    std::vector<engine::Handle<engine::Label>> xPointsUIText;
+    std::vector<CoupleLevel> coupleLevels = DefaultCoupleLevels();
+    std::vector<CoupleLevelIcon> coupleLevelIcon;
+    static std::vector<CoupleLevel> DefaultCoupleLevels();
+    // The highest level index whose target `points` reach (0 when none).
+    int LevelOf(int points) const;
+
+    // Recomputes the couple's points, shows them on every label, saves them and opens the golden
+    // popup at a new level. Returns at once; a non-zero `xp` replaces xPoints.
+    void UpdateXPointsUI(int xp);
+    void AddXP();
+    void RelationShipStatus(std::string s);
+
+    // The golden milestone popup (GoldenPopupView.cpp): the reached level's badge and name.
+    void BuildGoldenPopup(engine::SceneObject& root);
+    void OpenGoldenPopup();
+    void CloseGoldenPopup();
+    engine::Handle<engine::SceneObject> goldenPopup;
+    engine::Handle<engine::Image> goldenPopupBadge;
+    engine::Handle<engine::Label> goldenPopupLevelText;
+    engine::Handle<engine::Button> goldenPopupClose;
 
     // ---- connectivity watchdog and forced update ----
     // Builds the no-connection screen (hidden) with its reload button under `parent`.
@@ -281,6 +350,33 @@ class LandingManager : public engine::Behaviour {
     void BuildWelcomeScreen(engine::SceneObject& parent);
 
     // ---- legal texts and developer aids ----
+    // The legal text panel (LegalView.cpp): the privacy policy or the terms, scrolling.
+    void BuildLegalPanel(engine::SceneObject& root);
+    std::string txtPrivacy, txtTerms;  // read from content/legal/ when the panel is built
+    engine::Handle<engine::SceneObject> termsPrivacyPanel;
+    engine::Handle<engine::Label> titleTermPrivacyTMP;
+    engine::Handle<engine::Label> textTermPrivacyTMP;
+    engine::Handle<engine::Button> backFromTermPrivacyBtn;
+    // "privacy" or "terms"; another text keeps the panel's content and title.
+    void ClickTermsPrivacy(std::string str);
+    // Fades the panel out over 0.25 s, then hides it and empties its content. Fire-and-forget.
+    void BackFromTermPrivacy();
+
+    // Developer aids act only while the settings' "dev.aids" is on. The console follows the
+    // remote "debugger" switch and the hidden console button.
+    int openCount = 0;
+    bool consolePopupShown = false;
+    engine::Handle<engine::SceneObject> debugerCanvas;
+    void OnOffInAppConsole();
+    // With aids on and "dev.testAccountId" set: signs that account in as the Space key does,
+    // storing it as the account to restore. Returns whether it acted.
+    bool DeveloperTestSignIn();
+    // With aids on and "dev.testAppleId" set: restores that account for this run only.
+    void TestingLogin(std::string userID);
+    // With aids on: a throwaway account through onboarding step 1 with a random name.
+    void MakeRandomUser();
+    // The developer account name switches the developer canvas off.
+    void CheckDeveloperAccountName(const std::string& name);
 
     // ---- pairing sheet, bottom bar and landing floating panels ----
     // Builds the pairing sheet, its popups and the paired screen under `root` (PairingSheetView.cpp).
@@ -386,6 +482,15 @@ class LandingManager : public engine::Behaviour {
     engine::Task<void> GamesTask();
     void MarkAnswered(const std::vector<VelmorClass::Quizz_history>& histories);
     // ---- sign-in sheet (private) ----
+    engine::Task<void> EmailSignUpTask(std::string text);
+    engine::Task<void> AppleCredentialTask(engine::device::AppleCredential credential);
+    engine::Task<void> FacebookProfileTask(engine::device::FacebookGraphResult profile);
+    void OnAppleError(engine::device::AppleError error);
+    // Signs the found account in: overlay, sheet closed, the restore started with it.
+    void AdoptAccount(int accountId, bool fromFacebook);
+    // No active account: the sign-up fields prefilled, then onboarding step 1.
+    void HandOverToOnboarding();
+    void StoreFoundAccount(const VelmorClass::User& found);
     // ---- onboarding and account creation (private) ----
     void WireStepOne();
     void AwardOnboardingPoints();
@@ -399,6 +504,10 @@ class LandingManager : public engine::Behaviour {
     engine::Routine ShowCodeWhenItComes();
     void OnChatUserAfterCreate(std::optional<ChatUser> user);
     // ---- profile photos (private) ----
+    // ---- points, legal texts and developer aids (private) ----
+    engine::Task<void> UpdateXPointsTask(int xp);
+    engine::Task<void> BackFromTermPrivacyTask();
+    void LayOutXPointsLabel(engine::Label& label);
     // ---- watchdog, intro and animations (private) ----
     // ---- pairing sheet and bottom bar (private) ----
     // Builds the sheet under this controller's object when no builder has.

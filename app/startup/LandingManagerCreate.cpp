@@ -14,6 +14,7 @@
 #include "app/home/ProfileUI.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/LandingManager.h"
+#include "app/startup/OnBoardAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 
@@ -55,6 +56,7 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     LudraAnalyticsManager::Send("Onboarding", "ScreenTwoOpen", goals);
     LudraAnalyticsManager::Send("Onboarding", "Save", GetEventNormalParameters());
     OutroButtonAnimation(finishUp.Get());
+    if (auto* animation = onBoardAnimation.Get()) animation->FadeOutFinalPhase();
     co_await engine::Delay(900);
 
     Show(fillOptionsHint2, false);
@@ -212,6 +214,11 @@ void LandingManager::AccountCreationFailed() {
     CloseFloating();
     Show(ConfirmPairCanvasGroup, false);
     Show(InterestPanelCanvasGroup, true);
+    // The final fade-out left the step's elements transparent: bring them in again.
+    if (auto* animation = onBoardAnimation.Get()) {
+        animation->ResetAllTheAnimations();
+        animation->OnboardThirdPhase();
+    }
     Show(createAccountFailedText, true);
     xPoints -= 5;
     if (auto* finish = finishUp.Get()) finish->SetInteractable(true);

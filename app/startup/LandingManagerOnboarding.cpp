@@ -10,6 +10,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/OnlineClients.h"
 #include "app/startup/LandingManager.h"
+#include "app/startup/OnBoardAnimation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/AlphaGroup.h"
@@ -78,6 +79,7 @@ engine::Routine LandingManager::GoNextFromFirstPage() {
     Show(FinishPairCanvasGroup, false);
     Show(StageOfRelationshipAndInterestCanvasGroup, false);
     WireStepOne();
+    if (auto* animation = onBoardAnimation.Get()) animation->OnboardFirstPhase();
     ++screenNumber;
 }
 
@@ -147,6 +149,7 @@ engine::Routine LandingManager::RelationshipStatus() {
     }
     OnlineClients::TrackAttribution("OnboardingStep1");
     OutroButtonAnimation(confirmCreateProfileBtn.Get());
+    if (auto* animation = onBoardAnimation.Get()) animation->FadeOutFirstPhase();
     co_await engine::WaitSeconds(0.6);
     Show(fillOptionsHint, false);
     userSetInformation = false;
@@ -169,6 +172,7 @@ void LandingManager::OpenStageOfRealationship() {
     Show(CreateProfileCanvasGroup, false);
     Show(FinishPairCanvasGroup, false);
     Show(StageOfRelationshipAndInterestCanvasGroup, true);
+    if (auto* animation = onBoardAnimation.Get()) animation->OnboardSecondPhase();
 }
 
 void LandingManager::RelationAgeSliderOnChange() {
@@ -206,6 +210,7 @@ engine::Routine LandingManager::OpenInterestPanel() {
     LudraAnalyticsManager::Send("Onboarding", "Statustap", statusTap);
     LudraAnalyticsManager::Send("Onboarding", "Continue", GetEventNormalParameters());
     OutroButtonAnimation(confirmRelationStatusBtn.Get());
+    if (auto* animation = onBoardAnimation.Get()) animation->FadeOutSecondPhase();
     co_await engine::WaitSeconds(0.6);
     Show(fillOptionsHint1, false);
     userSetInformation = false;
@@ -215,6 +220,7 @@ engine::Routine LandingManager::OpenInterestPanel() {
     Show(FinishPairCanvasGroup, false);
     Show(StageOfRelationshipAndInterestCanvasGroup, false);
     Show(InterestPanelCanvasGroup, true);
+    if (auto* animation = onBoardAnimation.Get()) animation->OnboardThirdPhase();
 }
 
 void LandingManager::ShowInterestTileSelected(int index, bool selected) {

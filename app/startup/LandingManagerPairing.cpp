@@ -86,6 +86,7 @@ void LandingManager::GoToPairingPage() {
     if (auto* main = MainManager::Instance.Get(); main && !main->object().activeSelf()) {
         main->object().SetActive(true);
     }
+    SelectLastCanvas();
     SetShown(LandingCanvasGroup, false);
     SetShown(CreateProfileCanvasGroup, false);
     if (connectAfterRegister) SetShown(ConfirmPairCanvasGroup, true);
@@ -220,6 +221,7 @@ void LandingManager::GoHomeCodeSent() { GoHomeCodeSentTask(); }
 
 engine::Task<void> LandingManager::GoHomeCodeSentTask() {
     auto self = co_await engine::Bind(this);
+    for (auto& button : goHomeCodeSent) OutroButtonAnimation(button.Get());
     co_await engine::Delay(kPressMs);
     SetShown(PopupCodeSent, false);
     SetShown(PopupConnecting, false);
@@ -254,6 +256,7 @@ void LandingManager::SetupFinishPairedCanvasGroup() {
 }
 
 void LandingManager::NewPartnerNotification() {
+    SelectLastCanvas();
     SetShown(LandingCanvasGroup, false);
     SetShown(CreateProfileCanvasGroup, false);
     SetShown(StageOfRelationshipAndInterestCanvasGroup, false);
@@ -273,6 +276,8 @@ void LandingManager::ResetLanding() {
 
 void LandingManager::ResetMyCodeInput(std::string s) {
     if (auto* field = myCodeInput.Get()) field->SetText(s);
+    if (!user.data) user.data = VelmorClass::UserData{};
+    user.data->myPairCode = s;
     engine::Log::Info("change my code to: {}", s);
     if (auto* field = myPartnerInput.Get()) field->SetText("");
     if (auto* chat = ChatManager::Instance.Get()) engine::Destroy(&chat->object());

@@ -6,6 +6,8 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
 #include "app/startup/LandingManager.h"
+#include "app/startup/OnBoardAnimation.h"
+#include "app/startup/OnboardingBackdrop.h"
 #include "app/startup/Pictures.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Builder.h"
@@ -20,7 +22,8 @@ constexpr float kCtaY = -kScreenTop + Theme::bottomSafeArea + Theme::space6 + Th
 constexpr engine::Color kCardFill{1, 1, 1, 116.f / 255.f};
 
 engine::SceneObject& Screen(engine::SceneObject& root, const char* name) {
-    auto screen = ui::Panel(root, name).Stretch().Color(Theme::paper).Alpha(1);
+    // Clear, so the backdrop's cards show through, yet it takes the touches meant for what lies beneath.
+    auto screen = ui::Panel(root, name).Stretch().Color(engine::Color::Clear()).Alpha(1);
     screen.object().SetActive(false);
     return screen;
 }
@@ -129,6 +132,24 @@ void LandingManager::AddPressAnimation(engine::SceneObject& holder) {
 
 void LandingManager::BuildOnboarding(engine::SceneObject& root) {
     engine::Handle<LandingManager> self(this);
+
+    // The backdrop: the page colour and six card shapes, three levels under a full-width container.
+    auto container = ui::Panel(root, "OnboardingBackdrop").Stretch();
+    auto back = ui::Image(container, "Back", Theme::paper).Stretch().Alpha(0, true, false).Raycast(false);
+    auto cards = ui::Panel(back, "Cards").Stretch();
+    const std::array<engine::Color, 3> cardColors{
+        engine::Color::Hex("#B1DDD4"), engine::Color::Hex("#F0BEAE"), engine::Color::Hex("#CCD99F")};
+    std::array<engine::Handle<engine::RectTransform>, 6> shapes;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        auto shape = ui::Image(cards, "Shape" + std::to_string(i), cardColors[i / 2])
+                         .Anchor(0.5f, 1)
+                         .Pivot(0.5f, 1)
+                         .Size(978, 977)
+                         .At(0, 1080)
+                         .Radius(Theme::cardRadius)
+                         .Raycast(false);
+        shapes[i] = &shape.rect();
+    }
 
     // Step 1: name, photo and gender.
     {
@@ -482,6 +503,21 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
         failed.object().SetActive(false);
         createAccountFailedText = failed;
     }
+
+    auto& backdrop = container.object().AddComponent<OnboardingBackdrop>();
+    backdrop.backdrop = back.object().GetComponent<engine::AlphaGroup>();
+    backdrop.steps = {CreateProfileCanvasGroup, StageOfRelationshipAndInterestCanvasGroup,
+                      InterestPanelCanvasGroup};
+    auto& animation = container.object().AddComponent<OnBoardAnimation>();
+    animation.targetTransform = &CreateProfileCanvasGroup->Rect();
+    animation.targetSecondTransform = &StageOfRelationshipAndInterestCanvasGroup->Rect();
+    animation.targetThirdTransform = &InterestPanelCanvasGroup->Rect();
+    animation.firstPhaseCTA = confirmCreateProfileBtn->object().parent();
+    animation.secondPhaseCTA = confirmRelationStatusBtn->object().parent();
+    animation.thirdPhaseCTA = finishUp->object().parent();
+    animation.Shape0 = shapes[0], animation.Shape1 = shapes[1], animation.Shape2 = shapes[2];
+    animation.Shape3 = shapes[3], animation.Shape4 = shapes[4], animation.Shape5 = shapes[5];
+    onBoardAnimation = &animation;
 
     // Step 2's and 3's confirm buttons; step 1's are wired each time the welcome screen is left.
     if (auto* b = confirmRelationStatusBtn.Get()) {

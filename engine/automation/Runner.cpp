@@ -52,6 +52,8 @@ CommandResult Runner::Execute(const Command& c) {
         {"share", &Runner::Share},
         {"permission", &Runner::Permission},
         {"tracking", &Runner::Tracking},
+        {"apple", &Runner::Apple},
+        {"facebook", &Runner::Facebook},
     };
     if (c.name == "quit") {
         CommandResult r = CommandResult::Ok("quitting");

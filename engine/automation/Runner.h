@@ -24,6 +24,10 @@
 //   permission NAME granted|denied   how the person answers the next prompt for NAME
 //   tracking STATUS                  the app-tracking consent status from now on (-1 no
 //                                    question, 0 unanswered, 1 restricted, 2 denied, 3 authorised)
+//   apple credential USER [given=NAME] [family=NAME] [nickname=NAME] [email=ADDRESS]
+//   apple cancel | apple error CODE [TEXT]      how the next Sign in with Apple ends
+//   facebook login ID [first=NAME] [last=NAME] [email=ADDRESS]
+//   facebook cancel | facebook error TEXT       how the next Facebook login ends
 //   quit                             ends the run
 // Paths are resolved by ObjectPath: "Main/Go", "Go", or "text=Start playing" (the one active
 // object showing that text; tap and tree take it unquoted, other commands quoted). Blank lines
@@ -100,6 +104,8 @@ class Runner {
     CommandResult Share(const Command& c);
     CommandResult Permission(const Command& c);
     CommandResult Tracking(const Command& c);
+    CommandResult Apple(const Command& c);
+    CommandResult Facebook(const Command& c);
 
     RunnerOptions options_;
     std::unique_ptr<FrameStepper> ownStepper_;

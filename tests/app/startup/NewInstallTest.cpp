@@ -21,6 +21,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// From a press that leaves a step to the next step standing with its button shown: the step's
+// wait, then its entrance (the tiles of the last step come in last).
+constexpr double kStepIn = 2.0;
+
 class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
   protected:
     void SetUp() override {
@@ -71,18 +75,18 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
     // to its middle and the status picker one page on.
     void AnswerFirstTwoSteps(const std::string& name) {
         Tap("Welcome/Start");
-        RunFor(0.6);
+        RunFor(kStepIn);
         TypeName(name);
         Tap("CreateProfile/Details/Genders/Female");
         Tap("CreateProfile/Confirm/ConfirmButton");
-        RunFor(0.7);
+        RunFor(kStepIn);
         // A press in the slider's middle moves it there (a slider takes presses, not clicks).
         engine::Input::Tap(At("StageOfRelationship/HowLong/Body/AgeSlider"));
         Step();
         EXPECT_NEAR(landing->relationAgeSlider->value(), 50, 1);
         Tap("StageOfRelationship/Status/Body/Next");
         Tap("StageOfRelationship/Confirm/ConfirmButton");
-        RunFor(0.7);
+        RunFor(kStepIn);
     }
     std::string Tile(int i) { return "Interests/Tiles/InterestController/Interest" + std::to_string(i); }
     bool Created() {
@@ -211,7 +215,7 @@ TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
 // A person who answers nothing sees each step's hint once and goes on with the defaults.
 TEST_F(NewInstall, UnansweredStepsHintOnceAndKeepTheirDefaults) {
     Tap("Welcome/Start");
-    RunFor(0.6);
+    RunFor(kStepIn);
     TypeName("A");
     struct Step {
         const char* screen;
@@ -225,11 +229,11 @@ TEST_F(NewInstall, UnansweredStepsHintOnceAndKeepTheirDefaults) {
                "StageOfRelationship/FillOptionsHint"}}) {
         SCOPED_TRACE(screen);
         Tap(confirm);
-        RunFor(0.7);
+        RunFor(kStepIn);
         EXPECT_TRUE(Visible(screen));
         EXPECT_TRUE(Visible(hint));
         Tap(confirm);
-        RunFor(0.7);
+        RunFor(kStepIn);
         EXPECT_FALSE(Visible(screen));
         EXPECT_FALSE(Visible(hint));
     }
@@ -266,7 +270,9 @@ TEST_F(NewInstall, AFailedUserCreationBringsTheQuestionnaireBack) {
     EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::HasBeenCreatedProfile));
     EXPECT_FALSE(GameData::myUser);
 
-    // One press tries again, and this time the account is made.
+    // The step comes in again, and one press tries again: this time the account is made.
+    RunFor(kStepIn);
+    EXPECT_EQ(At("Interests/Tiles").GetComponent<engine::AlphaGroup>()->alpha, 1.f);
     Tap("Interests/Finish/FinishButton");
     ASSERT_TRUE(Created());
     EXPECT_EQ(StoredUser(GameData::myUser->id)["data"]["interestList"], Json::array({3}));
