@@ -103,10 +103,10 @@ void LandingManager::WireStepOne() {
         if (auto* me = self.Get()) Show(me->SelectImageUIGO, false);
     });
     wire(selectImageFromGallry, [self] {
-        if (auto* me = self.Get()) Show(me->SelectImageUIGO, false);
+        if (auto* me = self.Get()) me->PickImage(0, false);
     });
     wire(selectImageFromCamera, [self] {
-        if (auto* me = self.Get()) Show(me->SelectImageUIGO, false);
+        if (auto* me = self.Get()) me->PickImage(0, true);
     });
 }
 
