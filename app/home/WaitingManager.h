@@ -17,7 +17,7 @@ class WaitingManager : public engine::Behaviour {
     bool firstTime = false;
 
     // The loading animation's designed first phase; the splash reveal waits for its second.
-    static constexpr double kSplashSeconds = 1.2;
+    static inline double splashSeconds = 1.2;
 
     void Awake() override;
     // The splash reveal, once per frame until it is done.

@@ -31,7 +31,7 @@ void WaitingManager::BuildSplash(const IconList& icons) {
         .Center()
         .Color(Theme::inkSoft);
     auto& animator = overlay->AddComponent<engine::Animator>();
-    animator.AddState("loading_1", kSplashSeconds).Then("loading_2");
+    animator.AddState("loading_1", splashSeconds).Then("loading_2");
     animator.AddState("loading_2", 1).Loop();
     animator_ = &animator;
 }

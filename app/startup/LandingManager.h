@@ -127,7 +127,6 @@ class LandingManager : public engine::Behaviour {
     bool appUpToDate = false;
     bool isFirstSession = true;
     bool oneSignalIsUp = false;
-    std::string pathProfileImg;
     engine::Handle<engine::Button> loginPanelButton;
     engine::Handle<engine::Label> LoginText;
     // Push set-up: waits for the device's push subscription id and writes it into the account.
