@@ -27,6 +27,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/Toggle.h"
 
 class SlidesSwipe;
 class OnBoardAnimation;
@@ -271,12 +272,26 @@ class LandingManager : public engine::Behaviour {
     // The analytics goal words of the picked interests ("communication,fun,").
     static std::string GoalsText(const std::vector<int>& interests);
 
+    // The stage-and-interests panel: toggles for the relationship stage and the interests, saved
+    // to an existing account. No questionnaire step opens it.
+    std::vector<engine::Handle<engine::Toggle>> relationshipStages, interests;
+    int relationshipStage = 0;
+    std::vector<int> listOfInterests;
+    engine::Handle<engine::Button> skipInterestAndStageBtn;
+    void OpenInterestAndRelationStagePanel();
+    void SkipInterest();
+    engine::Task<void> SubmitInterest();
+    void SelectRelationshipStage(int stageId);
+    void SelectInterests(int interest);
+
     // ---- account creation ----
 
     // Turns the answers into an account and its own relation, then shows the pairing code.
     // Fire-and-forget; one run at a time. 0 is the developer path.
     void GoSubmitCreateName(int StageOfRealationship);
     bool accountCreationRunning = false;
+    // Whether this run gave the account's 5 points (taken back when the account is not made).
+    bool creationAwarded = false;
     // The account being built (sent to the service), then the account made.
     VelmorClass::User user;
     bool connectedToSendBird = false;
@@ -531,7 +546,6 @@ class LandingManager : public engine::Behaviour {
     void StoreFoundAccount(const VelmorClass::User& found);
     // ---- onboarding and account creation (private) ----
     void WireStepOne();
-    void AwardOnboardingPoints();
     void ShowInterestTileSelected(int index, bool selected);
     void SetFinishLabel(const std::string& term, bool iconShown, float x);
     engine::Task<void> CreateAccountTask(int stageOfRelationship);

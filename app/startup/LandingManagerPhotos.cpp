@@ -33,8 +33,26 @@ void ShowCropper(bool shown, const std::shared_ptr<Texture>& picture) {
         const engine::Vec2 area = image->Rect().sizeDelta;
         const float scale = std::min(area.x / static_cast<float>(picture->Width()),
                                      area.y / static_cast<float>(picture->Height()));
-        const float side = static_cast<float>(std::min(picture->Width(), picture->Height())) * scale;
+        const float w = static_cast<float>(picture->Width()) * scale;
+        const float h = static_cast<float>(picture->Height()) * scale;
+        const float side = std::min(w, h);
+        const float centreY = image->Rect().anchoredPosition.y;
         if (auto* selection = view->Find("Selection")) selection->Rect().sizeDelta = {side, side};
+        // Shades over what the square leaves of the picture: at its sides or above and below.
+        const float ex = (w - side) / 2, ey = (h - side) / 2;
+        struct Shade {
+            const char* name;
+            engine::Vec2 size, at;
+        };
+        for (const auto& s : {Shade{"ShadeLeft", {ex, h}, {-(side + ex) / 2, centreY}},
+                              Shade{"ShadeRight", {ex, h}, {(side + ex) / 2, centreY}},
+                              Shade{"ShadeTop", {side, ey}, {0, centreY + (side + ey) / 2}},
+                              Shade{"ShadeBottom", {side, ey}, {0, centreY - (side + ey) / 2}}}) {
+            if (auto* shade = view->Find(s.name)) {
+                shade->Rect().sizeDelta = s.size;
+                shade->Rect().anchoredPosition = s.at;
+            }
+        }
     } else if (img) {
         img->ClearSprite();  // the cropper keeps no picture once it closes
     }

@@ -1,5 +1,6 @@
 // The cropper's screen: the picture with its square selection and the cropper's three answers.
 #include <algorithm>
+#include <tuple>
 
 #include "app/core/LxLocManager.h"
 #include "app/startup/IntroWidgets.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr int kOnTop = 151;  // above the questionnaire screens and their photo chooser
 constexpr float kCropArea = 960;
 constexpr float kSelectionLine = 6;
+constexpr float kShadeAlpha = 0.6f;
 
 // A button the cropper's own screen answers with.
 void CropperButton(ui::ButtonBuilder b, engine::device::CropAnswer answer) {
@@ -27,11 +29,25 @@ void LandingManager::BuildCropperScreen(engine::SceneObject& parent) {
         .Anchor(0.5f, 1)
         .At(0, -(Theme::topSafeArea + Theme::space4 + Theme::heading.lineHeight() / 2));
     ui::Image(cropper, "Picture").Size(kCropArea, kCropArea).At(0, 160).PreserveAspect().Raycast(false);
-    ui::Image(cropper, "Selection", engine::Color::Clear())
-        .Size(kCropArea, kCropArea)
-        .At(0, 160)
-        .Border(kSelectionLine, Theme::white)
-        .Raycast(false);
+    // The selection: four white edges, the picture outside it shaded (sized when a crop opens).
+    auto selection = ui::Panel(cropper, "Selection").Size(kCropArea, kCropArea).At(0, 160);
+    for (auto [name, min, max] : {std::tuple{"Left", engine::Vec2{0, 0}, engine::Vec2{0, 1}},
+                                  std::tuple{"Right", engine::Vec2{1, 0}, engine::Vec2{1, 1}},
+                                  std::tuple{"Top", engine::Vec2{0, 1}, engine::Vec2{1, 1}},
+                                  std::tuple{"Bottom", engine::Vec2{0, 0}, engine::Vec2{1, 0}}}) {
+        const bool vertical = min.x == max.x;
+        ui::Image(selection, name, Theme::white)
+            .Anchors(min, max)
+            .Size(vertical ? kSelectionLine : 0, vertical ? 0 : kSelectionLine)
+            .At(0, 0)
+            .Raycast(false);
+    }
+    for (const char* name : {"ShadeLeft", "ShadeRight", "ShadeTop", "ShadeBottom"}) {
+        ui::Image(cropper, name, engine::Color{Theme::ink.r, Theme::ink.g, Theme::ink.b, kShadeAlpha})
+            .Size(0, 0)
+            .At(0, 160)
+            .Raycast(false);
+    }
     Text(cropper, "Hint", LxLocManager::text("Photo/cropHint"), Theme::caption, Theme::line, 2).At(0, -440);
     const float bottom = Theme::bottomSafeArea + Theme::space4;
     auto cancel = TextButton(cropper, "Cancel", LxLocManager::text("Photo/cancel"), Theme::white)

@@ -29,8 +29,8 @@ class IntroScene : public AppCoreTest {
             landing.finishLandingBtn->onClick.AddListener([self] {
                 if (auto* me = self.Get()) me->StartRoutine(me->GoNextFromFirstPage());
             });
-            landing.BuildNoConnectionScreen(shell);
-            pages.forceUpdatePage = &ForceUpdate::Build(shell).object();
+            landing.BuildNoConnectionScreen(main);
+            pages.forceUpdatePage = &ForceUpdate::Build(main).object();
             if (extra) extra(shell);
         });
         scene().Build();
