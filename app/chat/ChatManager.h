@@ -13,6 +13,8 @@
 class ChatManager : public engine::Behaviour {
   public:
     static inline engine::Handle<ChatManager> Instance;
+    // The control text that tells the partner's phone to reload this user's profile picture.
+    static constexpr const char* ProfilePictureMarker = "velmor.profile-picture.changed:7c1e9a4f0b3d6e2a8c5f1b7d9e0a3c6f4";
     engine::Handle<engine::Image> inChateSticker;
     // Messages handed over before the couple's channel is joined, sent in order once it is.
     std::vector<std::string> outbox;
@@ -36,4 +38,6 @@ class ChatManager : public engine::Behaviour {
     void OnMessageReceive(engine::chat::ChatMessage message);
     // Messages rewritten to the tombstone, by id.
     std::vector<int64_t> tombstoned;
+    // Sends the profile-picture marker to the partner.
+    void UpdateProfilePicMessage() { SendChatMessage(ProfilePictureMarker); }
 };

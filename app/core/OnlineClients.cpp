@@ -61,6 +61,7 @@ engine::push::PushClient& OnlineClients::Push() {
     if (!client || address != current) {
         address = current;
         client = std::make_unique<engine::push::PushClient>(current, engine::Settings::PushAppId());
+        client->Initialize();
     }
     return *client;
 }

@@ -5,6 +5,7 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/LxLocManager.h"
+#include "app/home/WaitingManager.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 #include "engine/json/Plain.h"
@@ -77,4 +78,19 @@ void HomePage::ResetFeatureGameTitle() {
     if (engine::utf8::Utf16Length(text) > 25) text = engine::utf8::Utf16Prefix(text, 25) + " ...";
     if (!featureGameQuestion.empty()) dataToSave.targetGameDescription = text;
     SaveData();
+}
+
+void HomePage::InitHomePage(bool fromsettings) { InitTask(fromsettings); }
+
+engine::Task<void> HomePage::InitTask(bool /*fromsettings*/) {
+    auto self = co_await engine::Bind(this);
+    while (!LandingManager::gamesLoaded) co_await engine::Delay(10);
+    ++initCount;
+    if (auto* label = greeting.Get()) {
+        std::string text = LxLocManager::text("HomePage/goodMorning");
+        std::string name = GameData::myUser ? GameData::myUser->name.value_or("") : "";
+        if (auto at = text.find("{partner}"); at != std::string::npos) text.replace(at, 9, name);
+        label->SetText(text);
+    }
+    if (auto* waiting = WaitingManager::Instance.Get()) waiting->HideWaiting();
 }

@@ -95,4 +95,17 @@ class HomePage : public engine::Behaviour {
   private:
     engine::Task<void> GetSubCatTask(int iD);
     engine::Task<void> GameOfTheWeekTask(int gameId);
+
+  public:
+    // The home page's builds (one per account load that asked for it).
+    int initCount = 0;
+    engine::Handle<engine::Label> greeting;
+
+    // Builds the home page's objects under `page` (the page shell's home page).
+    void Build(engine::SceneObject& page);
+    // Fills the page for the signed-in user once the game catalogue is in, then uncovers the screen.
+    void InitHomePage(bool fromsettings);
+
+  private:
+    engine::Task<void> InitTask(bool fromsettings);
 };

@@ -38,3 +38,5 @@ engine::Task<void> NotificationManager::SendTask(nlohmann::ordered_json request,
     }
     if (action) action(sent.value->id);
 }
+
+engine::push::PushClient& NotificationManager::Push() { return OnlineClients::Push(); }

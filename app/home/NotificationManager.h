@@ -9,6 +9,10 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
 
+namespace engine::push {
+class PushClient;
+}
+
 class NotificationManager : public engine::Behaviour {
   public:
     static inline engine::Handle<NotificationManager> Instance;
@@ -24,6 +28,10 @@ class NotificationManager : public engine::Behaviour {
                                  std::string actionID);
     // "Tuesday, 03 June 2025 19:15:00": the push service's form of a send-after time (UTC).
     static std::string SendAfterText(int delaySeconds);
+
+    // The push service's client of this run (made and subscribed on first use, at the settings'
+    // address); one per process, like the device's subscription.
+    static engine::push::PushClient& Push();
 
   private:
     static engine::Task<void> SendTask(nlohmann::ordered_json request, std::function<void(std::string)> action);

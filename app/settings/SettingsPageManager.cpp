@@ -1,6 +1,7 @@
 #include "app/settings/SettingsPageManager.h"
 
 #include "app/chat/ChatManager.h"
+#include "app/core/GameData.h"
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/home/MainManager.h"
 #include "app/pairing/PairingManager.h"
@@ -20,4 +21,10 @@ engine::Task<void> SettingsPageManager::ConfirmUnpairTask() {
     co_await engine::Delay(600);
     if (auto* main = MainManager::Instance.Get()) main->ForceUnpairedAfterOpen("");
     engine::Destroy(&object());
+}
+
+void SettingsPageManager::ReOpenSettings() {
+    bool paired = GameData::myUser && GameData::myUser->data && GameData::myUser->data->partnerId.has_value();
+    if (auto* add = addPartnerBtn.Get()) add->SetActive(!paired);
+    if (auto* unpair = unpairBtn.Get()) unpair->SetActive(paired);
 }

@@ -30,6 +30,9 @@ class SettingsPageManager : public engine::Behaviour {
     // removes the settings page. Returns at once.
     void ConfirmUnpair();
 
+    // Re-initialises the page for the reloaded account: the add-partner button shows exactly
+    // when the account has no partner, the unpair button exactly when it has one.
+    void ReOpenSettings();
 
     // ---- pairing from the settings page ----
     // Builds the add-partner panel, its not-found panel, the copied-code popup and the paired
