@@ -183,9 +183,10 @@ void BM_QuizzGetAll(benchmark::State& state) {
     r.set_keep_alive(true);
     r.set_tcp_nodelay(true);
     bool same = true;
+    httplib::Result ours{nullptr, httplib::Error::Success}, theirs{nullptr, httplib::Error::Success};
     bench_paired::Run(
-        state, [&] { same = same && c.Get("/velmor/quizz/get/all/1")->body == reference.body; },
-        [&] { benchmark::DoNotOptimize(r.Get("/")); });
+        state, [&] { ours = c.Get("/velmor/quizz/get/all/1"); }, [&] { theirs = r.Get("/"); },
+        [&] { same = same && ours && theirs && ours->body == theirs->body; });
     if (!same) state.SkipWithError("answers differed");
     uint32_t sum = 2166136261u;  // FNV-1a
     for (unsigned char ch : first->body) sum = (sum ^ ch) * 16777619u;

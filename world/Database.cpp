@@ -188,14 +188,19 @@ std::vector<Row> Database::Query(std::string_view sql, const std::vector<Value>&
 
 std::string Database::QueryJsonList(std::string_view sql, const std::vector<Value>& params) {
     return Run(sql, params, [](sqlite3* db, sqlite3_stmt* stmt) {
-        std::string out = "[";
+        // Long lists are gathered in this thread's buffer, which keeps its size from one list to
+        // the next, and copied out once at their final size.
+        thread_local std::string buffer;
+        buffer.assign(1, '[');
         while (Step(db, stmt)) {
             auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
             int len = sqlite3_column_bytes(stmt, 0);
-            if (out.size() > 1) out += ',';
-            out.append(t ? t : "", static_cast<size_t>(len));
+            if (buffer.size() > 1) buffer += ',';
+            buffer.append(t ? t : "", static_cast<size_t>(len));
         }
-        out += ']';
+        buffer += ']';
+        std::string out = buffer;
+        if (buffer.capacity() > (64u << 20)) std::string().swap(buffer);  // a rare huge list is not kept
         return out;
     });
 }

@@ -13,6 +13,9 @@ SqlConnection::SqlConnection(const std::string& file) {
         throw DatabaseError("cannot open database " + file + ": " + msg);
     }
     sqlite3_busy_timeout(db_, 5000);
+    // Pages are read through a mapping of the file, shared by every connection, rather than
+    // copied into each connection's own cache.
+    Exec("PRAGMA mmap_size=268435456;");
 }
 
 SqlConnection::~SqlConnection() {
