@@ -206,6 +206,8 @@ int main(int argc, char** argv) {
     std::printf(
         "with a pass over every object's world rectangle: %.3f ms per frame = %.1f %% of the budget\n",
         figures.walkFrameMs, figures.walkFrameMs / kBudgetMs * 100);
+    const double pass = figures.walkFrameMs - figures.frameMs;
+    std::printf("the pass itself: %.3f ms = %.2f %% of the 8.3 ms frame at 120 Hz\n", pass, pass / 8.3 * 100);
     std::printf("scene memory: %.0f bytes per object (%.0f by mallinfo2, %.1f allocations per object)\n",
                 figures.bytesPerObject, figures.mallinfoBytesPerObject, figures.allocationsPerObject);
     std::printf(

@@ -5,6 +5,7 @@
 #include "world/services/AnalyticsSink.h"
 #include "world/services/AssetFiles.h"
 #include "world/services/AttributionSink.h"
+#include "world/services/FacebookGraph.h"
 #include "world/services/Geolocation.h"
 #include "world/services/OnlineServices.h"
 
@@ -21,6 +22,7 @@ std::unique_ptr<World> MakeWorld(WorldOptions options) {
     w->Add(std::make_unique<Geolocation>());
     w->Add(std::make_unique<AssetFiles>());
     w->Add(std::make_unique<AttributionSink>());
+    w->Add(std::make_unique<FacebookGraph>());
     return w;
 }
 

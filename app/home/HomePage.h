@@ -12,4 +12,9 @@ class HomePage : public engine::Behaviour {
     int todaySubCatId = 0;
 
     void Awake() override { Instance = this; }
+
+    // Opens home popup `index`; 9 is the golden milestone popup of a new couple level.
+    void OpenPopUp(int index);
+    // Redraws the couple-level badge; -1 reads the level from the couple's points.
+    void CalculateCoupleLevel(int level);
 };

@@ -5,6 +5,7 @@
 #include "app/core/GameData.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/AlphaGroup.h"
 
 void UIManager::CreateChatPanel(float openSpeed, std::string openFrom) {
     if (currentPage == 2) {
@@ -25,8 +26,27 @@ void UIManager::CreateChatPanel(float openSpeed, std::string openFrom) {
         chatPage_ = page;
     }
     page->SetActive(true);
+    if (auto* group = page->GetComponent<engine::AlphaGroup>()) {
+        group->alpha = 1;
+        group->interactable = group->blocksRaycasts = true;
+    }
     currentPage = 2;
     if (auto* chat = ChatManager::Instance.Get()) chat->OpenChat(openSpeed, openFrom);
+}
+
+void UIManager::CreateHiddenChatPanel() {
+    auto* page = chatPage_.Get();
+    if (!page) {
+        page = &object().CreateChild("ChatPage");
+        page->AddComponent<ChatManager>();
+        chatPage_ = page;
+    }
+    auto& group = page->GetComponent<engine::AlphaGroup>() ? *page->GetComponent<engine::AlphaGroup>()
+                                                           : page->AddComponent<engine::AlphaGroup>();
+    group.alpha = 0;
+    group.interactable = group.blocksRaycasts = false;
+    page->Rect().SetAsLastSibling();
+    page->SetActive(true);
 }
 
 void UIManager::OpenPairingLanding() {
@@ -46,9 +66,17 @@ namespace {
 engine::Routine ForceUpdateAfterDelay(engine::Handle<UIManager> ui) {
     co_await engine::WaitRealSeconds(3.5);
     if (auto* config = EconomyServices::Instance.Get()) config->loaded = false;
-    if (auto* self = ui.Get()) self->forceUpdateShown = true;
+    auto* self = ui.Get();
+    if (!self) co_return;
+    self->forceUpdateShown = true;
+    if (auto* page = self->forceUpdatePage.Get()) page->SetActive(true);
 }
 
 }  // namespace
 
 void UIManager::OpenForceUpdate() { StartRoutine(ForceUpdateAfterDelay(this)); }
+
+void UIManager::CloseForceUpdate() {
+    forceUpdateShown = false;
+    if (auto* page = forceUpdatePage.Get()) page->SetActive(false);
+}

@@ -13,6 +13,8 @@ class UIManager : public engine::Behaviour {
     // -1 none, 0 home, 1 packs, 2 chat, 3 settings.
     int currentPage = -1;
     bool forceUpdateShown = false;
+    // The forced-update page (ForceUpdate), shown by OpenForceUpdate.
+    engine::Handle<engine::SceneObject> forceUpdatePage;
 
     void Awake() override { Instance = this; }
 
@@ -20,10 +22,13 @@ class UIManager : public engine::Behaviour {
     // the pairing page instead.
     void CreateChatPanel(float openSpeed, std::string openFrom);
     void OpenPairingLanding();
+    // Creates the chat page hidden (alpha 0, taking no input) as the last page, so the couple's
+    // channel is joined before the chat is first opened. One chat page at most.
+    void CreateHiddenChatPanel();
     void OpenSplashForPairing();
     // After 3500 ms marks the configuration as not loaded and shows the forced-update page.
     void OpenForceUpdate();
-    void CloseForceUpdate() { forceUpdateShown = false; }
+    void CloseForceUpdate();
 
     engine::SceneObject* ChatPage() const { return chatPage_.Get(); }
 

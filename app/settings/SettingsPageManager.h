@@ -2,12 +2,72 @@
 // The settings page's controller: the profile, the relationship and the pairing from the page.
 // This file carries what the start-up and pairing flows call of it; the page itself is built
 // with the settings subsystem.
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
+#include "engine/ui/AlphaGroup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TextInput.h"
 
 class SettingsPageManager : public engine::Behaviour {
   public:
     static inline engine::Handle<SettingsPageManager> Instance;
 
     void Awake() override { Instance = this; }
+
+    // ---- pairing from the settings page ----
+    // Builds the add-partner panel, its not-found panel, the copied-code popup and the paired
+    // panel under `root` (SettingsPairingView.cpp), all hidden.
+    void BuildPairingPanels(engine::SceneObject& root);
+    engine::Handle<engine::AlphaGroup> addPartnerCanvasGroup;
+    engine::Handle<engine::TextInput> myCodeInput;
+    engine::Handle<engine::TextInput> partnerCodeInput;
+    engine::Handle<engine::Button> copyMyCodeBtn;
+    engine::Handle<engine::Button> selectPartnerInputBtn;
+    engine::Handle<engine::Button> confirmAddPartnerBtn;
+    engine::Handle<engine::Button> backFromAddPartner;
+    engine::Handle<engine::SceneObject> FinishPairingCanvasGroup;
+    engine::Handle<engine::Button> closePairingBtn;
+    engine::Handle<engine::Image> finishPairMyProfileImg;
+    engine::Handle<engine::Image> finishPairMyPartnerImg;
+    engine::Handle<engine::Label> finishPairTmp;
+    engine::Handle<engine::SceneObject> notFoundCodePanel;
+    engine::Handle<engine::Label> myShortNameFinishPairTmp;
+    engine::Handle<engine::Label> partnerShortNameFinishPairTmp;
+    engine::Handle<engine::SceneObject> blankProfilePicFinishPairObj;
+    engine::Handle<engine::SceneObject> blankPartnerProfilePicFinishPairObj;
+    engine::Handle<engine::SceneObject> copyPairIdPopupObj;
+    engine::Handle<engine::AlphaGroup> copyPairIdCanvasGroup;
+
+    // The add-partner button: slides in the landing pairing sheet as it was last wired.
+    void OpenAddPartner();
+    // Shows the add-partner panel at full opacity with the own code in its field.
+    void ShowAddPartnerPanel();
+    void CheckingPartnerCodeInput();
+    void SelectPartnerCode();
+    // The confirm button: runs the join; returns at once.
+    void Pairing();
+    // The join: the pairing sheet's own join with the typed code, refused on a phone that has
+    // stored "HasCouple"; a join that moved this account to the partner's relation empties the
+    // code of the relation it left.
+    engine::Task<void> PairingTask();
+    void ShowPopupPartnerCodeNotFound();
+    void FinishPairing();
+    void ClosePairingPage();
+    // Fades the panel out and hides it; returns at once.
+    void BackFromAddPartner();
+    // Loads the partner's chat profile picture into the partner record; completes once asked.
+    engine::Task<void> GetSendbirdUser(int useriwant);
+    // Copies the own code and shows the copied-code popup for two seconds; returns at once.
+    void CopyPairedID();
+
+  private:
+    engine::Task<void> BackFromAddPartnerTask();
+    engine::Task<void> CopyPairedIDTask();
+    static engine::Task<void> LoadPartnerPicture(std::string address);
 };

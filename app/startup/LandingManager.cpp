@@ -76,16 +76,6 @@ LudraAnalyticsManager::Params LandingManager::GetEventNormalParameters() {
     return p;
 }
 
-void LandingManager::EnableNav() {
-    if (currentScreen == "Main" || currentScreen == "Settings") navShown = true;
-}
-
-void LandingManager::DisableNav() { navShown = false; }
-
-void LandingManager::GoToPairingPage() { pairingPageOpen = true; }
-
-void LandingManager::OpenPairingSplash(bool /*open*/) { pairingPageOpen = true; }
-
 void LandingManager::ShowNoConnection() {
     if (auto* canvas = noConnectionCanvas.Get()) canvas->SetActive(true);
     if (auto* waiting = WaitingManager::Instance.Get()) waiting->HideWaiting();

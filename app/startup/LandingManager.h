@@ -2,20 +2,33 @@
 // The landing controller: starts the app, restores a stored account or signs a user in, and
 // holds the small operations every screen shares. This file carries what the backend services
 // call of it; its own flows are built with the start-up subsystem.
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/RequestBodies.h"
+#include "app/core/VelmorClass.h"
 #include "engine/chat/ChatClient.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
+#include "engine/device/OutsideSignIn.h"
+#include "engine/media/Sprite.h"
 #include "engine/json/Field.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextInput.h"
+
+class SlidesSwipe;
+class OnBoardAnimation;
 
 class LandingManager : public engine::Behaviour {
   public:
@@ -44,8 +57,6 @@ class LandingManager : public engine::Behaviour {
 
     int appBuild = 0;
     bool checkedAppVersion = false;
-    bool pairingPageOpen = false;
-    bool navShown = false;
     int restoresStarted = 0;
     // The last restore asked for: its chat user and flags (the restore itself reads them).
     std::string lastRestoredChatUser;
@@ -96,24 +107,304 @@ class LandingManager : public engine::Behaviour {
     // ---- chat user connection ----
 
     // ---- sign-in sheet and outside accounts ----
+    // Builds the login sheet and the create-account screen under `root` (SignInView.cpp).
+    void BuildSignIn(engine::SceneObject& root);
+    // The login sheet: open at y = 0, parked at y = -2500; the blur layer behind it.
+    engine::Handle<engine::RectTransform> floatingLogin;
+    engine::Handle<engine::Button> floatingLoginClose;
+    engine::Handle<engine::Image> backgroundBlure;
+    engine::Handle<engine::Button> appleLoginButton, facebookLoginButton, emailLoginButton;
+    // The create-account screen: the e-mail field, its error line and its continue button.
+    engine::Handle<engine::TextInput> emailInputText;
+    engine::Handle<engine::Label> emailErrorText;
+    engine::Handle<engine::Button> emailContinueButton;
+    // The Apple sign-in client where the platform offers it; advanced once per frame.
+    std::unique_ptr<engine::device::AppleAuthManager> _appleAuthManager;
+
+    void OpenLoginFloating();
+    void OpenLoginPanel() { OpenLoginFloating(); }
+    void CloseLoginFloating();
+    void OpenCreateAccountPanel();
+    // E-mail sign-up: a well-formed address leads to onboarding step 1; nothing is signed in.
+    void CheckAndSignUpWithEmail();
+    engine::Task<bool> CheckEmailIdExisted(std::string emailId);
+    // The address rule: the whole text, at most kMaxEmailLength characters, a local part of word
+    // characters, dots and hyphens, "@", one domain label, then labels of two or three characters.
+    static bool IsValidEmail(const std::string& text);
+    static constexpr size_t kMaxEmailLength = 254;
+    void SignInWithApple();
+    // The account bound to the outside id, active or not; its id is stored as the account to
+    // restore only when it is active.
+    engine::Task<std::optional<VelmorClass::User>> CheckAppleIdExisted(std::string appleId);
+    void SignInWithFB();
+    void SetInit();
+    void OnHideLudra(bool isGameShow);
+    void FbLogin();
+    void AuthCallResult(engine::device::FacebookLoginResult result);
+    engine::Task<std::optional<VelmorClass::User>> CheckFacebookIdExisted(std::string facebookId);
 
     // ---- onboarding questionnaire ----
 
+    // The three questionnaire screens (welcome, then these, then account creation).
+    engine::Handle<engine::SceneObject> CreateProfileCanvasGroup;                   // name, photo, gender
+    engine::Handle<engine::SceneObject> StageOfRelationshipAndInterestCanvasGroup;  // how long, status
+    engine::Handle<engine::SceneObject> InterestPanelCanvasGroup;                   // interests, finish
+    // Screens of the sign-in flow that the questionnaire hides (its views fill them).
+    engine::Handle<engine::SceneObject> LoginPanelCanvasGroup, CreateAccountCanvasGroup;
+    // The screen BackScreen returns to, and a step counter that is only logged.
+    engine::Handle<engine::SceneObject> lastCanvas;
+    int screenNumber = 0;
+
+    // Step 1: name, photo, gender.
+    engine::Handle<engine::TextInput> myNameInputField;
+    engine::Handle<engine::Label> myNameInput;  // what the name field shows
+    engine::Handle<engine::TextInput> selfIdInputField;
+    engine::Handle<engine::Button> confirmCreateProfileBtn;
+    engine::Handle<engine::Image> profilePicImg;
+    engine::Handle<engine::Button> selectProfilePicBtn, selectProfilePicSmallBtn;
+    engine::Handle<engine::SceneObject> SelectImageUIGO;  // the photo source chooser
+    engine::Handle<engine::Button> closeSelectImageUI, selectImageFromGallry, selectImageFromCamera;
+    // Labels of the female, male and other gender buttons (the button is each label's parent).
+    std::vector<engine::Handle<engine::Label>> allGenderButtonsText;
+    engine::Handle<engine::SceneObject> fillOptionsHint;
+    // Step 2: how long together and the relationship status.
+    engine::Handle<engine::Slider> relationAgeSlider;
+    engine::Handle<engine::Label> relationAgeText;
+    engine::Handle<engine::Label> relationShipStatus;
+    engine::Handle<engine::Button> confirmRelationStatusBtn;
+    engine::Handle<engine::SceneObject> fillOptionsHint1;
+    // Step 3: tile i under interestController stands for interest i (0 communication, 1 older,
+    // 2 bedroom, 3 deeper, 4 fun, 5 finance).
+    engine::Handle<engine::SceneObject> interestController;
+    engine::Handle<engine::Button> finishUp;
+    engine::Handle<engine::SceneObject> fillOptionsHint2;
+
+    // The answers and the sign-up fields account creation sends.
+    std::string username;
+    std::string country;
+    std::string platform = "Android";
+    std::string selectedGender = "Prefer not to tell";
+    std::string gender;
+    std::string relationshipAge;
+    std::optional<std::string> appleId, facebookId, email;
+    VelmorClass::Picture userProfilePicImg;
+    // Only the interests the person picked, in the order picked.
+    std::vector<int> selectedInterests;
+    // The soft gate: a confirm with nothing set on its step shows the hint once.
+    bool userSetInformation = false;
+    // Each first answer earns points once while the controller lives.
+    bool nameChanged = false, genderSelected = false, relationSlided = false;
+
+    // Builds the three questionnaire screens under `root` and wires their controls.
+    void BuildOnboarding(engine::SceneObject& root);
+    // The press animation: the "PressButton" trigger on the animator of the button's parent.
+    static void OutroButtonAnimation(engine::Button* button);
+    // Gives `holder` the animator OutroButtonAnimation plays (a short press to 0.96 and back).
+    static void AddPressAnimation(engine::SceneObject& holder);
+
+    engine::Routine GoNextFromFirstPage();
+    void OnBoardingNameChanged();
+    void CheckMyNameInputField();
+    void SelectGender(std::string genderValue);
+    engine::Routine RelationshipStatus();
+    void RelationAgeSliderOnChange();
+    engine::Routine OpenInterestPanel();
+    void SelectInterest(int interestIndex);
+    void OpenStageOfRealationship();
+    // The status picker's arrows: one page back (-1) or on (1), around the list.
+    void MoveStatusPicker(int step);
+    int statusPage = 0;
+    void SelectLastCanvas();
+    void BackScreen();
+    void ResetProfileCreatePage();
+    void EmptyAllOnboardingSlots();
+    // The sign-in paths' hand-over for an outside account with no active account on the service:
+    // the name and ids prefilled, then step 1.
+    void StartOnboardingPrefilled(std::string name, std::optional<std::string> outsideAppleId,
+                                  std::optional<std::string> outsideFacebookId,
+                                  std::optional<std::string> outsideEmail);
+    // The age text of a slider value (about 0 to 100).
+    static std::string AgeText(float value);
+    // The analytics goal words of the picked interests ("communication,fun,").
+    static std::string GoalsText(const std::vector<int>& interests);
+
     // ---- account creation ----
+
+    // Turns the answers into an account and its own relation, then shows the pairing code.
+    // Fire-and-forget; one run at a time. 0 is the developer path.
+    void GoSubmitCreateName(int StageOfRealationship);
+    bool accountCreationRunning = false;
+    // The account being built (sent to the service), then the account made.
+    VelmorClass::User user;
+    bool connectedToSendBird = false;
+    // The failure message on the interest screen, and the pairing page's note while the
+    // service has not given a code yet.
+    engine::Handle<engine::Label> createAccountFailedText;
+    engine::Handle<engine::Label> codeOnItsWayText;
+    void ShowCodeOnItsWay(bool shown);
 
     // ---- profile photos ----
 
     // ---- catalogue loading ----
 
     // ---- couple experience points and levels ----
+    // One couple level: the couple points it needs, lowest level first.
+    struct CoupleLevel {
+        std::string name;
+        int targetXPoints = 0;
+    };
+    // The badges of one level: the golden popup's, the popup's inner one and the dashboard's.
+    struct CoupleLevelIcon {
+        std::shared_ptr<engine::media::Sprite> golden, normalInside, normalOutside;
+    };
+    int xPoints = 0;           // this user's points
+    int combainedXPoints = 0;  // the couple's points
+    int lastCombainedXP = 0;   // the couple's points at the previous update
+    // A golden popup is owed: it opens when the home screen next shows.
+    bool showGoldenPopup = false;
+    // The 5 points for the relationship stage were granted (account creation grants them while unset).
+    bool statsChanged = false;
+    std::vector<engine::Handle<engine::Label>> xPointsUIText;
+    std::vector<CoupleLevel> coupleLevels = DefaultCoupleLevels();
+    std::vector<CoupleLevelIcon> coupleLevelIcon;
+    static std::vector<CoupleLevel> DefaultCoupleLevels();
+    // The highest level index whose target `points` reach (0 when none).
+    int LevelOf(int points) const;
+
+    // Recomputes the couple's points, shows them on every label, saves them and opens the golden
+    // popup at a new level. Returns at once; a non-zero `xp` replaces xPoints.
+    void UpdateXPointsUI(int xp);
+    void AddXP();
+    void RelationShipStatus(std::string s);
+
+    // The golden milestone popup (GoldenPopupView.cpp): the reached level's badge and name.
+    void BuildGoldenPopup(engine::SceneObject& root);
+    void OpenGoldenPopup();
+    void CloseGoldenPopup();
+    engine::Handle<engine::SceneObject> goldenPopup;
+    engine::Handle<engine::Image> goldenPopupBadge;
+    engine::Handle<engine::Label> goldenPopupLevelText;
+    engine::Handle<engine::Button> goldenPopupClose;
 
     // ---- connectivity watchdog and forced update ----
+    // Builds the no-connection screen (hidden) with its reload button under `parent`.
+    void BuildNoConnectionScreen(engine::SceneObject& parent);
 
     // ---- intro slides, welcome carousel and onboarding animations ----
+    // The welcome carousel's pictures, one per slide (the splash reveal fills them).
+    std::vector<engine::Handle<engine::Image>> carouselImages;
+    engine::Handle<SlidesSwipe> slidesSwipe;
+    // The welcome screen's start button.
+    engine::Handle<engine::Button> finishLandingBtn;
+    engine::Handle<OnBoardAnimation> onBoardAnimation;
+    // Builds the welcome screen (`LandingCanvasGroup`): the intro carousel, its page dots and the
+    // start button.
+    void BuildWelcomeScreen(engine::SceneObject& parent);
 
     // ---- legal texts and developer aids ----
+    // The legal text panel (LegalView.cpp): the privacy policy or the terms, scrolling.
+    void BuildLegalPanel(engine::SceneObject& root);
+    std::string txtPrivacy, txtTerms;  // read from content/legal/ when the panel is built
+    engine::Handle<engine::SceneObject> termsPrivacyPanel;
+    engine::Handle<engine::Label> titleTermPrivacyTMP;
+    engine::Handle<engine::Label> textTermPrivacyTMP;
+    engine::Handle<engine::Button> backFromTermPrivacyBtn;
+    // "privacy" or "terms"; another text keeps the panel's content and title.
+    void ClickTermsPrivacy(std::string str);
+    // Fades the panel out over 0.25 s, then hides it and empties its content. Fire-and-forget.
+    void BackFromTermPrivacy();
+
+    // Developer aids act only while the settings' "dev.aids" is on. The console follows the
+    // remote "debugger" switch and the hidden console button.
+    int openCount = 0;
+    bool consolePopupShown = false;
+    engine::Handle<engine::SceneObject> debugerCanvas;
+    void OnOffInAppConsole();
+    // With aids on and "dev.testAccountId" set: signs that account in as the Space key does,
+    // storing it as the account to restore. Returns whether it acted.
+    bool DeveloperTestSignIn();
+    // With aids on and "dev.testAppleId" set: restores that account for this run only.
+    void TestingLogin(std::string userID);
+    // With aids on: a throwaway account through onboarding step 1 with a random name.
+    void MakeRandomUser();
+    // The developer account name switches the developer canvas off.
+    void CheckDeveloperAccountName(const std::string& name);
 
     // ---- pairing sheet, bottom bar and landing floating panels ----
+    // Builds the pairing sheet, its popups and the paired screen under `root` (PairingSheetView.cpp).
+    void BuildPairingSheet(engine::SceneObject& root);
+    // Builds the bottom bar with its four tabs and the chat tab's unread dot (BottomBarView.cpp).
+    void BuildBottomBar(engine::SceneObject& root);
+
+    // The cached partner photo ("/partnerPic.jpeg" in the data folder), handed to the join.
+    std::string pathPartnerImg;
+    engine::Handle<engine::SceneObject> PartnerCodeCanvasGroup;
+    engine::Handle<engine::SceneObject> FinishPairCanvasGroup;
+    engine::Handle<engine::SceneObject> ConfirmPairCanvasGroup;
+    engine::Handle<engine::SceneObject> PopupCodeSent;
+    engine::Handle<engine::SceneObject> PopupConnecting;
+    engine::Handle<engine::SceneObject> PopupPairingFaild;
+    engine::Handle<engine::Button> skipPairFromSplashBtn;
+    engine::Handle<engine::TextInput> myCodeInput;
+    engine::Handle<engine::TextInput> myPartnerInput;
+    engine::Handle<engine::Button> selectPartnerCodeInputBTN;
+    engine::Handle<engine::Button> paringBtn;
+    std::array<engine::Handle<engine::Button>, 2> skipPairingBtn;  // [0] closes the sheet, [1] skips
+    engine::Handle<engine::Image> finishPairedMyProfileImg;
+    engine::Handle<engine::Image> finishPairedPartnerProfileImg;
+    engine::Handle<engine::Label> finishPairedMyNameTmp;
+    engine::Handle<engine::Label> finishPairedPartnerNameTmp;
+    engine::Handle<engine::Label> myShortNameTmp;
+    engine::Handle<engine::Label> partnerShortNameTmp;
+    engine::Handle<engine::Button> closeCompletePairedBtn;
+    engine::Handle<engine::SceneObject> blankProfilePicFinishPairObj;
+    engine::Handle<engine::SceneObject> blankPartnerProfilePicFinishPairObj;
+    engine::Handle<engine::Button> shareMyPairLink;
+    engine::Handle<engine::Button> shareMyPairCode;
+    engine::Handle<engine::Button> tryAgainPairingBtn;
+    bool connectAfterRegister = false;
+    std::array<engine::Handle<engine::Button>, 2> goHomeCodeSent;
+    engine::Handle<engine::SceneObject> PairingButton;
+    // Texts of the connecting popup that the pairing animation changes.
+    engine::Handle<engine::Label> pairingConnectingText;
+    engine::Handle<engine::Label> connectedText;
+    engine::Handle<engine::Label> areYouText;
+    engine::Handle<engine::Label> pairingCTAText;
+    // Set at the end of a join until the partner's photo has filled the paired screen.
+    bool waitForPairingdata = false;
+
+    // Bottom bar and floating panels.
+    engine::Handle<engine::SceneObject> nav;
+    engine::Handle<engine::RectTransform> currentfloating;
+    engine::Handle<engine::RectTransform> floatingPairing;
+    engine::Handle<engine::SceneObject> newChatRedDot;
+
+    // True while the pairing sheet is on screen or sliding.
+    bool PairingSheetOpen() const;
+    void CheckingPartnerCodeInput();
+    void SelectPartnerCode();
+    void SkipPairing(bool fromSkip);
+    void TryAgainToPairing();
+    void SharePairingLink();
+    void SharePairingCode();
+    void WaitingToPair();
+    void GoHomeCodeSent();
+    void SetupFinishPairedCanvasGroup();
+    void NewPartnerNotification();
+    void FinishPairingEvent();
+    void ResetLanding();
+    void ResetMyCodeInput(std::string s);
+    void UpdateHasRelationPlayerPrefs(std::string s);
+    void UpdateHasCouplePlayerPrefs(std::string s);
+    // Incoming links are not read: a code inside a shared link never reaches the sheet.
+    void onDeepLinkActivated(std::string /*url*/) {}
+    // Opens the share sheet with `text`; the result is only logged.
+    static void ShareMyCode(std::string text);
+
+    void OpenPackFloating(bool fromCategory);
+    void CloseFloating();
+    void RedDotChatEnable();
+    void RedDotChatDisable();
 
   private:
     static engine::Task<void> ConnectTask(std::string id, ChatUserCallback user);
@@ -123,8 +414,37 @@ class LandingManager : public engine::Behaviour {
     // ---- start-up and version gate (private) ----
     // ---- account restore (private) ----
     // ---- sign-in sheet (private) ----
+    engine::Task<void> EmailSignUpTask(std::string text);
+    engine::Task<void> AppleCredentialTask(engine::device::AppleCredential credential);
+    engine::Task<void> FacebookProfileTask(engine::device::FacebookGraphResult profile);
+    void OnAppleError(engine::device::AppleError error);
+    // Signs the found account in: overlay, sheet closed, the restore started with it.
+    void AdoptAccount(int accountId, bool fromFacebook);
+    // No active account: the sign-up fields prefilled, then onboarding step 1.
+    void HandOverToOnboarding();
+    void StoreFoundAccount(const VelmorClass::User& found);
     // ---- onboarding and account creation (private) ----
+    void WireStepOne();
+    void AwardOnboardingPoints();
+    void ShowInterestTileSelected(int index, bool selected);
+    void SetFinishLabel(const std::string& term, bool iconShown, float x);
+    engine::Task<void> CreateAccountTask(int stageOfRelationship);
+    engine::Task<void> RandomCodePath();
+    engine::Task<bool> CreateRelationFor(int userId);
+    void AccountCreationFailed();
+    void ShowOwnCode(const std::string& code);
+    engine::Routine ShowCodeWhenItComes();
+    void OnChatUserAfterCreate(std::optional<ChatUser> user);
     // ---- profile photos (private) ----
+    // ---- points, legal texts and developer aids (private) ----
+    engine::Task<void> UpdateXPointsTask(int xp);
+    engine::Task<void> BackFromTermPrivacyTask();
+    void LayOutXPointsLabel(engine::Label& label);
     // ---- watchdog, intro and animations (private) ----
     // ---- pairing sheet and bottom bar (private) ----
+    // Builds the sheet under this controller's object when no builder has.
+    void EnsurePairingSheet();
+    void WirePairingButtons();
+    void WirePairButton();
+    engine::Task<void> GoHomeCodeSentTask();
 };

@@ -44,6 +44,7 @@ CommandResult Runner::Execute(const Command& c) {
         {"wait", &Runner::Wait},
         {"waituntil", &Runner::WaitUntil},
         {"expect", &Runner::Expect},
+        {"text", &Runner::ReadText},
         {"tree", &Runner::Tree},
         {"screenshot", &Runner::Screenshot},
         {"say", &Runner::Say},
@@ -51,6 +52,8 @@ CommandResult Runner::Execute(const Command& c) {
         {"share", &Runner::Share},
         {"permission", &Runner::Permission},
         {"tracking", &Runner::Tracking},
+        {"apple", &Runner::Apple},
+        {"facebook", &Runner::Facebook},
     };
     if (c.name == "quit") {
         CommandResult r = CommandResult::Ok("quitting");

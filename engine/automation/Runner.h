@@ -13,6 +13,7 @@
 //   waituntil PATH [active|inactive|exists] [LIMIT]   runs frames until it holds (10 s default)
 //   expect PATH text "..."           the object's text (label, text field, or its first label)
 //   expect PATH active|inactive|exists
+//   text PATH                        answers the object's text, quoted as a command argument
 //   tree [PATH] [DEPTH]              lists the active objects below PATH (every root without
 //                                    one), DEPTH levels deep, with their kinds and texts
 //   screenshot FILE [SCALE]          saves a PNG of the screen
@@ -23,6 +24,10 @@
 //   permission NAME granted|denied   how the person answers the next prompt for NAME
 //   tracking STATUS                  the app-tracking consent status from now on (-1 no
 //                                    question, 0 unanswered, 1 restricted, 2 denied, 3 authorised)
+//   apple credential USER [given=NAME] [family=NAME] [nickname=NAME] [email=ADDRESS]
+//   apple cancel | apple error CODE [TEXT]      how the next Sign in with Apple ends
+//   facebook login ID [first=NAME] [last=NAME] [email=ADDRESS]
+//   facebook cancel | facebook error TEXT       how the next Facebook login ends
 //   quit                             ends the run
 // Paths are resolved by ObjectPath: "Main/Go", "Go", or "text=Start playing" (the one active
 // object showing that text; tap and tree take it unquoted, other commands quoted). Blank lines
@@ -91,6 +96,7 @@ class Runner {
     CommandResult Wait(const Command& c);
     CommandResult WaitUntil(const Command& c);
     CommandResult Expect(const Command& c);
+    CommandResult ReadText(const Command& c);
     CommandResult Tree(const Command& c);
     CommandResult Screenshot(const Command& c);
     CommandResult Say(const Command& c);
@@ -98,6 +104,8 @@ class Runner {
     CommandResult Share(const Command& c);
     CommandResult Permission(const Command& c);
     CommandResult Tracking(const Command& c);
+    CommandResult Apple(const Command& c);
+    CommandResult Facebook(const Command& c);
 
     RunnerOptions options_;
     std::unique_ptr<FrameStepper> ownStepper_;

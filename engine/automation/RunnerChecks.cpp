@@ -94,6 +94,26 @@ CommandResult Runner::Expect(const Command& c) {
     return CommandResult::Error("usage: expect PATH text \"...\" | expect PATH active|inactive|exists");
 }
 
+CommandResult Runner::ReadText(const Command& c) {
+    if (c.args.size() != 1) return CommandResult::Error("usage: text PATH");
+    std::string why;
+    SceneObject* o = Find(c.args[0], why);
+    if (!o) return CommandResult::Error(why);
+    auto text = ObjectPath::TextOf(*o);
+    if (!text) return CommandResult::Error(o->Path() + " shows no text");
+    // One argument as the channel reads it: quoted, with backslashes, quotes and line breaks escaped.
+    std::string arg = "\"";
+    for (char ch : *text) {
+        if (ch == '\n') {
+            arg += "\\n";
+            continue;
+        }
+        if (ch == '"' || ch == '\\') arg += '\\';
+        arg += ch;
+    }
+    return CommandResult::Ok(arg + "\"");
+}
+
 CommandResult Runner::Tree(const Command& c) {
     // "tree", "tree Main", "tree Main 2", "tree text=Start playing 1": a whole number at the end
     // is the depth, the words before it the path.

@@ -8,16 +8,18 @@ struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;
     constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
-    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
-    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2& operator+=(Vec2 o) { return x += o.x, y += o.y, *this; }
     constexpr Vec2& operator-=(Vec2 o) { return x -= o.x, y -= o.y, *this; }
     constexpr bool operator==(const Vec2&) const = default;
     float Length() const { return std::sqrt(x * x + y * y); }
     static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 };
+
+// Free, so that anything reading as a Vec2 (a transform's fields) takes part too.
+constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+constexpr Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+constexpr Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+constexpr Vec2 operator/(Vec2 a, float s) { return {a.x / s, a.y / s}; }
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;

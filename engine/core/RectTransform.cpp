@@ -4,41 +4,54 @@
 
 namespace engine {
 
+namespace {
+constexpr Rect kScreenRect{-Screen::width / 2, -Screen::height / 2, Screen::width, Screen::height};
+}
+
+void RectTransform::MarkDirty() {
+    ++geometryVersion;
+    if (dirty_) return;  // everything below is dirty already
+    dirty_ = true;
+    if (!owner_) return;
+    for (auto& c : owner_->children()) c->Rect().MarkDirty();
+}
+
+void RectTransform::Recompute() const {
+    SceneObject* p = owner_ ? owner_->parent() : nullptr;
+    const RectTransform* pt = p ? &p->Rect().Fresh() : nullptr;
+    const Rect pr = pt ? pt->rect_ : kScreenRect;
+    const Vec2 amin = anchorMin, amax = anchorMax, piv = pivot, size = sizeDelta, at = anchoredPosition;
+
+    float w = pr.width * (amax.x - amin.x) + size.x;
+    float h = pr.height * (amax.y - amin.y) + size.y;
+    rect_ = {-piv.x * w, -piv.y * h, w, h};
+
+    // The pivot in the parent's space (relative to the parent's pivot).
+    float x0 = pr.x + pr.width * amin.x, x1 = pr.x + pr.width * amax.x;
+    float y0 = pr.y + pr.height * amin.y, y1 = pr.y + pr.height * amax.y;
+    Vec2 local{x0 + (x1 - x0) * piv.x + at.x, y0 + (y1 - y0) * piv.y + at.y};
+
+    Vec2 own{localScale.x, localScale.y};
+    if (pt) {
+        worldScale_ = Vec2::Scale(own, pt->worldScale_);
+        worldPosition_ = pt->worldPosition_ + Vec2::Scale(local, pt->worldScale_);
+    } else {
+        worldScale_ = own;
+        worldPosition_ = local;
+    }
+
+    const Vec2 o = worldPosition_, s = worldScale_;
+    float wx0 = o.x + rect_.x * s.x, wx1 = o.x + rect_.xMax() * s.x;
+    float wy0 = o.y + rect_.y * s.y, wy1 = o.y + rect_.yMax() * s.y;
+    if (wx0 > wx1) std::swap(wx0, wx1);
+    if (wy0 > wy1) std::swap(wy0, wy1);
+    worldRect_ = {wx0, wy0, wx1 - wx0, wy1 - wy0};
+    dirty_ = false;
+}
+
 Rect RectTransform::ParentRect() const {
     SceneObject* p = owner_ ? owner_->parent() : nullptr;
-    if (p) return p->Rect().rect();
-    return {-Screen::width / 2, -Screen::height / 2, Screen::width, Screen::height};
-}
-
-Rect RectTransform::rect() const {
-    Rect pr = ParentRect();
-    float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
-    float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
-    return {-pivot.x * w, -pivot.y * h, w, h};
-}
-
-Vec2 RectTransform::LocalPivotPosition() const {
-    Rect pr = ParentRect();
-    float x0 = pr.x + pr.width * anchorMin.x, x1 = pr.x + pr.width * anchorMax.x;
-    float y0 = pr.y + pr.height * anchorMin.y, y1 = pr.y + pr.height * anchorMax.y;
-    return {x0 + (x1 - x0) * pivot.x + anchoredPosition.x, y0 + (y1 - y0) * pivot.y + anchoredPosition.y};
-}
-
-Vec2 RectTransform::WorldScale() const {
-    Vec2 s{localScale.x, localScale.y};
-    for (SceneObject* p = owner_ ? owner_->parent() : nullptr; p; p = p->parent()) {
-        s = Vec2::Scale(s, {p->Rect().localScale.x, p->Rect().localScale.y});
-    }
-    return s;
-}
-
-Vec2 RectTransform::WorldPosition() const {
-    Vec2 pos = LocalPivotPosition();
-    SceneObject* p = owner_ ? owner_->parent() : nullptr;
-    if (!p) return pos;
-    auto& pt = p->Rect();
-    Vec2 ps = pt.WorldScale();
-    return pt.WorldPosition() + Vec2::Scale(pos, ps);
+    return p ? p->Rect().rect() : kScreenRect;
 }
 
 void RectTransform::SetWorldPosition(Vec2 target) {
@@ -50,21 +63,11 @@ void RectTransform::SetWorldPosition(Vec2 target) {
     if (ps.y != 0) anchoredPosition.y += d.y / ps.y;
 }
 
-Rect RectTransform::WorldRect() const {
-    Rect r = rect();
-    Vec2 o = WorldPosition();
-    Vec2 s = WorldScale();
-    float x0 = o.x + r.x * s.x, x1 = o.x + r.xMax() * s.x;
-    float y0 = o.y + r.y * s.y, y1 = o.y + r.yMax() * s.y;
-    if (x0 > x1) std::swap(x0, x1);
-    if (y0 > y1) std::swap(y0, y1);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 d = v - offsetMin();
+    Vec2 p = pivot;
     sizeDelta -= d;
-    anchoredPosition += Vec2::Scale(d, Vec2{1 - pivot.x, 1 - pivot.y});
+    anchoredPosition += Vec2::Scale(d, Vec2{1 - p.x, 1 - p.y});
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {

@@ -13,7 +13,10 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     // Anything still held elsewhere (a bound task keeps its behaviour) must not point back here.
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_) {
+        c->parent_ = nullptr;
+        if (c->rect_) c->rect_->MarkDirty();
+    }
     for (auto& c : components_) c->owner_ = nullptr;
 }
 
@@ -87,6 +90,7 @@ void SceneObject::SetParent(SceneObject* newParent) {
         Runtime::Current().scene().AddRoot(self);
     }
     ++hierarchyVersion;
+    rect_->MarkDirty();
     if (newParent && newParent->destroyed_) {
         Destroy(this);
         return;
@@ -192,6 +196,7 @@ void SceneObject::LeaveTree() {
         std::erase_if(parent_->children_,
                       [this](const std::shared_ptr<SceneObject>& c) { return c.get() == this; });
         parent_ = nullptr;
+        if (rect_) rect_->MarkDirty();
     } else if (auto* rt = Runtime::TryCurrent()) {
         rt->scene().RemoveRoot(*this);
     }

@@ -8,6 +8,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/device/DeviceState.h"
 #include "engine/device/ShareTarget.h"
+#include "engine/device/SignInScript.h"
 
 namespace engine::device {
 namespace detail {
@@ -112,6 +113,7 @@ const char* KindName(DeviceRequest::Kind kind) {
 void Script::Reset() {
     detail::JoinBackground();
     ShareTarget::Reset();
+    SignInScript::Reset();
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.requests.clear();

@@ -41,6 +41,7 @@ const Settings::Key kKeys[] = {
     {"ping.url", Type::Text},
     {"attribution.baseUrl", Type::Text},
     {"attribution.appToken", Type::Text},
+    {"facebook.baseUrl", Type::Text},
     {"device.model", Type::Text},
     {"device.systemName", Type::Text},
 };

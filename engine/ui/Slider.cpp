@@ -29,7 +29,7 @@ void Slider::UpdateVisuals() {
     bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
     bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     int axis = vertical ? 1 : 0;
-    auto setAxis = [axis](Vec2& v, float x) { (axis == 0 ? v.x : v.y) = x; };
+    auto setAxis = [axis](RectVec2& v, float x) { (axis == 0 ? v.x : v.y) = x; };
     if (auto* f = fillRect.Get()) {
         if (reverse) {
             setAxis(f->anchorMin, 1 - n);

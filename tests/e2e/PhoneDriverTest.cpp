@@ -155,6 +155,58 @@ TEST_F(PhoneDriverTest, WaitsMoveTheWorldsClockWithoutTakingTheirTime) {
     EXPECT_EQ(bad.error, "script:1: carol: tap Name: no phone is named carol");
 }
 
+// A killed phone is gone at once and out of the lines for every phone; started again, it is the
+// same program on the same data folder.
+TEST_F(PhoneDriverTest, AKilledPhoneIsLeftOutUntilItStartsAgainOnItsOwnData) {
+    e2e::PhoneDriver driver(Options(kTestPhone));
+    ASSERT_EQ(driver.Start({"alice", "bob"}), "");
+    auto cmdline = [](pid_t pid) {
+        return engine::AtomicFile::Read("/proc/" + std::to_string(pid) + "/cmdline").value_or("");
+    };
+    const pid_t alice = driver.Pids()[0];
+    const std::string started = cmdline(alice);
+    ASSERT_NE(started.find((dir_ / "work" / "alice").string()), std::string::npos) << started;
+
+    auto run = driver.Run(
+        "bob: tap Name\nbob: type Bob\nalice: kill\ntap Go\nwait 1\nsay Bob alone\n"
+        "bob: expect Greeting text \"Hello, Bob\"\n");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_NE(kill(alice, 0), 0) << "alice ended at once";
+    EXPECT_EQ(driver.Pids().size(), 2u) << "bob and the world";
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    for (auto [line, error] :
+         {Case{"alice: tap Name",
+               "script:1: alice: tap Name: the phone was killed (\"alice: start\" starts it again)"},
+          Case{"alice: kill", "script:1: alice: kill: the phone is not running"},
+          Case{"bob: start", "script:1: bob: start: the phone is running (\"bob: kill\" ends it)"},
+          Case{"kill", "script:1: kill: usage: NAME: kill"}}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(driver.Run(line).error, error);
+    }
+
+    run = driver.Run("alice: start\nalice: expect Phone text alice\nwait 1\n");
+    ASSERT_TRUE(run.ok) << run.error;
+    const pid_t again = driver.Pids()[0];
+    EXPECT_NE(again, alice);
+    EXPECT_EQ(cmdline(again), started) << "the same program, options and data folder";
+}
+
+// What one phone shows, typed on the other: the code one person reads out to the other.
+TEST_F(PhoneDriverTest, TypeFromTypesWhatTheOtherPhoneShows) {
+    e2e::PhoneDriver driver(Options(kTestPhone));
+    ASSERT_EQ(driver.Start({"alice", "bob"}), "");
+    auto run = driver.Run(
+        "alice: tap Name\nalice: type \"A\\\\b \\\"c\\\"\"\nbob: tap Name\nbob: typefrom alice Name\n"
+        "bob: expect Name text \"A\\\\b \\\"c\\\"\"\n");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(driver.Run("bob: typefrom carol Name").error,
+              "script:1: bob: typefrom carol Name: no running phone is named carol");
+    EXPECT_EQ(driver.Run("bob: typefrom alice Nope").phone, "alice");
+}
+
 // The program as scripts/run starts it: code 1 and the failing phone and line on a failure, and
 // every phone and the world ended however the run stops.
 class PhoneDriverProgram : public PhoneDriverTest {

@@ -66,5 +66,5 @@ TEST_F(ResultCards, CardWithoutPartnerOpensPairingAndIsNotSent) {
     auto& landing = shell.AddComponent<LandingManager>();
     api->SendJsonToChat(3, "Poll", "DAILY POLL", "", "", "", "", 0, 0, "", "", "", "");
     EXPECT_FALSE(ChatManager::Instance);
-    EXPECT_TRUE(landing.pairingPageOpen);
+    EXPECT_TRUE(landing.PairingSheetOpen());
 }

@@ -8,7 +8,7 @@ TEST_F(StoreScene, UnpairedOpeningCallsNoServiceAndOpensPairing) {
     store->GoToGame(7, false);
     RunFor(0.5);
     EXPECT_TRUE(http->Requests().empty());
-    EXPECT_TRUE(landing->pairingPageOpen);
+    EXPECT_TRUE(landing->PairingSheetOpen());
     EXPECT_EQ(log().Count("Categories no partner, can't playing the game"), 1);
     EXPECT_FALSE(packs->openedGame);
 }

@@ -76,7 +76,9 @@ TEST_F(Overlay, RateUsOnceRewiresTheChatAboutItButtons) {
     store.AndroindRateUs(label);
     EXPECT_EQ(label, "DailyPoll/dpChat");
     EXPECT_EQ(main.chatAboutItText->text(), "DailyPoll/dpChat");
-    landing.navShown = true;
+    landing.BuildBottomBar(shell);
+    landing.EnableNav();
+    ASSERT_TRUE(landing.nav->activeSelf());
     main.chatAboutItButton->Press();
     // The old handler is gone; the three new ones open the chat, close the panel, hide the bar.
     EXPECT_EQ(oldClicks, 0);
@@ -84,7 +86,7 @@ TEST_F(Overlay, RateUsOnceRewiresTheChatAboutItButtons) {
     ASSERT_TRUE(ui.ChatPage());
     EXPECT_TRUE(ui.ChatPage()->activeSelf());
     EXPECT_EQ(main.floatingOpen, 0);
-    EXPECT_FALSE(landing.navShown);
+    EXPECT_FALSE(landing.nav->activeSelf());
     std::string again = "kept";
     store.AndroindRateUs(again);
     EXPECT_EQ(again, "kept");

@@ -21,7 +21,8 @@ double Since(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-std::string ChildProcess::Start(const std::vector<std::string>& argv, const std::string& logFile) {
+std::string ChildProcess::Start(const std::vector<std::string>& argv, const std::string& logFile,
+                                bool appendLog) {
     if (argv.empty()) return "nothing to start";
     int toChild[2], fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0) return std::string("pipe: ") + std::strerror(errno);
@@ -30,7 +31,7 @@ std::string ChildProcess::Start(const std::vector<std::string>& argv, const std:
         close(toChild[1]);
         return std::string("pipe: ") + std::strerror(errno);
     }
-    int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (appendLog ? O_APPEND : O_TRUNC), 0644);
     if (log < 0) {
         for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
         return "cannot write " + logFile + ": " + std::strerror(errno);
@@ -132,6 +133,21 @@ bool ChildProcess::WaitExit(double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+int ChildProcess::Kill() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        if (waitpid(pid_, &status, 0) == pid_) status_ = status;
+        pid_ = -1;
+    }
+    for (int* fd : {&in_, &out_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+    buffer_.clear();
+    return status_;
 }
 
 int ChildProcess::End(double graceSeconds) {

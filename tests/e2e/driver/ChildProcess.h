@@ -18,8 +18,10 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts `argv[0]` with the arguments; the reason when it cannot.
-    std::string Start(const std::vector<std::string>& argv, const std::string& logFile);
+    // Starts `argv[0]` with the arguments; the reason when it cannot. With `appendLog` the log
+    // file keeps what an earlier run wrote.
+    std::string Start(const std::vector<std::string>& argv, const std::string& logFile,
+                      bool appendLog = false);
     bool running();
     pid_t pid() const { return pid_; }
 
@@ -30,6 +32,9 @@ class ChildProcess {
     std::optional<std::string> ReadLine(double seconds, const std::atomic<bool>* stop = nullptr);
     // Sends `signal` to it while it runs.
     void Signal(int signal);
+    // Ends it at once with SIGKILL, as a phone's system kills an app, and waits for it to go;
+    // returns its exit status as waitpid gives it, -1 when none ran.
+    int Kill();
     // Closes its input (a program reading commands ends), waits up to `graceSeconds` for it to
     // leave, then terminates it; returns its exit status as waitpid gives it, -1 when none ran.
     int End(double graceSeconds = 5);

@@ -22,6 +22,8 @@ using engine::automation::Command;
 struct PhoneDriver::Phone {
     std::string name;
     std::string log;
+    std::vector<std::string> argv;  // how it was started, to start it again the same way
+    bool killed = false;
     ChildProcess process;
 };
 
@@ -135,9 +137,9 @@ std::string PhoneDriver::Start(const std::vector<std::string>& names) {
         auto phone = std::make_unique<Phone>();
         phone->name = name;
         phone->log = (work / (name + ".log")).string();
-        std::string err = phone->process.Start({options_.phoneProgram, "--phone", name, "--data",
-                                                (work / name).string(), "--world", worldUrl_, "--automation"},
-                                               phone->log);
+        phone->argv = {options_.phoneProgram,  "--phone", name,      "--data",
+                       (work / name).string(), "--world", worldUrl_, "--automation"};
+        std::string err = phone->process.Start(phone->argv, phone->log);
         if (!err.empty()) return "cannot start phone " + name + ": " + err;
         phones_.push_back(std::move(phone));
     }
@@ -220,9 +222,10 @@ PhoneDriver::LineOutcome PhoneDriver::RunLine(std::string_view rawLine) {
     Command c = *parsed.command;
     std::string line = Trimmed(rawLine);
 
-    // "bob: ..." goes to bob alone; no prefix, to every phone.
+    // "bob: ..." goes to bob alone; no prefix, to every phone that runs.
     std::vector<Phone*> targets;
-    if (c.name.size() > 1 && c.name.back() == ':') {
+    const bool prefixed = c.name.size() > 1 && c.name.back() == ':';
+    if (prefixed) {
         const std::string name = c.name.substr(0, c.name.size() - 1);
         for (auto& p : phones_) {
             if (p->name == name) targets.push_back(p.get());
@@ -233,9 +236,21 @@ PhoneDriver::LineOutcome PhoneDriver::RunLine(std::string_view rawLine) {
         if (!rest.command) return {false, name, "a command follows the phone's name"};
         c = *rest.command;
     } else {
-        for (auto& p : phones_) targets.push_back(p.get());
+        targets = Running();
     }
 
+    if (c.name == "kill" || c.name == "start") {
+        if (!prefixed || !c.args.empty()) return {false, {}, "usage: NAME: " + c.name};
+        return c.name == "kill" ? KillPhone(*targets[0]) : StartPhone(*targets[0]);
+    }
+    if (prefixed && targets[0]->killed) {
+        return {false, targets[0]->name,
+                "the phone was killed (\"" + targets[0]->name + ": start\" starts it again)"};
+    }
+    if (c.name == "typefrom") {
+        if (!prefixed || c.args.size() != 2) return {false, {}, "usage: NAME: typefrom OTHER PATH"};
+        return TypeFrom(*targets[0], c.args);
+    }
     if (c.name == "phones") return {false, {}, "the phones are named once, on the first line"};
     if (c.name == "quit") return {true, {}, {}, true};
     if (c.name == "say") return Say(c.Rest());
@@ -316,13 +331,7 @@ PhoneDriver::LineOutcome PhoneDriver::Wait(int ms) {
     // In slices, so what one phone sends the other sees within a tenth of a second of script time.
     while (ms > 0) {
         int slice = std::min(ms, kSliceMs);
-        auto o = AskAll(
-            [this] {
-                std::vector<Phone*> all;
-                for (auto& p : phones_) all.push_back(p.get());
-                return all;
-            }(),
-            fmt::format("wait {:.3f}", slice / 1000.0));
+        auto o = AskAll(Running(), fmt::format("wait {:.3f}", slice / 1000.0));
         if (!o.ok) return o;
         if (auto e = AdvanceWorld(slice); !e.empty()) return {false, {}, e};
         ms -= slice;
@@ -368,7 +377,7 @@ PhoneDriver::LineOutcome PhoneDriver::Say(const std::string& text) {
     std::fprintf(stderr, "[say] %d: %s\n", steps_, text.c_str());
     if (options_.outDir.empty()) return {};
     std::vector<NamedPicture> pictures;
-    for (auto& p : phones_) {
+    for (Phone* p : Running()) {
         const std::string file = (fs::path(workDir_) / "shots" / (p->name + ".png")).string();
         Answer a = Ask(*p, fmt::format("screenshot {} {:g}", Quote(file), options_.scale));
         if (!a.ok) return {false, p->name, a.text};
@@ -383,6 +392,51 @@ PhoneDriver::LineOutcome PhoneDriver::Say(const std::string& text) {
         path, std::string_view(reinterpret_cast<const char*>(png.value->data()), png.value->size()));
     if (!error.empty()) return {false, {}, "cannot save " + path + ": " + error};
     if (auto e = index_.Add(text); !e.empty()) return {false, {}, e};
+    return {};
+}
+
+std::vector<PhoneDriver::Phone*> PhoneDriver::Running() const {
+    std::vector<Phone*> out;
+    for (auto& p : phones_) {
+        if (!p->killed) out.push_back(p.get());
+    }
+    return out;
+}
+
+PhoneDriver::LineOutcome PhoneDriver::KillPhone(Phone& phone) {
+    if (phone.killed) return {false, phone.name, "the phone is not running"};
+    phone.process.Kill();
+    phone.killed = true;
+    return {};
+}
+
+PhoneDriver::LineOutcome PhoneDriver::TypeFrom(Phone& phone, const std::vector<std::string>& args) {
+    Phone* other = nullptr;
+    for (Phone* p : Running()) {
+        if (p->name == args[0]) other = p;
+    }
+    if (!other) return {false, {}, "no running phone is named " + args[0]};
+    Answer shown = Ask(*other, "text " + Quote(args[1]));
+    if (!shown.ok) return {false, other->name, shown.text};
+    // The answer is the text as one quoted argument.
+    auto parsed = Command::Parse("text " + shown.text);
+    if (!parsed.command || parsed.command->args.size() != 1)
+        return {false, other->name, "an answer the driver cannot read: " + shown.text};
+    Answer typed = Ask(phone, "type " + Quote(parsed.command->args[0]));
+    if (!typed.ok) return {false, phone.name, typed.text};
+    return {};
+}
+
+// The same program, options and data folder; its log goes on after the killed run's.
+PhoneDriver::LineOutcome PhoneDriver::StartPhone(Phone& phone) {
+    if (!phone.killed)
+        return {false, phone.name, "the phone is running (\"" + phone.name + ": kill\" ends it)"};
+    if (auto err = phone.process.Start(phone.argv, phone.log, true); !err.empty()) {
+        return {false, phone.name, "cannot start it: " + err};
+    }
+    phone.killed = false;
+    Answer a = Ask(phone, "wait 0");
+    if (!a.ok) return {false, phone.name, a.text};
     return {};
 }
 

@@ -14,6 +14,11 @@
 //                                     on the named phone (on every phone without a prefix)
 //   say TEXT                          one picture of the phones side by side under their names
 //                                     (step-01.png, ... and steps.txt in the output folder)
+//   NAME: kill                        ends the phone at once (SIGKILL), as its system would; lines
+//                                     without a prefix leave it out until it starts again
+//   NAME: start                       starts a killed phone again on the same data folder
+//   NAME: typefrom OTHER PATH         types on NAME the text that PATH shows on phone OTHER (a
+//                                     code one person reads out to the other)
 //   quit                              ends the run
 // Every phone and the world end with the driver: when the script ends, fails, or is interrupted.
 #include <sys/types.h>
@@ -101,6 +106,10 @@ class PhoneDriver {
     LineOutcome Wait(int ms);
     LineOutcome WaitUntil(const std::vector<Phone*>& phones, const std::vector<std::string>& args);
     LineOutcome Say(const std::string& text);
+    LineOutcome KillPhone(Phone& phone);
+    LineOutcome TypeFrom(Phone& phone, const std::vector<std::string>& args);
+    LineOutcome StartPhone(Phone& phone);
+    std::vector<Phone*> Running() const;
     std::string AdvanceWorld(int ms);
     std::string WorldPost(const std::string& path, const std::string& body);
 

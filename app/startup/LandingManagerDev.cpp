@@ -1,0 +1,101 @@
+// The legal text panel and the developer aids.
+#include <random>
+
+#include "app/core/AddressableManager.h"
+#include "app/core/AppSettings.h"
+#include "app/core/LxLocManager.h"
+#include "app/core/PrefKeys.h"
+#include "app/home/WaitingManager.h"
+#include "app/startup/LandingManager.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/AlphaGroup.h"
+
+// ---- legal texts ----
+
+void LandingManager::ClickTermsPrivacy(std::string str) {
+    if (auto* back = backFromTermPrivacyBtn.Get()) {
+        back->onClick.RemoveAllListeners();
+        engine::Handle<LandingManager> self(this);
+        back->onClick.AddListener([self] {
+            if (auto* me = self.Get()) me->BackFromTermPrivacy();
+        });
+    }
+    auto* text = textTermPrivacyTMP.Get();
+    auto* title = titleTermPrivacyTMP.Get();
+    if (str == "privacy") {
+        if (text) text->SetText(txtPrivacy);
+        if (title) title->SetText(LxLocManager::text("Settings/privacyPolicy"));
+    } else if (str == "terms") {
+        if (text) text->SetText(txtTerms);
+        if (title) title->SetText(LxLocManager::text("Settings/terms"));
+    }
+    if (auto* panel = termsPrivacyPanel.Get()) {
+        engine::Tween::Kill(*panel);
+        panel->SetActive(true);
+        panel->SetAsLastSibling();
+        if (auto* group = panel->GetComponent<engine::AlphaGroup>()) group->alpha = 1;
+    }
+}
+
+void LandingManager::BackFromTermPrivacy() { BackFromTermPrivacyTask(); }
+
+engine::Task<void> LandingManager::BackFromTermPrivacyTask() {
+    auto self = co_await engine::Bind(this);
+    auto* panel = termsPrivacyPanel.Get();
+    auto* group = panel ? panel->GetComponent<engine::AlphaGroup>() : nullptr;
+    if (!group) co_return;
+    co_await engine::Tween::Fade(*group, 0.f, 0.25).SetTarget(*panel).AsTask();
+    // Opened again during the fade: it stays.
+    if (group->alpha > 0) co_return;
+    if (auto* shown = termsPrivacyPanel.Get()) shown->SetActive(false);
+    if (auto* text = textTermPrivacyTMP.Get()) text->SetText("");
+}
+
+// ---- developer aids ----
+
+void LandingManager::OnOffInAppConsole() {
+    ++openCount;
+    if (openCount % 5 == 2) consolePopupShown = true;
+    if (openCount % 5 == 0) consolePopupShown = false;
+}
+
+bool LandingManager::DeveloperTestSignIn() {
+    const std::string id = AppSettings::DeveloperTestAccountId();
+    if (!AppSettings::DeveloperAids() || id.empty()) return false;
+    engine::Log::Info("[dev] test sign-in");
+    if (auto* waiting = WaitingManager::Instance.Get()) waiting->ShowWaiting(true);
+    if (auto* sheet = floatingLogin.Get()) engine::Tween::MoveY(*sheet, -2500, 1.0);
+    if (auto* blur = backgroundBlure.Get()) blur->enabled = false;
+    if (auto* assets = AddressableManager::Instance.Get()) assets->GetSendBirdUser(id, false, false);
+    engine::Prefs::SetString(PrefKeys::HasBeenCreatedProfile, id);
+    return true;
+}
+
+void LandingManager::TestingLogin(std::string /*userID*/) {
+    const std::string id = AppSettings::DeveloperTestAppleId();
+    if (!AppSettings::DeveloperAids() || id.empty()) return;
+    // This run only: nothing is stored, so the next start does not come back to it.
+    if (auto* assets = AddressableManager::Instance.Get()) assets->GetSendBirdUser(id, false, false);
+}
+
+void LandingManager::MakeRandomUser() {
+    if (!AppSettings::DeveloperAids()) return;
+    engine::Log::Info("MakeRandom User!");
+    for (auto* screen : {LandingCanvasGroup.Get(), FinishPairCanvasGroup.Get(),
+                         StageOfRelationshipAndInterestCanvasGroup.Get()}) {
+        if (screen) screen->SetActive(false);
+    }
+    if (auto* step = CreateProfileCanvasGroup.Get()) step->SetActive(true);
+    static std::mt19937 random{std::random_device{}()};
+    username = std::to_string(std::uniform_int_distribution<int>(10000, 999998)(random));
+    if (auto* field = myNameInputField.Get()) field->SetTextWithoutNotify(username);
+}
+
+void LandingManager::CheckDeveloperAccountName(const std::string& name) {
+    const std::string developer = AppSettings::DeveloperAccountName();
+    if (developer.empty() || name != developer) return;
+    engine::Log::Info("Disable Debuger");
+    if (auto* canvas = debugerCanvas.Get()) canvas->SetActive(false);
+}

@@ -1,0 +1,68 @@
+// The legal text panel: a title, the privacy policy or the terms scrolling below it, and a back
+// button.
+#include "app/core/LxLocManager.h"
+#include "app/core/Theme.h"
+#include "app/startup/LandingManager.h"
+#include "app/startup/Pictures.h"
+#include "engine/core/Log.h"
+#include "engine/storage/ContentFolder.h"
+#include "engine/ui/Builder.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The text of content/legal/<name>.json in the current language, else in English.
+std::string LegalText(const std::string& name) {
+    std::ifstream in(engine::ContentFolder::Path("legal/" + name + ".json"));
+    auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) {
+        engine::Log::Error("[legal] cannot read legal/{}.json", name);
+        return {};
+    }
+    for (const std::string& language : {LxLocManager::Language(), std::string("English")}) {
+        if (auto it = doc.find(language); it != doc.end() && it->is_string()) return it->get<std::string>();
+    }
+    return {};
+}
+
+}  // namespace
+
+void LandingManager::BuildLegalPanel(engine::SceneObject& root) {
+    txtPrivacy = LegalText("privacy");
+    txtTerms = LegalText("terms");
+    auto panel = ui::Image(root, "TermsPrivacyPanel", Theme::paper).Stretch().Alpha(1).Active(false);
+    termsPrivacyPanel = &panel.object();
+    const float top = engine::Screen::height / 2 - Theme::topSafeArea;
+    auto back = ui::Button(panel, "Back")
+                    .Size(Theme::minTapTarget, Theme::minTapTarget)
+                    .At(-engine::Screen::width / 2 + Theme::pageMargin + Theme::minTapTarget / 2,
+                        top - Theme::minTapTarget / 2);
+    back->targetGraphic = nullptr;
+    ui::Image(back, "Icon").Sprite(Pictures::Icon("back", Theme::iconSize, Theme::ink)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
+    backFromTermPrivacyBtn = &back.component();
+    titleTermPrivacyTMP = ui::Label(panel, "Title")
+                              .Size(engine::Screen::width - 2 * (Theme::pageMargin + Theme::minTapTarget), Theme::title.lineHeight())
+                              .At(0, top - Theme::minTapTarget / 2)
+                              .FontSize(Theme::title.size)
+                              .Font(Theme::title.font)
+                              .AutoSize(Theme::caption.size, Theme::title.size)
+                              .Ellipsis()
+                              .Center()
+                              .Color(Theme::ink)
+                              .Raycast(false);
+    const float scrollTop = top - Theme::minTapTarget - Theme::space3;
+    const float scrollBottom = -engine::Screen::height / 2 + Theme::bottomSafeArea;
+    auto scroll = ui::Scroll(panel, "Scroll")
+                      .Size(engine::Screen::width, scrollTop - scrollBottom)
+                      .At(0, (scrollTop + scrollBottom) / 2)
+                      .ContentLayout(0, {Theme::pageMargin, Theme::pageMargin, 0, Theme::space8});
+    textTermPrivacyTMP = ui::Label(scroll.content(), "Text")
+                             .FontSize(Theme::body.size)
+                             .Font(Theme::body.font)
+                             .Wrap()
+                             .Align(engine::TextAlign::Left, engine::TextVerticalAlign::Top)
+                             .Color(Theme::ink)
+                             .Raycast(false);
+}

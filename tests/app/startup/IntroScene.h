@@ -1,0 +1,32 @@
+#pragma once
+// A landing controller with the welcome screen, the no-connection screen, the forced-update page
+// and the loading overlay, on the app fixture.
+#include "app/core/AppCoreTest.h"
+#include "app/core/GlobalDataStore.h"
+#include "app/home/UIManager.h"
+#include "app/home/WaitingManager.h"
+#include "app/startup/ForceUpdate.h"
+#include "app/startup/LandingManager.h"
+
+class IntroScene : public AppCoreTest {
+  protected:
+    // Builds the scene; `extra` adds to it (called inside the scene's builder).
+    void BuildScene(std::function<void(engine::SceneObject& shell)> extra = {}) {
+        scene().SetBuilder([this, extra](engine::Scene&) {
+            ++builds;
+            auto& shell = engine::SceneObject::Create("Shell");
+            shell.AddComponent<GlobalDataStore>();
+            auto& landing = shell.AddComponent<LandingManager>();
+            auto& pages = shell.AddComponent<UIManager>();
+            shell.AddComponent<WaitingManager>();
+            landing.BuildWelcomeScreen(shell);
+            landing.BuildNoConnectionScreen(shell);
+            pages.forceUpdatePage = &ForceUpdate::Build(shell).object();
+            if (extra) extra(shell);
+        });
+        scene().Build();
+    }
+    LandingManager& landing() { return *LandingManager::Instance.Get(); }
+
+    int builds = 0;
+};

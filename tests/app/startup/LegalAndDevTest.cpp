@@ -1,0 +1,98 @@
+// The legal text panel, and the developer aids that do nothing unless switched on.
+#include "app/core/LxLocManager.h"
+#include "app/core/PrefKeys.h"
+#include "app/startup/SignInScene.h"
+#include "engine/ui/AlphaGroup.h"
+
+namespace {
+
+class Legal : public SignInScene {
+  protected:
+    std::string Title() const { return landing->titleTermPrivacyTMP->text(); }
+    std::string Content() const { return landing->textTermPrivacyTMP->text(); }
+    bool Shown() const { return landing->termsPrivacyPanel->activeSelf(); }
+};
+
+}  // namespace
+
+TEST_F(Legal, EachLinkOpensItsTextUnderItsTitleAndBackEmptiesIt) {
+    LxLocManager::SetTerm("Settings/terms", "English", "Terms of use");
+    LxLocManager::SetTerm("Settings/privacyPolicy", "English", "Privacy policy");
+    LxLocManager::SetTerm("Settings/privacyPolicy", "French", "Confidentialité");
+    ASSERT_FALSE(landing->txtPrivacy.empty());
+    ASSERT_FALSE(landing->txtTerms.empty());
+    struct Case {
+        const char* link;
+        const char* arg;
+        std::string language;
+        std::string title;
+        std::string text;
+    };
+    for (const auto& c : {Case{"Landing/LoginPanel/FloatingLogin/Card/Content/LegalLinks/Terms", "terms", "English",
+                               "Terms of use", landing->txtTerms},
+                          Case{"Landing/LoginPanel/FloatingLogin/Card/Content/LegalLinks/Privacy", "privacy", "French",
+                               "Confidentialité", landing->txtPrivacy}}) {
+        SCOPED_TRACE(c.link);
+        LxLocManager::SetLanguage(c.language);
+        OpenSheet();
+        auto* link = scene().Find(c.link);
+        ASSERT_TRUE(link);
+        ASSERT_TRUE(Tap(*link));
+        landing->ClickTermsPrivacy(c.arg);  // a second open leaves one back handler
+        EXPECT_TRUE(Shown());
+        EXPECT_EQ(Title(), c.title);
+        EXPECT_EQ(Content(), c.text);
+        EXPECT_EQ(landing->backFromTermPrivacyBtn->onClick.ListenerCount(), 1u);
+        ASSERT_TRUE(Tap(landing->backFromTermPrivacyBtn->object()));
+        RunFor(0.2);
+        EXPECT_TRUE(Shown());
+        EXPECT_EQ(Content(), c.text);  // still shown while it fades
+        RunFor(0.1);
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ(Content(), "");
+        EXPECT_EQ(Title(), c.title);
+    }
+    LxLocManager::SetLanguage("English");
+    landing->ClickTermsPrivacy("imprint");
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Content(), "");
+    EXPECT_EQ(Title(), "Confidentialité");
+}
+
+TEST_F(Legal, DeveloperAidsAreOffByDefaultAndActOnlyWhenSwitchedOn) {
+    ASSERT_TRUE(engine::Settings::Override("dev.testAccountId", "77"));
+    ASSERT_TRUE(engine::Settings::Override("dev.testAppleId", "78"));
+    struct Case {
+        bool aids;
+        std::vector<std::string> connections;
+        std::string stored;
+        bool stepOne;
+    };
+    for (const auto& c : {Case{false, {}, "", false}, Case{true, {"77", "78"}, "77", true}}) {
+        SCOPED_TRACE(c.aids);
+        ASSERT_TRUE(engine::Settings::Override("dev.aids", c.aids ? "true" : "false"));
+        engine::Input::PressKey(engine::Key::Space);
+        Step();
+        landing->TestingLogin("ignored");
+        landing->MakeRandomUser();
+        RunFor(0.1);
+        EXPECT_EQ(connections, c.connections);
+        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasBeenCreatedProfile), c.stored);
+        EXPECT_EQ(StepOneShown(), c.stepOne);
+        EXPECT_EQ(waiting->IsShowing(), c.aids);
+        if (c.aids) {
+            const int name = std::stoi(NameShown());
+            EXPECT_GE(name, 10000);
+            EXPECT_LT(name, 999999);
+        }
+    }
+}
+
+TEST_F(Legal, TheConsoleButtonShowsOnTheSecondPressAndHidesOnTheFifth) {
+    std::vector<bool> shown;
+    for (int press = 1; press <= 10; ++press) {
+        landing->OnOffInAppConsole();
+        shown.push_back(landing->consolePopupShown);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, true, true, false, false, true, true, true, false}));
+}
