@@ -2,6 +2,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
 #include "app/startup/IconList.h"
+#include "app/startup/IntroWidgets.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/SlidesSwipe.h"
 #include "app/startup/WelcomeCarousel.h"
@@ -12,7 +13,11 @@ namespace {
 
 constexpr int kSlides = 3;
 constexpr float kPictureSize = 760;
-constexpr float kDotSize = 24;
+constexpr float kDotSize = 28;
+// Heights above the bottom of the screen: the page dots, and the bottom of the carousel's touch
+// area (the slides are laid out within it).
+constexpr float kDotsY = 680;
+constexpr float kCarouselBottom = 520;
 // A change: the slide leaving moves out over `kOutSeconds`; the next one comes in halfway,
 // over `kInSeconds`, and is at rest before the change ends.
 constexpr double kOutSeconds = 0.5;
@@ -87,7 +92,7 @@ void LandingManager::BuildWelcomeScreen(engine::SceneObject& parent) {
     LandingCanvasGroup = &welcome.object();
 
     // The carousel takes the whole screen above the start button, so a swipe anywhere moves it.
-    auto carouselPanel = ui::Panel(welcome, "Carousel").Stretch(0, 540, 0, 0).Color(Theme::paper);
+    auto carouselPanel = ui::Panel(welcome, "Carousel").Stretch(0, kCarouselBottom, 0, 0).Color(Theme::paper);
     // Built inactive and shown once complete, so the carousel starts with every slide in place.
     carouselPanel.object().SetActive(false);
     auto& carousel = carouselPanel.object().AddComponent<SlidesSwipe>();
@@ -97,7 +102,7 @@ void LandingManager::BuildWelcomeScreen(engine::SceneObject& parent) {
         auto slide = ui::Panel(carouselPanel, "Slide" + std::to_string(i)).Stretch().Alpha(0, true, false);
         auto picture = ui::Image(slide, "Picture")
                            .Size(kPictureSize, kPictureSize)
-                           .At(0, 420)
+                           .At(0, 300)
                            .Raycast(false)
                            .PreserveAspect();
         if (auto* icons = IconList::Instance.Get()) {
@@ -105,25 +110,8 @@ void LandingManager::BuildWelcomeScreen(engine::SceneObject& parent) {
                 picture->SetSprite(art->icon);
         }
         carouselImages.emplace_back(&picture.component());
-        const float textWidth = engine::Screen::width - 2 * Theme::pageMargin;
-        ui::Label(slide, "Title", SlideTitle(i))
-            .Size(textWidth, 2 * Theme::title.lineHeight())
-            .At(0, -110)
-            .FontSize(Theme::title.size)
-            .Font(Theme::title.font)
-            .Wrap()
-            .Center()
-            .Color(Theme::ink)
-            .Raycast(false);
-        ui::Label(slide, "Body", SlideBody(i))
-            .Size(textWidth, 3 * Theme::body.lineHeight())
-            .At(0, -330)
-            .FontSize(Theme::body.size)
-            .Font(Theme::body.font)
-            .Wrap()
-            .Center()
-            .Color(Theme::inkSoft)
-            .Raycast(false);
+        IntroWidgets::Text(slide, "Title", SlideTitle(i), Theme::display, Theme::ink, 2).At(0, -250);
+        IntroWidgets::Text(slide, "Body", SlideBody(i), Theme::body, Theme::inkSoft, 3).At(0, -510);
         AddSlideAnimations(slide);
         auto& relay = slide.object().AddComponent<WelcomeCarousel>();
         relay.mySlideSwipe = &carousel;
@@ -133,11 +121,12 @@ void LandingManager::BuildWelcomeScreen(engine::SceneObject& parent) {
     auto dots = ui::Panel(welcome, "PageDots")
                     .Size(kSlides * kDotSize + (kSlides - 1) * Theme::space2, kDotSize)
                     .Anchor(0.5f, 0)
-                    .At(0, 560)
-                    .Horizontal(Theme::space2);
+                    .At(0, kDotsY);
     for (int i = 0; i < kSlides; ++i) {
+        const float x = (static_cast<float>(i) - (kSlides - 1) / 2.f) * (kDotSize + Theme::space2);
         ui::Image(dots, "Dot" + std::to_string(i), SlidesSwipe::inactiveDot)
-            .Preferred(kDotSize, kDotSize)
+            .Size(kDotSize, kDotSize)
+            .At(x, 0)
             .Radius(kDotSize / 2)
             .Raycast(false);
     }

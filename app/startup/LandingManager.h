@@ -21,11 +21,13 @@
 #include "engine/device/OutsideSignIn.h"
 #include "engine/media/Sprite.h"
 #include "engine/json/Field.h"
+#include "engine/media/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/Toggle.h"
 
 class SlidesSwipe;
 class OnBoardAnimation;
@@ -228,12 +230,26 @@ class LandingManager : public engine::Behaviour {
     // The analytics goal words of the picked interests ("communication,fun,").
     static std::string GoalsText(const std::vector<int>& interests);
 
+    // The stage-and-interests panel: toggles for the relationship stage and the interests, saved
+    // to an existing account. No questionnaire step opens it.
+    std::vector<engine::Handle<engine::Toggle>> relationshipStages, interests;
+    int relationshipStage = 0;
+    std::vector<int> listOfInterests;
+    engine::Handle<engine::Button> skipInterestAndStageBtn;
+    void OpenInterestAndRelationStagePanel();
+    void SkipInterest();
+    engine::Task<void> SubmitInterest();
+    void SelectRelationshipStage(int stageId);
+    void SelectInterests(int interest);
+
     // ---- account creation ----
 
     // Turns the answers into an account and its own relation, then shows the pairing code.
     // Fire-and-forget; one run at a time. 0 is the developer path.
     void GoSubmitCreateName(int StageOfRealationship);
     bool accountCreationRunning = false;
+    // Whether this run gave the account's 5 points (taken back when the account is not made).
+    bool creationAwarded = false;
     // The account being built (sent to the service), then the account made.
     VelmorClass::User user;
     bool connectedToSendBird = false;
@@ -244,6 +260,44 @@ class LandingManager : public engine::Behaviour {
     void ShowCodeOnItsWay(bool shown);
 
     // ---- profile photos ----
+    // (The photo, its buttons and the source chooser are step 1's, built with the questionnaire.)
+    // The cropper's screen, up while the device's cropper is open.
+    engine::Handle<engine::SceneObject> cropperView;
+    // Set when the person chose the cropper's replace action; cleared only by a successful crop.
+    bool doReplace = false;
+    // The readable copy of the last picture loaded for the photo.
+    std::shared_ptr<engine::media::Texture> myTexture;
+    // The last picked source picture.
+    std::string profileImgPath;
+    // The own photo file ("/profilePic.jpeg" in the data folder).
+    std::string pathProfileImg;
+
+    // Builds the cropper's screen (hidden) under `parent`.
+    void BuildCropperScreen(engine::SceneObject& parent);
+    void OpenSelectImageUI();
+    void CloseSelectImageUI();
+    // Picks a picture from the camera or the gallery, crops it square and saves it as the own
+    // photo (JPEG, quality 75). Fire-and-forget; `maxSize` is not used (the full size is kept).
+    void PickImage(int maxSize, bool camera);
+    // The square crop of `tex`; none when the crop was cancelled or replaced.
+    static engine::Task<std::shared_ptr<engine::media::Sprite>> CropTexture2Sprite(
+        std::shared_ptr<engine::media::Texture> tex);
+    static std::shared_ptr<engine::media::Texture> createReadabeTexture2D(
+        const engine::media::Texture& texture2d);
+    // A sprite of the whole texture, pivot at the bottom-left corner, 100 pixels per unit.
+    static std::shared_ptr<engine::media::Sprite> Texture2Sprite(
+        std::shared_ptr<const engine::media::Texture> texture2D);
+    // A texture of exactly the sprite's pixels: its own texture when the sprite covers it whole.
+    static std::shared_ptr<const engine::media::Texture> textureFromSprite(
+        const engine::media::Sprite& sprite);
+    // Downloads a picture (3 s time-out) and keeps the bytes as received in `saveto`; none on a
+    // failed download or a body that is no picture (then nothing is written).
+    engine::Task<std::shared_ptr<engine::media::Sprite>> LoadSprite(std::string url, std::string saveto);
+    // Writes the bytes on a worker thread; false when the write failed.
+    static engine::Task<bool> SaveTextureInBackground(std::vector<std::uint8_t> tex, std::string path);
+    // A cached photo file decoded by its content (JPEG or PNG whatever the name); none when it is
+    // absent or no picture.
+    static std::shared_ptr<engine::media::Sprite> ReadPhotoFile(const std::string& path);
 
     // ---- catalogue loading ----
 
@@ -425,7 +479,6 @@ class LandingManager : public engine::Behaviour {
     void StoreFoundAccount(const VelmorClass::User& found);
     // ---- onboarding and account creation (private) ----
     void WireStepOne();
-    void AwardOnboardingPoints();
     void ShowInterestTileSelected(int index, bool selected);
     void SetFinishLabel(const std::string& term, bool iconShown, float x);
     engine::Task<void> CreateAccountTask(int stageOfRelationship);
@@ -436,6 +489,7 @@ class LandingManager : public engine::Behaviour {
     engine::Routine ShowCodeWhenItComes();
     void OnChatUserAfterCreate(std::optional<ChatUser> user);
     // ---- profile photos (private) ----
+    engine::Task<void> PickTask(bool camera);
     // ---- points, legal texts and developer aids (private) ----
     engine::Task<void> UpdateXPointsTask(int xp);
     engine::Task<void> BackFromTermPrivacyTask();

@@ -63,6 +63,8 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     Show(createAccountFailedText, false);
     userSetInformation = false;
 
+    // The push subscription id, when the push set-up has found it already, goes with the account.
+    const auto pushId = user.data ? user.data->oneSignalId : std::nullopt;
     user = VelmorClass::User{};
     user.name = username;
     user.country = country;
@@ -78,6 +80,7 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     data.interestList = selectedInterests;
     data.quizMessageIdIndex = std::vector<int>{};
     data.quizMessageIdValue = std::vector<int64_t>{};
+    data.oneSignalId = pushId;
 
     if (auto* store = GlobalDataStore::Instance.Get()) {
         store->SetClientProfilePhoto(userProfilePicImg);
@@ -103,8 +106,14 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     data.xPoints = xPoints;
     user.data = data;
     user.active = true;
-    // The award for the account is shown now; the stored points lack it until the next save.
-    xPoints += 5;
+    // The award for the account is shown now; the stored points lack it until the next save. It is
+    // the same 5 points the stage page gives, once.
+    creationAwarded = !statsChanged;
+    if (creationAwarded) {
+        xPoints += 5;
+        statsChanged = true;
+    }
+    UpdateXPointsUI(0);
 
     auto created = co_await ApiManager::Instance->CreateUser(user);
     if (!created.Success || !created.Payload) {
@@ -155,7 +164,9 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
         store->clientName = account.name.value_or("");
         if (!store->clientProfilePhoto) store->SetClientProfilePhoto(account.profileImg);
     }
+    UpdateXPointsUI(0);
     Show(LoginPanelCanvasGroup, false);
+    CloseLoginFloating();
     ShowOwnCode(account.data->myPairCode.value_or(""));
     if (!related) StartRoutine(ShowCodeWhenItComes());
     accountCreationRunning = false;
@@ -220,7 +231,12 @@ void LandingManager::AccountCreationFailed() {
         animation->OnboardThirdPhase();
     }
     Show(createAccountFailedText, true);
-    xPoints -= 5;
+    if (creationAwarded) {
+        xPoints -= 5;
+        statsChanged = false;
+        creationAwarded = false;
+    }
+    UpdateXPointsUI(0);
     if (auto* finish = finishUp.Get()) finish->SetInteractable(true);
     // The answers stand, so the next press tries again at once.
     userSetInformation = true;

@@ -66,8 +66,6 @@ std::string LandingManager::GoalsText(const std::vector<int>& interests) {
     return goals;
 }
 
-void LandingManager::AwardOnboardingPoints() { xPoints += 5; }
-
 engine::Routine LandingManager::GoNextFromFirstPage() {
     auto params = GetEventNormalParameters();
     LudraAnalyticsManager::Send("Onboarding", "WelcomePlay", params);
@@ -103,17 +101,17 @@ void LandingManager::WireStepOne() {
         if (auto* me = self.Get()) Show(me->SelectImageUIGO, false);
     });
     wire(selectImageFromGallry, [self] {
-        if (auto* me = self.Get()) Show(me->SelectImageUIGO, false);
+        if (auto* me = self.Get()) me->PickImage(0, false);
     });
     wire(selectImageFromCamera, [self] {
-        if (auto* me = self.Get()) Show(me->SelectImageUIGO, false);
+        if (auto* me = self.Get()) me->PickImage(0, true);
     });
 }
 
 void LandingManager::OnBoardingNameChanged() {
     if (nameChanged) return;
     nameChanged = true;
-    AwardOnboardingPoints();
+    AddXP();
 }
 
 void LandingManager::CheckMyNameInputField() {
@@ -127,7 +125,7 @@ void LandingManager::SelectGender(std::string genderValue) {
     userSetInformation = true;
     if (!genderSelected) {
         genderSelected = true;
-        AwardOnboardingPoints();
+        AddXP();
     }
     const size_t chosen = genderValue == "Male" ? 1 : genderValue == "Female" ? 0 : 2;
     for (size_t i = 0; i < allGenderButtonsText.size(); ++i) {
@@ -178,7 +176,7 @@ void LandingManager::OpenStageOfRealationship() {
 void LandingManager::RelationAgeSliderOnChange() {
     if (!relationSlided) {
         relationSlided = true;
-        AwardOnboardingPoints();
+        AddXP();
     }
     if (auto* slider = relationAgeSlider.Get(); slider && relationAgeText.Get()) {
         relationAgeText->SetText(AgeText(slider->value()));
@@ -190,7 +188,7 @@ void LandingManager::MoveStatusPicker(int step) {
     const auto pages = StatusTexts();
     const int count = static_cast<int>(pages.size());
     statusPage = ((statusPage + step) % count + count) % count;
-    if (auto* label = relationShipStatus.Get()) label->SetText(pages[static_cast<size_t>(statusPage)]);
+    RelationShipStatus(pages[static_cast<size_t>(statusPage)]);
 }
 
 engine::Routine LandingManager::OpenInterestPanel() {

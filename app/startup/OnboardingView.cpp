@@ -519,6 +519,17 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
     animation.Shape3 = shapes[3], animation.Shape4 = shapes[4], animation.Shape5 = shapes[5];
     onBoardAnimation = &animation;
 
+    // The welcome screen's start button (built before the questionnaire) leads to step 1.
+    if (auto* start = finishLandingBtn.Get()) {
+        start->onClick.RemoveAllListeners();
+        start->onClick.AddListener([self] {
+            auto* me = self.Get();
+            if (!me) return;
+            me->StartRoutine(me->GoNextFromFirstPage());
+            OutroButtonAnimation(me->finishLandingBtn.Get());
+        });
+    }
+
     // Step 2's and 3's confirm buttons; step 1's are wired each time the welcome screen is left.
     if (auto* b = confirmRelationStatusBtn.Get()) {
         b->onClick.RemoveAllListeners();

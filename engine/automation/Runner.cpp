@@ -50,6 +50,7 @@ CommandResult Runner::Execute(const Command& c) {
         {"say", &Runner::Say},
         {"pick", &Runner::Pick},
         {"share", &Runner::Share},
+        {"crop", &Runner::Crop},
         {"permission", &Runner::Permission},
         {"tracking", &Runner::Tracking},
         {"apple", &Runner::Apple},

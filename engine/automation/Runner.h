@@ -20,6 +20,10 @@
 //   say TEXT                         a narrated step: logs TEXT and, with a screenshot folder,
 //                                    saves step-01.png, step-02.png, ... (and steps.txt)
 //   pick gallery|camera|document FILE|cancel   what the next picker returns
+//   crop accept [X Y W H]|cancel|replace       how the next crop ends (or the one open now);
+//                                    accept takes the largest centred selection unless given
+//   crop hold|release                from now on a crop with no answer stays open until answered
+//                                    (its screen can be looked at), or is cancelled (the default)
 //   share result shared|notshared [APP]        how the next share sheet ends
 //   permission NAME granted|denied   how the person answers the next prompt for NAME
 //   tracking STATUS                  the app-tracking consent status from now on (-1 no
@@ -102,6 +106,7 @@ class Runner {
     CommandResult Say(const Command& c);
     CommandResult Pick(const Command& c);
     CommandResult Share(const Command& c);
+    CommandResult Crop(const Command& c);
     CommandResult Permission(const Command& c);
     CommandResult Tracking(const Command& c);
     CommandResult Apple(const Command& c);

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/automation/Runner.h"
+#include "engine/device/Device.h"
 #include "engine/device/Script.h"
 #include "engine/services/AttributionClient.h"
 
@@ -46,6 +47,39 @@ CommandResult Runner::Share(const Command& c) {
     if (c.args.size() == 3) outcome.chosenApp = c.args[2];
     device::Script::QueueShareResult(outcome);
     return CommandResult::Ok("the next share sheet ends " + c.args[1]);
+}
+
+CommandResult Runner::Crop(const Command& c) {
+    const char* usage = "usage: crop accept [X Y W H]|cancel|replace|hold|release";
+    if (c.args.empty()) return CommandResult::Error(usage);
+    const std::string& what = c.args[0];
+    if ((what == "hold" || what == "release") && c.args.size() == 1) {
+        device::Script::HoldCrops(what == "hold");
+        return CommandResult::Ok(what == "hold" ? "crops stay open until answered"
+                                                : "unanswered crops are cancelled");
+    }
+    device::CropAnswer answer;
+    if (what == "accept" && (c.args.size() == 1 || c.args.size() == 5)) {
+        if (c.args.size() == 5) {
+            int v[4];
+            for (int i = 0; i < 4; ++i) {
+                auto n = Command::Number(c.args[i + 1]);
+                if (!n || *n != static_cast<int>(*n) || *n < 0 || (i >= 2 && *n < 1))
+                    return CommandResult::Error(usage);
+                v[i] = static_cast<int>(*n);
+            }
+            answer = device::CropAnswer::Accept(device::PixelRect{v[0], v[1], v[2], v[3]});
+        }
+    } else if (what == "cancel" && c.args.size() == 1) {
+        answer = device::CropAnswer::Cancel();
+    } else if (what == "replace" && c.args.size() == 1) {
+        answer = device::CropAnswer::Replace();
+    } else {
+        return CommandResult::Error(usage);
+    }
+    bool open = device::Device::CropOpen();
+    device::Script::QueueCrop(answer);
+    return CommandResult::Ok((open ? "the open crop ends " : "the next crop ends ") + what);
 }
 
 CommandResult Runner::Permission(const Command& c) {

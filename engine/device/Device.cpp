@@ -37,6 +37,17 @@ PixelRect DefaultSelection(const CropRequest& r) {
     return rect;
 }
 
+CropResult CropOutcome(const CropRequest& request, const std::optional<CropAnswer>& answer) {
+    CropResult result;
+    if (answer && answer->action == CropAnswer::Action::Accept) {
+        result.success = true;
+        result.rect = answer->rect.value_or(DefaultSelection(request));
+    } else if (answer && answer->action == CropAnswer::Action::Replace) {
+        result.replace = true;
+    }
+    return result;
+}
+
 Task<std::optional<std::string>> Pick(Kind kind,
                                       std::deque<std::optional<std::string>> detail::DeviceState::*queue,
                                       std::vector<std::string> args) {
@@ -75,18 +86,47 @@ Task<CropResult> Device::Crop(CropRequest request) {
     auto& s = State();
     s.Record(Kind::Crop, {std::to_string(request.sourceWidth) + "x" + std::to_string(request.sourceHeight)});
     std::optional<CropAnswer> answer;
+    std::optional<TaskSource<CropResult>> replaced;
+    std::optional<Task<CropResult>> held;
     {
         std::lock_guard lock(s.mutex);
         answer = Take(s.cropAnswers);
+        if (!answer && s.holdCrops) {
+            replaced.swap(s.openCrop);
+            s.openCrop.emplace();
+            s.openCropRequest = request;
+            held = s.openCrop->GetTask();
+        }
     }
-    CropResult result;
-    if (answer && answer->action == CropAnswer::Action::Accept) {
-        result.success = true;
-        result.rect = answer->rect.value_or(DefaultSelection(request));
-    } else if (answer && answer->action == CropAnswer::Action::Replace) {
-        result.replace = true;
+    // One cropper at a time: one still open ends as cancelled.
+    if (replaced) replaced->SetResult(CropResult{});
+    if (held) return std::move(*held);
+    return AnswerLater(CropOutcome(request, answer));
+}
+
+bool Device::CropOpen() {
+    std::lock_guard lock(State().mutex);
+    return State().openCrop.has_value();
+}
+
+std::optional<CropRequest> Device::OpenCropRequest() {
+    std::lock_guard lock(State().mutex);
+    if (!State().openCrop) return std::nullopt;
+    return State().openCropRequest;
+}
+
+bool Device::FinishCrop(CropAnswer answer) {
+    auto& s = State();
+    std::optional<TaskSource<CropResult>> open;
+    CropRequest request;
+    {
+        std::lock_guard lock(s.mutex);
+        open.swap(s.openCrop);
+        request = s.openCropRequest;
     }
-    return AnswerLater(result);
+    if (!open) return false;
+    open->SetResult(CropOutcome(request, answer));
+    return true;
 }
 
 void Device::Share(ShareRequest request, std::function<void(ShareOutcome)> onResult) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/device/DeviceTypes.h"
+#include "engine/device/Script.h"
 
 namespace engine::device {
 
@@ -27,6 +28,11 @@ class Device {
     static Task<std::optional<std::string>> PickDocument(std::vector<std::string> types);
     // The cropper on a picture of the request's size; the caller cuts `rect` out of its picture.
     static Task<CropResult> Crop(CropRequest request);
+    // The cropper's own screen: whether a crop is open (waiting for the person), what it was
+    // asked, and the person's choice there, which ends it. False when no crop is open.
+    static bool CropOpen();
+    static std::optional<CropRequest> OpenCropRequest();
+    static bool FinishCrop(CropAnswer answer);
 
     // Opens the share sheet. `onResult` is called once, on another thread.
     static void Share(ShareRequest request, std::function<void(ShareOutcome)> onResult);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Task.h"
 #include "engine/device/Script.h"
 
 namespace engine::device::detail {
@@ -18,6 +19,10 @@ struct DeviceState {
     std::vector<DeviceRequest> requests;
     std::deque<std::optional<std::string>> cameraAnswers, galleryAnswers, documentAnswers;
     std::deque<CropAnswer> cropAnswers;
+    // With holdCrops, a crop with no scripted answer stays open until it is answered.
+    bool holdCrops = false;
+    std::optional<TaskSource<CropResult>> openCrop;
+    CropRequest openCropRequest;
     std::deque<ShareOutcome> shareAnswers;
     std::map<std::string, PermissionState> permissions;
     std::map<std::string, std::deque<PermissionState>> permissionAnswers;

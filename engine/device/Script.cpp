@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/MainThread.h"
+#include "engine/device/Device.h"
 #include "engine/device/DeviceState.h"
 #include "engine/device/ShareTarget.h"
 #include "engine/device/SignInScript.h"
@@ -121,6 +122,8 @@ void Script::Reset() {
     s.galleryAnswers.clear();
     s.documentAnswers.clear();
     s.cropAnswers.clear();
+    s.holdCrops = false;
+    s.openCrop.reset();
     s.shareAnswers.clear();
     s.permissions.clear();
     s.permissionAnswers.clear();
@@ -151,8 +154,14 @@ void Script::QueueDocumentPick(std::optional<std::string> path) {
 }
 
 void Script::QueueCrop(CropAnswer answer) {
+    if (Device::FinishCrop(answer)) return;
     std::lock_guard lock(State().mutex);
     State().cropAnswers.push_back(answer);
+}
+
+void Script::HoldCrops(bool hold) {
+    std::lock_guard lock(State().mutex);
+    State().holdCrops = hold;
 }
 
 void Script::QueueShareResult(ShareOutcome outcome) {

@@ -32,7 +32,12 @@ class Script {
     static void QueueCameraCapture(std::optional<std::string> path);
     static void QueueGalleryPick(std::optional<std::string> path);
     static void QueueDocumentPick(std::optional<std::string> path);
+    // A crop answer; while a held crop is open it answers that one at once.
     static void QueueCrop(CropAnswer answer);
+    // With `hold`, a crop with no answer queued stays open, its screen up, until the person
+    // answers it (QueueCrop, or the cropper's screen through Device::FinishCrop). Default off:
+    // such a crop is cancelled.
+    static void HoldCrops(bool hold);
     static void QueueShareResult(ShareOutcome outcome);
 
     // The current state of a permission (default ShouldAsk), and how the person answers the

@@ -164,6 +164,19 @@ TEST_F(AutomationTest, AnswersWhatThePersonPicksAndGrants) {
     EXPECT_EQ(picked.Result(), std::optional<std::string>(picture));
     EXPECT_EQ(asked.Result(), device::PermissionState::Granted);
 
+    for (const char* bad : {"crop", "crop accept 1 2 3", "crop accept 0 0 0 10", "crop maybe"})
+        EXPECT_FALSE(runner.ExecuteLine(bad).ok) << bad;
+    ASSERT_TRUE(runner.ExecuteLine("crop accept 10 20 30 30").ok);
+    ASSERT_TRUE(runner.ExecuteLine("crop hold").ok);
+    auto queued = device::Device::Crop({.sourceWidth = 100, .sourceHeight = 100});
+    auto held = device::Device::Crop({.sourceWidth = 100, .sourceHeight = 100});
+    ASSERT_TRUE(runner.ExecuteLine("wait 0.5").ok);
+    EXPECT_EQ(queued.Result().rect, (device::PixelRect{10, 20, 30, 30}));
+    EXPECT_FALSE(held.IsDone());
+    ASSERT_TRUE(runner.ExecuteLine("crop replace").ok);
+    ASSERT_TRUE(runner.ExecuteLine("wait 0.1").ok);
+    EXPECT_TRUE(held.IsDone() && held.Result().replace);
+
     ASSERT_TRUE(runner.ExecuteLine("tracking 0").ok);
     EXPECT_EQ(services::AttributionClient::TrackingStatus(), 0) << "the consent question is unanswered";
     EXPECT_FALSE(runner.ExecuteLine("tracking 7").ok);

@@ -71,6 +71,28 @@ TEST_F(DeviceTest, TheCropperKeepsTheFixedAspectAndReportsReplaceAndCancel) {
     EXPECT_FALSE(cancelled.replace);
 }
 
+TEST_F(DeviceTest, AHeldCropStaysOpenUntilThePersonAnswersIt) {
+    CropRequest square{.sourceWidth = 300, .sourceHeight = 500, .minAspect = 1, .maxAspect = 1};
+    Script::HoldCrops(true);
+    auto first = Device::Crop(square);
+    RunFor(1);
+    ASSERT_FALSE(first.IsDone()) << "no answer yet: the cropper is still on screen";
+    ASSERT_TRUE(Device::CropOpen());
+    EXPECT_EQ(Device::OpenCropRequest()->sourceHeight, 500);
+    auto second = Device::Crop(square);
+    EXPECT_FALSE(Await(first).success) << "a second cropper ends the first as cancelled";
+    EXPECT_TRUE(Device::FinishCrop(CropAnswer::Accept()));
+    CropResult accepted = Await(second);
+    EXPECT_EQ(accepted.rect, (PixelRect{0, 100, 300, 300}));
+    EXPECT_FALSE(Device::CropOpen());
+    EXPECT_FALSE(Device::FinishCrop(CropAnswer::Cancel())) << "nothing is open to answer";
+    auto third = Device::Crop(square);
+    Script::QueueCrop(CropAnswer::Replace());  // answers the open crop at once
+    EXPECT_TRUE(Await(third).replace);
+    Script::HoldCrops(false);
+    EXPECT_FALSE(Await(Device::Crop(square)).success) << "released: an unanswered crop is cancelled";
+}
+
 TEST_F(DeviceTest, PermissionPromptsChangeTheStateOnlyWhenAnswered) {
     EXPECT_EQ(Device::GetPermission("android.permission.CAMERA"), PermissionState::ShouldAsk);
     EXPECT_EQ(Await(Device::RequestPermission(kCamera)), PermissionState::ShouldAsk);  // dismissed

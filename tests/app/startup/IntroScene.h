@@ -1,12 +1,14 @@
 #pragma once
-// A landing controller with the welcome screen, the no-connection screen, the forced-update page
-// and the loading overlay, on the app fixture.
+// A landing controller with the welcome screen, the questionnaire, the cropper's screen, the
+// no-connection screen, the forced-update page and the loading overlay, on the app fixture. The
+// welcome screen's start button leads to the questionnaire, as start-up wires it.
 #include "app/core/AppCoreTest.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/ForceUpdate.h"
 #include "app/startup/LandingManager.h"
+#include "engine/ui/Builder.h"
 
 class IntroScene : public AppCoreTest {
   protected:
@@ -19,9 +21,16 @@ class IntroScene : public AppCoreTest {
             auto& landing = shell.AddComponent<LandingManager>();
             auto& pages = shell.AddComponent<UIManager>();
             shell.AddComponent<WaitingManager>();
-            landing.BuildWelcomeScreen(shell);
-            landing.BuildNoConnectionScreen(shell);
-            pages.forceUpdatePage = &ForceUpdate::Build(shell).object();
+            auto& main = ui::Root("Main").Stretch().Canvas(0).object();
+            landing.BuildWelcomeScreen(main);
+            landing.BuildOnboarding(main);
+            landing.BuildCropperScreen(main);
+            engine::Handle<LandingManager> self(&landing);
+            landing.finishLandingBtn->onClick.AddListener([self] {
+                if (auto* me = self.Get()) me->StartRoutine(me->GoNextFromFirstPage());
+            });
+            landing.BuildNoConnectionScreen(main);
+            pages.forceUpdatePage = &ForceUpdate::Build(main).object();
             if (extra) extra(shell);
         });
         scene().Build();

@@ -1,6 +1,8 @@
 // A new install on the virtual clock against the in-process world: the welcome screen, the three
 // questionnaire steps with their soft gate, the account and its relation on the service, and the
 // page with the service's code; then what a failed creation leaves.
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "app/core/ApiManager.h"
@@ -11,7 +13,11 @@
 #include "app/core/PrefKeys.h"
 #include "app/core/Theme.h"
 #include "app/home/WaitingManager.h"
+#include "app/startup/SlidesSwipe.h"
+#include "engine/device/Script.h"
 #include "engine/input/Input.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/ui/Builder.h"
 #include "support/WorldTest.h"
 #include "world/rest/RestService.h"
@@ -37,14 +43,7 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
         landing = &app.AddComponent<LandingManager>();
         auto canvas = ui::Root("Main").Stretch().Canvas(0);
         main = &canvas.object();
-        auto welcome = ui::Panel(*main, "Welcome").Stretch().Color(Theme::paper);
-        landing->LandingCanvasGroup = &welcome.object();
-        auto start = ui::ButtonWithLabel(welcome, "Start", "Start").At(0, -900);
-        landing->finishLandingBtn = start;
-        engine::Handle<LandingManager> self(landing);
-        start.OnClick([self] {
-            if (auto* me = self.Get()) me->StartRoutine(me->GoNextFromFirstPage());
-        });
+        landing->BuildWelcomeScreen(*main);
         landing->BuildOnboarding(*main);
         Step();
     }
@@ -73,10 +72,11 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
     }
     // Walks from the welcome screen to the interest step with a name, a gender, the slider moved
     // to its middle and the status picker one page on.
-    void AnswerFirstTwoSteps(const std::string& name) {
-        Tap("Welcome/Start");
+    void AnswerFirstTwoSteps(const std::string& name, bool withPhoto = false) {
+        Tap("LandingCanvasGroup/finishLandingBtn");
         RunFor(kStepIn);
         TypeName(name);
+        if (withPhoto) PickGalleryPhoto();
         Tap("CreateProfile/Details/Genders/Female");
         Tap("CreateProfile/Confirm/ConfirmButton");
         RunFor(kStepIn);
@@ -88,7 +88,25 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
         Tap("StageOfRelationship/Confirm/ConfirmButton");
         RunFor(kStepIn);
     }
+    // A square picture from the gallery, cropped as it is.
+    void PickGalleryPhoto() {
+        const std::string picture = harness().dataFolder() + "/../gallery-photo.png";
+        engine::media::Texture texture(300, 300, 0x059A9EFF);
+        const auto png = *engine::media::EncodePng(texture).value;
+        ASSERT_TRUE(engine::AtomicFile::Write(picture, std::string(png.begin(), png.end())).empty());
+        engine::device::Script::QueueGalleryPick(picture);
+        engine::device::Script::QueueCrop(engine::device::CropAnswer::Accept());
+        Tap("CreateProfile/Photo/PhotoButton");
+        Tap("CreateProfile/SelectImage/Sheet/GalleryHolder/Gallery");
+        EXPECT_TRUE(RunUntil([&] { return !Visible("CreateProfile/SelectImage"); }, 10));
+        EXPECT_TRUE(landing->profilePicImg->hasSprite());
+        std::filesystem::remove(picture);
+    }
     std::string Tile(int i) { return "Interests/Tiles/InterestController/Interest" + std::to_string(i); }
+    // Later saves of the account fail, so the service keeps the body the creation sent.
+    void KeepCreatedBody() {
+        world().InjectFault("/velmor/user/edit", world::Fault{world::Fault::Kind::Fail, 100});
+    }
     bool Created() {
         return RunUntil([] { return GameData::myUser.has_value(); }, 15);
     }
@@ -121,7 +139,13 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
 TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
     auto* sink = world().Get<world::AttributionSink>();
     const size_t attributionBefore = sink->Events().size();
-    AnswerFirstTwoSteps("Ana");
+    KeepCreatedBody();
+    // The welcome slides move on by themselves before the person starts.
+    ASSERT_TRUE(landing->slidesSwipe);
+    EXPECT_EQ(landing->slidesSwipe->slideIndex, 0);
+    RunFor(9);
+    EXPECT_EQ(landing->slidesSwipe->slideIndex, 1);
+    AnswerFirstTwoSteps("Ana", true);
     EXPECT_TRUE(Visible("Interests"));
     EXPECT_FALSE(Visible("StageOfRelationship"));
     EXPECT_FALSE(At("Interests/Finish/FinishButton").GetComponent<engine::Button>()->interactable());
@@ -162,7 +186,7 @@ TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
     EXPECT_TRUE(landing->PairingSheetOpen());
     EXPECT_EQ(landing->myCodeInput->text(), code);
     EXPECT_FALSE(NoteShown());
-    for (const char* screen : {"Welcome", "CreateProfile", "StageOfRelationship", "Interests"}) {
+    for (const char* screen : {"LandingCanvasGroup", "CreateProfile", "StageOfRelationship", "Interests"}) {
         EXPECT_FALSE(Visible(screen)) << screen;
     }
     EXPECT_EQ(landing->xPoints, 20) << "three first answers and the account";
@@ -177,6 +201,10 @@ TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
         EXPECT_EQ(engine::Prefs::GetString(key, "<absent>"), value) << key;
     }
     EXPECT_EQ(GameData::myUser->data->relation, GameData::myRelation->id);
+    // The photo picked is the account's and the store's.
+    ASSERT_TRUE(GameData::myUser->profileImg);
+    EXPECT_EQ(GameData::myUser->profileImg, landing->userProfilePicImg);
+    EXPECT_EQ(GlobalDataStore::Instance->clientProfilePhoto, landing->userProfilePicImg);
     EXPECT_EQ(GameData::myUser->data->myPairCode, code);
 
     // Analytics, each with the common parameters, and the attribution events in order.
@@ -214,7 +242,8 @@ TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
 
 // A person who answers nothing sees each step's hint once and goes on with the defaults.
 TEST_F(NewInstall, UnansweredStepsHintOnceAndKeepTheirDefaults) {
-    Tap("Welcome/Start");
+    KeepCreatedBody();
+    Tap("LandingCanvasGroup/finishLandingBtn");
     RunFor(kStepIn);
     TypeName("A");
     struct Step {
@@ -335,6 +364,34 @@ TEST_F(NewInstall, AFailedRelationCreationKeepsTheAccount) {
         }
         world().ClearFaults();
     }
+}
+
+// The stage-and-interests panel saves its toggles to the signed-in account, interests ascending.
+TEST_F(NewInstall, TheStagePanelSavesItsTogglesToTheAccount) {
+    VelmorClass::User account;
+    account.name = "Stage";
+    account.active = true;
+    account.data = VelmorClass::UserData{};
+    auto created = Await(ApiManager::Instance->CreateUser(account));
+    ASSERT_TRUE(created.Payload);
+    GameData::myUser = *created.Payload;
+    for (int i = 0; i < 6; ++i)
+        landing->interests.push_back(ui::Toggle(*main, "Interest" + std::to_string(i)));
+    for (int i = 0; i < 4; ++i)
+        landing->relationshipStages.push_back(ui::Toggle(*main, "Stage" + std::to_string(i)));
+    landing->OpenInterestAndRelationStagePanel();
+    for (int i : {4, 1, 4, 2}) landing->SelectInterests(i);
+    EXPECT_EQ(landing->listOfInterests, (std::vector<int>{1, 2}));
+    landing->SelectRelationshipStage(1);
+    landing->SelectRelationshipStage(3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(landing->relationshipStages[static_cast<size_t>(i)]->isOn(), i == 3) << i;
+    auto submit = landing->SubmitInterest();
+    ASSERT_TRUE(RunUntil([&] { return submit.IsDone(); }, 10));
+    auto stored = StoredUser(created.Payload->id);
+    EXPECT_EQ(stored["data"]["interestList"], Json::array({1, 2}));
+    EXPECT_EQ(stored["data"]["stageOfRelationship"], 3);
+    EXPECT_TRUE(landing->PairingSheetOpen());
 }
 
 }  // namespace
