@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kCardWidth = 900, kCardHeight = 1180, kBadgeSize = 420;
+constexpr float kCardWidth = 900, kCardHeight = 1360, kBadgeSize = 420;
 
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
     if (auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
@@ -42,7 +42,7 @@ void LandingManager::BuildGoldenPopup(engine::SceneObject& root) {
     const float textWidth = kCardWidth - 2 * Theme::cardPadding;
     ui::Label(card, "Title", LxLocManager::text("Levels/goldenTitle"))
         .Size(textWidth, Theme::display.lineHeight() * 2)
-        .At(0, top - 640)
+        .At(0, top - 660)
         .FontSize(Theme::display.size)
         .Font(Theme::display.font)
         .AutoSize(Theme::heading.size, Theme::display.size)
@@ -52,7 +52,7 @@ void LandingManager::BuildGoldenPopup(engine::SceneObject& root) {
         .Raycast(false);
     goldenPopupLevelText = ui::Label(card, "Level")
                                .Size(textWidth, Theme::heading.lineHeight())
-                               .At(0, top - 800)
+                               .At(0, top - 850)
                                .FontSize(Theme::heading.size)
                                .Font(Theme::heading.font)
                                .Center()
@@ -60,7 +60,7 @@ void LandingManager::BuildGoldenPopup(engine::SceneObject& root) {
                                .Raycast(false);
     ui::Label(card, "Body", LxLocManager::text("Levels/goldenBody"))
         .Size(textWidth, Theme::body.lineHeight() * 2)
-        .At(0, top - 910)
+        .At(0, top - 980)
         .FontSize(Theme::body.size)
         .Font(Theme::body.font)
         .Wrap()

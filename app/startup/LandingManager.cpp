@@ -77,6 +77,9 @@ LudraAnalyticsManager::Params LandingManager::GetEventNormalParameters() {
 }
 
 void LandingManager::ShowNoConnection() {
+    // The screen is one of the landing screens: once an account has come back the landing
+    // object is hidden, and the screen must show all the same.
+    object().SetActive(true);
     if (auto* canvas = noConnectionCanvas.Get()) canvas->SetActive(true);
     if (auto* waiting = WaitingManager::Instance.Get()) waiting->HideWaiting();
     if (auto* welcome = LandingCanvasGroup.Get()) welcome->SetActive(true);

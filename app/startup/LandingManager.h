@@ -379,7 +379,8 @@ class LandingManager : public engine::Behaviour {
     bool DeveloperTestSignIn();
     // With aids on and "dev.testAppleId" set: restores that account for this run only.
     void TestingLogin(std::string userID);
-    // With aids on: a throwaway account through onboarding step 1 with a random name.
+    // With aids on: a throwaway account with a random name and a blank photo, made at once on the
+    // developer path of account creation.
     void MakeRandomUser();
     // The developer account name switches the developer canvas off.
     void CheckDeveloperAccountName(const std::string& name);

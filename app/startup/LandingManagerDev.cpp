@@ -3,11 +3,14 @@
 
 #include "app/core/AddressableManager.h"
 #include "app/core/AppSettings.h"
+#include "app/core/GameData.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/AlphaGroup.h"
@@ -88,9 +91,40 @@ void LandingManager::MakeRandomUser() {
         if (screen) screen->SetActive(false);
     }
     if (auto* step = CreateProfileCanvasGroup.Get()) step->SetActive(true);
+    engine::Handle<LandingManager> self(this);
+    if (auto* confirm = confirmCreateProfileBtn.Get()) {
+        confirm->onClick.RemoveAllListeners();
+        confirm->onClick.AddListener([self] {
+            if (auto* me = self.Get()) me->GoSubmitCreateName(1);
+        });
+    }
+    if (auto* pick = selectProfilePicBtn.Get()) {
+        pick->onClick.RemoveAllListeners();
+        pick->onClick.AddListener([self] {
+            if (auto* me = self.Get()) me->PickImage(0, false);
+        });
+    }
+    // A blank photo, shown and stored as the own profile photo.
+    auto blank = std::make_shared<engine::media::Texture>(256, 256);
+    myTexture = blank;
+    if (auto* picture = profilePicImg.Get()) {
+        auto sprite = std::make_shared<engine::media::Sprite>();
+        sprite->texture = blank;
+        sprite->rect = {0, 0, 256, 256};
+        sprite->pivot = {0.5f, 0.5f};
+        picture->SetSprite(sprite);
+        if (auto* group = picture->object().GetComponent<engine::AlphaGroup>()) group->alpha = 1;
+    }
+    if (auto png = engine::media::EncodePng(*blank); png.Ok() && png.value &&
+                                                      engine::DataFolder::Write("/profilePic.jpeg", *png.value)) {
+        engine::Log::Info("Save new pic to storage");
+        GameData::hasProfilePic = true;
+    }
     static std::mt19937 random{std::random_device{}()};
     username = std::to_string(std::uniform_int_distribution<int>(10000, 999998)(random));
+    if (auto* label = myNameInput.Get()) label->SetText(username);
     if (auto* field = myNameInputField.Get()) field->SetTextWithoutNotify(username);
+    GoSubmitCreateName(0);
 }
 
 void LandingManager::CheckDeveloperAccountName(const std::string& name) {

@@ -17,8 +17,16 @@
 
 namespace {
 
+// Shows or hides a screen; a shown screen also gets its alpha group back, which a hide by
+// fading (the start-up hides the landing screens that way) leaves transparent.
 void Show(const engine::Handle<engine::SceneObject>& screen, bool shown) {
-    if (auto* s = screen.Get()) s->SetActive(shown);
+    auto* s = screen.Get();
+    if (!s) return;
+    s->SetActive(shown);
+    if (auto* group = shown ? s->GetComponent<engine::AlphaGroup>() : nullptr) {
+        group->alpha = 1;
+        group->interactable = group->blocksRaycasts = true;
+    }
 }
 
 bool Shown(const engine::Handle<engine::SceneObject>& screen) {

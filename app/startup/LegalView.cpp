@@ -39,7 +39,7 @@ void LandingManager::BuildLegalPanel(engine::SceneObject& root) {
                     .Size(Theme::minTapTarget, Theme::minTapTarget)
                     .At(-engine::Screen::width / 2 + Theme::pageMargin + Theme::minTapTarget / 2,
                         top - Theme::minTapTarget / 2);
-    back->targetGraphic = nullptr;
+    if (auto* g = back->targetGraphic.Get()) g->color = engine::Color(0, 0, 0, 0);  // the icon is what shows
     ui::Image(back, "Icon").Sprite(Pictures::Icon("back", Theme::iconSize, Theme::ink)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
     backFromTermPrivacyBtn = &back.component();
     titleTermPrivacyTMP = ui::Label(panel, "Title")

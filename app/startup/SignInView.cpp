@@ -86,7 +86,7 @@ void LandingManager::BuildSignIn(engine::SceneObject& root) {
     auto close = ui::Button(content, "Close").Size(Theme::minTapTarget, Theme::minTapTarget).At(
         engine::Screen::width / 2 - Theme::pageMargin - Theme::minTapTarget / 2, top - Theme::space6 - Theme::minTapTarget / 2);
     ui::Image(close, "Icon").Sprite(Pictures::Icon("close", Theme::iconSize, Theme::inkSoft)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
-    close->targetGraphic = nullptr;
+    if (auto* g = close->targetGraphic.Get()) g->color = engine::Color(0, 0, 0, 0);  // the icon is what shows
     floatingLoginClose = &close.component();
 
     Text(content, "Title", "SignIn/title", Theme::heading, Theme::ink, top - 260);

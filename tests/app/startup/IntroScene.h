@@ -16,12 +16,13 @@ class IntroScene : public AppCoreTest {
     void BuildScene(std::function<void(engine::SceneObject& shell)> extra = {}) {
         scene().SetBuilder([this, extra](engine::Scene&) {
             ++builds;
-            auto& shell = engine::SceneObject::Create("Shell");
+            // The landing screens lie under the controller's object, as in the app.
+            auto& shell = ui::Root("Shell").Stretch().Canvas(0).object();
             shell.AddComponent<GlobalDataStore>();
             auto& landing = shell.AddComponent<LandingManager>();
             auto& pages = shell.AddComponent<UIManager>();
             shell.AddComponent<WaitingManager>();
-            auto& main = ui::Root("Main").Stretch().Canvas(0).object();
+            auto& main = shell;
             landing.BuildWelcomeScreen(main);
             landing.BuildOnboarding(main);
             landing.BuildCropperScreen(main);

@@ -2,7 +2,11 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/startup/SignInScene.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/AlphaGroup.h"
+
+#include <functional>
 
 namespace {
 
@@ -60,31 +64,53 @@ TEST_F(Legal, EachLinkOpensItsTextUnderItsTitleAndBackEmptiesIt) {
 }
 
 TEST_F(Legal, DeveloperAidsAreOffByDefaultAndActOnlyWhenSwitchedOn) {
-    ASSERT_TRUE(engine::Settings::Override("dev.testAccountId", "77"));
-    ASSERT_TRUE(engine::Settings::Override("dev.testAppleId", "78"));
     struct Case {
-        bool aids;
-        std::vector<std::string> connections;
+        const char* aid;
+        std::function<void()> use;
+        std::vector<std::string> connections;  // with the aids on
         std::string stored;
-        bool stepOne;
     };
-    for (const auto& c : {Case{false, {}, "", false}, Case{true, {"77", "78"}, "77", true}}) {
-        SCOPED_TRACE(c.aids);
-        ASSERT_TRUE(engine::Settings::Override("dev.aids", c.aids ? "true" : "false"));
-        engine::Input::PressKey(engine::Key::Space);
-        Step();
-        landing->TestingLogin("ignored");
+    const std::vector<Case> cases = {
+        {"Space key", [] { engine::Input::PressKey(engine::Key::Space); }, {"77"}, "77"},
+        {"test login", [this] { landing->TestingLogin("ignored"); }, {"78"}, "before"},
+    };
+    for (bool on : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.aid) + (on ? " on" : " off"));
+            TearDown();
+            SetUp();
+            ASSERT_TRUE(engine::Settings::Override("dev.testAccountId", "77"));
+            ASSERT_TRUE(engine::Settings::Override("dev.testAppleId", "78"));
+            if (on) {
+                ASSERT_TRUE(engine::Settings::Override("dev.aids", "true"));
+            }
+            engine::Prefs::SetString(PrefKeys::HasBeenCreatedProfile, "before");
+            c.use();
+            RunFor(0.1);
+            EXPECT_EQ(connections, on ? c.connections : std::vector<std::string>{});
+            EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasBeenCreatedProfile), on ? c.stored : "before");
+        }
+    }
+    // The random user: nothing while the aids are off, else a throwaway account with a blank photo.
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        TearDown();
+        SetUp();
+        if (on) {
+            ASSERT_TRUE(engine::Settings::Override("dev.aids", "true"));
+        }
         landing->MakeRandomUser();
         RunFor(0.1);
-        EXPECT_EQ(connections, c.connections);
-        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasBeenCreatedProfile), c.stored);
-        EXPECT_EQ(StepOneShown(), c.stepOne);
-        EXPECT_EQ(waiting->IsShowing(), c.aids);
-        if (c.aids) {
-            const int name = std::stoi(NameShown());
-            EXPECT_GE(name, 10000);
-            EXPECT_LT(name, 999999);
-        }
+        EXPECT_EQ(StepOneShown(), on);
+        EXPECT_EQ(engine::DataFolder::Exists("/profilePic.jpeg"), on);
+        if (!on) continue;
+        auto png = engine::DataFolder::ReadBytes("/profilePic.jpeg");
+        ASSERT_TRUE(png);
+        EXPECT_EQ(engine::media::DetectImageFormat(*png), engine::media::ImageFormat::Png);
+        EXPECT_TRUE(engine::media::DecodeImage(*png).Ok());
+        const int name = std::stoi(NameShown());
+        EXPECT_GE(name, 10000);
+        EXPECT_LT(name, 999999);
     }
 }
 

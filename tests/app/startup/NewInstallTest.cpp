@@ -140,6 +140,14 @@ TEST_F(NewInstall, WalksFromTheWelcomeScreenToTheServicesCode) {
     auto* sink = world().Get<world::AttributionSink>();
     const size_t attributionBefore = sink->Events().size();
     KeepCreatedBody();
+    // The start-up hides the questionnaire's screens by fading them out: each step shows anyway.
+    for (auto* screen :
+         {landing->CreateProfileCanvasGroup.Get(), landing->StageOfRelationshipAndInterestCanvasGroup.Get(),
+          landing->InterestPanelCanvasGroup.Get()}) {
+        auto* group = screen->GetComponent<engine::AlphaGroup>();
+        group->alpha = 0;
+        group->interactable = group->blocksRaycasts = false;
+    }
     // The welcome slides move on by themselves before the person starts.
     ASSERT_TRUE(landing->slidesSwipe);
     EXPECT_EQ(landing->slidesSwipe->slideIndex, 0);

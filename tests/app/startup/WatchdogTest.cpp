@@ -85,6 +85,15 @@ TEST_F(Watchdog, PingsFromTheFirstFrameEveryTwoSecondsAndKeepsTheScreenUp) {
     EXPECT_EQ(builds, 2);
 }
 
+TEST_F(Watchdog, TheScreenShowsOverARestoredAccountToo) {
+    StartWatchdog(std::nullopt);
+    // A restored account hides the landing screens with their controller's object.
+    landing().object().SetActive(false);
+    RunFor(1.6);
+    EXPECT_TRUE(NoConnectionShown());
+    EXPECT_TRUE(engine::Input::Tap(landing().reOpenAppButton->object()).received());
+}
+
 TEST_F(Watchdog, LaterAnswersDoNotTakeTheScreenDown) {
     int pings = 0;
     InternetChecker::sender = [&pings] {
