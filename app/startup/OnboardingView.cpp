@@ -176,8 +176,10 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
             .Center()
             .Color(Theme::tealDeep)
             .Raycast(false);
+        // The preview fades in with the step, and stays clear until a photo is picked.
+        auto previewGroup = ui::Panel(photo, "ProfilePicGroup").Stretch().Alpha(1, false, false);
         auto preview =
-            ui::Image(photo, "ProfilePic").Stretch().Radius(180).Alpha(0, false, false).Raycast(false);
+            ui::Image(previewGroup, "ProfilePic").Stretch().Radius(180).Alpha(0, false, false).Raycast(false);
         profilePicImg = preview;
         auto small = ui::Button(photo, "EditPhoto")
                          .Size(Theme::minTapTarget, Theme::minTapTarget)
@@ -245,7 +247,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
             button.object().GetComponent<engine::Image>()->SetCornerRadius(
                 Theme::PillRadius(Theme::secondaryButtonHeight));
             auto label = ui::Label(button, "Text", values[i].second)
-                             .Stretch()
+                             .Stretch(Theme::space2, 0, 68, 0)
                              .Center()
                              .FontSize(Theme::label.size)
                              .Font(engine::Font::Light)
@@ -256,7 +258,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
             ui::Image(button, "Mark")
                 .Sprite(Pictures::Icon("check", 48, Theme::tealDeep))
                 .Size(48, 48)
-                .At(width / 2 - 48, 0)
+                .At(width / 2 - 40, 0)
                 .Active(false)
                 .Raycast(false);
             allGenderButtonsText.push_back(label);
@@ -369,22 +371,23 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
                                .Color(Theme::ink)
                                .Raycast(false);
         relationShipStatus = statusLabel;
-        auto arrow = [&](const char* name, const char* icon, float x, int step) {
+        auto arrow = [&](const char* name, float rotation, float x, int step) {
             auto b = ui::Button(statusBody, name)
                          .Size(Theme::minTapTarget, Theme::minTapTarget)
                          .At(x, -40)
                          .Color(engine::Color::Clear());
             ui::Image(b, "Icon")
-                .Sprite(Pictures::Icon(icon, Theme::iconSize, Theme::teal))
+                .Sprite(Pictures::Icon("chevronRight", Theme::iconSize, Theme::teal))
                 .Size(Theme::iconSize, Theme::iconSize)
+                .Rotation(rotation)
                 .Raycast(false);
             b.OnClick([self, step] {
                 if (auto* me = self.Get()) me->MoveStatusPicker(step);
             });
         };
         const float edge = (kContentWidth - 2 * Theme::cardPadding - Theme::minTapTarget) / 2;
-        arrow("Previous", "back", -edge, -1);
-        arrow("Next", "chevronRight", edge, 1);
+        arrow("Previous", 180, -edge, -1);
+        arrow("Next", 0, edge, 1);
 
         auto confirm = PrimaryButton(screen, "Confirm", "ConfirmButton",
                                      LxLocManager::text("OnBoarding/continue"), kCtaY);  // 5
