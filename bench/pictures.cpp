@@ -82,6 +82,7 @@ void DrawOne(benchmark::State& state, bool svg) {
     render::Renderer renderer(0.5f);
     renderer.Draw(runtime.scene());  // the SVG's raster is made once, as after its first frame
     for (auto _ : state) {
+        renderer.Invalidate();  // the whole screen, not only what changed
         const auto& s = renderer.Draw(runtime.scene());
         benchmark::DoNotOptimize(s.pixels().data());
     }

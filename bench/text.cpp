@@ -51,6 +51,7 @@ void Frame(Runtime& runtime, render::Renderer& renderer, std::vector<Handle<Labe
             l->SetText(std::move(t));
         }
     }
+    renderer.Invalidate();  // the whole screen, not only what changed
     const auto& s = renderer.Draw(runtime.scene());
     benchmark::DoNotOptimize(s.pixels().data());
 }
@@ -115,6 +116,7 @@ void BM_LongLabel(benchmark::State& state) {
         std::string t = label->text();
         t.back() = round++ % 2 ? '.' : ',';
         label->SetText(std::move(t));
+        renderer.Invalidate();
         const auto& s = renderer.Draw(runtime.scene());
         benchmark::DoNotOptimize(s.pixels().data());
     };

@@ -102,7 +102,7 @@ struct TaskPromiseBase {
     // Holds the awaited operand by reference: it is a temporary of the co_await expression (or a
     // named awaitable) and outlives the suspension, and a trivially destructible wrapper avoids
     // g++ 12's double destruction of awaiters with owning members.
-    template <class A>
+    template <class A, bool Temporary = false>
     struct Checked {
         A& inner;
         const TaskPromiseBase* promise;
@@ -125,7 +125,11 @@ struct TaskPromiseBase {
         }
         decltype(auto) await_resume() {
             promise->CheckAlive();
-            return inner.await_resume();
+            if constexpr (Temporary && requires { inner.TakeResult(); }) {
+                return inner.TakeResult();
+            } else {
+                return inner.await_resume();
+            }
         }
     };
 
@@ -145,9 +149,11 @@ struct TaskPromiseBase {
 
     BindAwaiter await_transform(BindMarker m) { return BindAwaiter{this, m.object}; }
 
+    // A task awaited as a temporary (`co_await Fetch()`) hands over its value when nothing else
+    // holds it, instead of a copy (a large record stays off the UI thread's time).
     template <class A>
-    Checked<std::remove_reference_t<A>> await_transform(A&& a) {
-        return Checked<std::remove_reference_t<A>>{a, this};
+    Checked<std::remove_reference_t<A>, !std::is_lvalue_reference_v<A>> await_transform(A&& a) {
+        return Checked<std::remove_reference_t<A>, !std::is_lvalue_reference_v<A>>{a, this};
     }
 };
 
@@ -226,6 +232,13 @@ class Task {
         } else {
             return std::move(*state_->value);
         }
+    }
+    // The value moved out when this is the task's only holder (nobody can read it afterwards),
+    // else a copy as await_resume gives.
+    T TakeResult() {
+        if (state_ && !state_->error && state_->value && state_.use_count() == 1)
+            return std::move(*state_->value);
+        return await_resume();
     }
 
   private:

@@ -31,6 +31,7 @@ std::uint32_t Texture::PixelAt(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, std::uint32_t rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    stamp_.Renew();
     std::uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = static_cast<std::uint8_t>(rgba >> 24);
     p[1] = static_cast<std::uint8_t>(rgba >> 16);

@@ -15,9 +15,12 @@ namespace engine::render {
 class FrameDrawer {
   public:
     using Present = std::function<void(const Surface&)>;
+    // Also told the pixels the frame changed (empty when nothing moved), to show only those.
+    using PresentChanged = std::function<void(const Surface&, const PixelRect& changed)>;
 
     // Attaches to `runtime` until destroyed (or until the runtime ends, whichever is first).
     FrameDrawer(Runtime& runtime, float scale, Present present);
+    FrameDrawer(Runtime& runtime, float scale, PresentChanged present);
     ~FrameDrawer();
     FrameDrawer(const FrameDrawer&) = delete;
     FrameDrawer& operator=(const FrameDrawer&) = delete;
@@ -30,7 +33,7 @@ class FrameDrawer {
     struct State {
         explicit State(float scale) : renderer(scale) {}
         Renderer renderer;
-        Present present;
+        PresentChanged present;
         int64_t frames = 0;
         bool runtimeAlive = true;
     };

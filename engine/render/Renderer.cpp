@@ -48,8 +48,10 @@ PixelRect Renderer::LocalToPixels(const SceneObject& o, const Rect& local) const
 }
 
 const Surface& Renderer::Draw(const Scene& scene) {
-    if (surface_.width() != pixelWidth() || surface_.height() != pixelHeight())
+    if (surface_.width() != pixelWidth() || surface_.height() != pixelHeight()) {
         surface_.Resize(pixelWidth(), pixelHeight());
+        whole_ = true;
+    }
     items_.clear();
     focused_ = Input::focusedInput();
     State root;
@@ -62,12 +64,34 @@ const Surface& Renderer::Draw(const Scene& scene) {
     // neither the background nor the items below it are drawn.
     size_t first = items_.size();
     while (first > 0 && !CoversScreen(items_[first - 1])) --first;
-    if (first == 0) {
-        surface_.Clear(background);
+    const bool showsBackground = first == 0;
+    if (!showsBackground) --first;
+    for (size_t i = first; i < items_.size(); ++i) Describe(items_[i]);
+
+    const PixelRect all = surface_.Bounds();
+    if (whole_ || showsBackground != shownBackground_ ||
+        (showsBackground && !(background == shownBackgroundColor_))) {
+        damage_ = all;
     } else {
-        --first;
+        damage_ = Changed(first);
     }
-    for (size_t i = first; i < items_.size(); ++i) DrawItem(items_[i]);
+    whole_ = false;
+    shownBackground_ = showsBackground;
+    shownBackgroundColor_ = background;
+    shown_.assign(items_.begin() + static_cast<std::ptrdiff_t>(first), items_.end());
+    if (damage_.Empty()) return surface_;
+
+    const bool everything =
+        damage_.x <= 0 && damage_.y <= 0 && damage_.right() >= all.w && damage_.bottom() >= all.h;
+    if (showsBackground) surface_.Clear(background, damage_);
+    for (size_t i = first; i < items_.size(); ++i) {
+        Item& item = items_[i];
+        if (!everything) {
+            if (PixelRect::Intersect(item.bounds, damage_).Empty()) continue;
+            item.clip = item.clip.Narrowed(damage_);
+        }
+        DrawItem(item);
+    }
     return surface_;
 }
 
@@ -116,7 +140,7 @@ void Renderer::Collect(const SceneObject& o, State state) {
             continue;
         const TextInput* caret = nullptr;
         if (focused_ && focused_->textComponent.Get() == g) caret = focused_;
-        items_.push_back({state.sort, g, state.alpha, state.clip, caret, state.turned, state.xf});
+        items_.push_back({state.sort, g, state.alpha, state.clip, caret, state.turned, state.xf, 0, {}});
     }
 
     if (mask) {
@@ -235,13 +259,13 @@ void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const
         int h = std::max(1, static_cast<int>(std::ceil(to.h - 0.01f)));
         int cap = std::max(1, static_cast<int>(std::lround(media::VectorPicture::kMaxSide * scale_)));
         if (auto t = sprite->vector->RasterAt(w, h, cap)) {
-            PixelSource src{t->Pixels().data(), t->Width(), t->Height()};
+            PixelSource src{t->Pixels().data(), t->Width(), t->Height(), t->Stamp()};
             PixelRect from{0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
             surface_.DrawImage(src, from, to, c, radii, clip, xf);
         }
     } else if (sprite && !sprite->Empty()) {
         const media::Texture& t = *sprite->texture;
-        PixelSource src{t.Pixels().data(), t.Width(), t.Height()};
+        PixelSource src{t.Pixels().data(), t.Width(), t.Height(), t.Stamp()};
         PixelRect from{sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height};
         surface_.DrawImage(src, from, to, c, radii, clip, xf);
     } else if (!sprite) {

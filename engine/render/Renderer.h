@@ -10,6 +10,11 @@
 //
 // A rotated object is drawn turned about its pivot, with its children; the clips of masks and
 // of partial bar fills below it stay upright, and touches still see it upright.
+//
+// The picture is kept between draws, and a draw redraws only what changed: each thing drawn is
+// compared with the last draw (its place, clip, fade, turn and everything its look depends on),
+// and only the pixels around what differs are drawn again, clipped to them. The picture is
+// always whole and the same as a draw from nothing; a frame where nothing moved draws nothing.
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +49,11 @@ class Renderer {
     // valid until the next Draw.
     const Surface& Draw(const Scene& scene);
     const Surface& surface() const { return surface_; }
+    // The pixels the last Draw changed, in whole pixels: empty when nothing moved, the whole
+    // picture after a full draw.
+    PixelRect damage() const { return damage_; }
+    // The next Draw draws the whole picture from nothing.
+    void Invalidate() { whole_ = true; }
 
     // A reference-screen rectangle (origin at the centre, y up) in output pixels (y down).
     PixelRect ToPixels(const Rect& world) const;
@@ -64,9 +74,16 @@ class Renderer {
         const TextInput* caretOf;  // the focused input whose caret this label shows
         bool turned;
         Transform xf;
+        uint64_t look = 0;  // everything else the drawing depends on
+        PixelRect bounds;   // the pixels it may touch
+        bool Same(const Item& o) const;
     };
 
     void Collect(const SceneObject& o, State state);
+    // Fills in the item's look and bounds.
+    void Describe(Item& item) const;
+    // Where this draw differs from the last one (the whole picture when they cannot be matched).
+    PixelRect Changed(size_t first) const;
     void DrawItem(const Item& item);
     // An opaque, upright, square-cornered plain panel over every pixel of the screen.
     bool CoversScreen(const Item& item) const;
@@ -79,6 +96,11 @@ class Renderer {
     float scale_;
     Surface surface_;
     std::vector<Item> items_;
+    std::vector<Item> shown_;  // what the picture shows: the last draw's items from the first drawn
+    bool shownBackground_ = false;
+    Color shownBackgroundColor_;
+    bool whole_ = true;
+    PixelRect damage_;
     const TextInput* focused_ = nullptr;
 };
 

@@ -18,6 +18,8 @@ const Surface& DrawWarm(Scene& scene, float scale) {
     thread_local Renderer renderer(scale);
     LayoutRebuilder::RebuildAll();
     renderer.SetScale(scale);
+    // A picture is drawn whole: it never depends on what an earlier picture of another scene showed.
+    renderer.Invalidate();
     return renderer.Draw(scene);
 }
 

@@ -449,6 +449,14 @@ void Surface::Clear(Color c) {
     FillPixels(rgba_.data(), rgba_.size() / 4, v);
 }
 
+void Surface::Clear(Color c, const PixelRect& area) {
+    Span s = Pixels(area, Bounds(), width_, height_);
+    const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    for (int y = s.y0; y < s.y1; ++y)
+        FillPixels(rgba_.data() + (static_cast<size_t>(y) * width_ + s.x0) * 4,
+                   static_cast<size_t>(s.x1 - s.x0), v);
+}
+
 void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& clip, const Transform* xf) {
     if (r.Empty() || c.a <= 0 || clip.Empty()) return;
     if (xf && !xf->IsIdentity()) {
@@ -572,6 +580,58 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
         const uint32_t ga = ((p >> 8) & 0x00FF00FFu) * (256 - f) + ((q >> 8) & 0x00FF00FFu) * f;
         return (((rb + 0x00800080u) >> 8) & 0x00FF00FFu) | ((ga + 0x00800080u) & 0xFF00FF00u);
     };
+    // What a full-strength untinted draw writes at a pixel whose taps are `ct` and `rt`: the
+    // pixel itself when it is opaque (a photo inside its frame), 0 when it is blended with what
+    // lies under it.
+    auto full = [&](const Tap& ct, const Tap& rt) -> uint32_t {
+        const uint8_t* r0 = src.rgba + static_cast<size_t>(rt.i0) * src.width * 4;
+        const uint8_t* r1 = src.rgba + static_cast<size_t>(rt.i1) * src.width * 4;
+        uint32_t t00, t10, t01, t11;
+        std::memcpy(&t00, r0 + ct.i0 * 4, 4);
+        std::memcpy(&t10, r0 + ct.i1 * 4, 4);
+        std::memcpy(&t01, r1 + ct.i0 * 4, 4);
+        std::memcpy(&t11, r1 + ct.i1 * 4, 4);
+        if (std::endian::native == std::endian::little && (t00 & t10 & t01 & t11) >= 0xFF000000u)
+            return lerp(lerp(t00, t10, ct.f), lerp(t01, t11, ct.f), rt.f) | 0xFF000000u;
+        const uint8_t *p00 = r0 + ct.i0 * 4, *p10 = r0 + ct.i1 * 4, *p01 = r1 + ct.i0 * 4,
+                      *p11 = r1 + ct.i1 * 4;
+        const unsigned fu = ct.f, fv = rt.f;
+        const unsigned w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv,
+                       w11 = fu * fv;
+        const unsigned a = w00 * p00[3] + w10 * p10[3] + w01 * p01[3] + w11 * p11[3];
+        if (((a + (1u << 15)) >> 16) != 255) return 0;
+        uint8_t out[4] = {0, 0, 0, 255};
+        if (a == 255u << 16) {
+            for (int k = 0; k < 3; ++k)
+                out[k] = static_cast<uint8_t>(
+                    (w00 * p00[k] + w10 * p10[k] + w01 * p01[k] + w11 * p11[k] + (1u << 15)) >> 16);
+        } else {
+            const uint64_t a00 = w00 * p00[3], a10 = w10 * p10[3], a01 = w01 * p01[3], a11 = w11 * p11[3];
+            for (int k = 0; k < 3; ++k)
+                out[k] = static_cast<uint8_t>(
+                    (a00 * p00[k] + a10 * p10[k] + a01 * p01[k] + a11 * p11[k] + a / 2) / a);
+        }
+        uint32_t v;
+        std::memcpy(&v, out, 4);
+        return v;
+    };
+    auto rowTapOf = [&](int y) { return tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi); };
+    const Resampled* kept = nullptr;
+    if (white && tint.a >= 1) {
+        kept = KeptResampling(src, from, to, [&](Resampled& r) {
+            std::vector<Tap> grid(static_cast<size_t>(r.w));
+            for (int i = 0; i < r.w; ++i)
+                grid[i] = tap(from.x + (r.x0 + i + 0.5f - to.x) * sx - 0.5f, uLo, uHi);
+            for (int j = 0; j < r.h; ++j) {
+                const Tap rt = rowTapOf(r.y0 + j);
+                uint32_t* out = r.pixels.data() + static_cast<size_t>(j) * r.w;
+                for (int i = 0; i < r.w; ++i) {
+                    out[i] = full(grid[i], rt);
+                    if (out[i] == 0) r.rowMixed[j] = 1;
+                }
+            }
+        });
+    }
     auto row = [&](int y, int x0, int x1, float cov) {
         const unsigned fade = fadeOf(cov);
         if (fade == 0) return;
@@ -579,27 +639,75 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
             for (int x = x0; x < x1; ++x) sample(x, y, fade);
             return;
         }
-        if (y != rowY) rowY = y, rowTap = tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi);
-        const uint8_t* r0 = src.rgba + static_cast<size_t>(rowTap.i0) * src.width * 4;
-        const uint8_t* r1 = src.rgba + static_cast<size_t>(rowTap.i1) * src.width * 4;
-        const uint32_t fv = rowTap.f;
         uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
-        for (int x = x0; x < x1; ++x, p += 4) {
-            const Tap& ct = cols[x - s.x0];
-            uint32_t t00, t10, t01, t11;
-            std::memcpy(&t00, r0 + ct.i0 * 4, 4);
-            std::memcpy(&t10, r0 + ct.i1 * 4, 4);
-            std::memcpy(&t01, r1 + ct.i0 * 4, 4);
-            std::memcpy(&t11, r1 + ct.i1 * 4, 4);
-            if (std::endian::native != std::endian::little || (t00 & t10 & t01 & t11) < 0xFF000000u) {
-                sample(x, y, fade);
-                continue;
+        if (kept) {
+            const uint32_t* k =
+                kept->pixels.data() + static_cast<size_t>(y - kept->y0) * kept->w + (x0 - kept->x0);
+            if (!kept->rowMixed[y - kept->y0]) {
+                std::memcpy(p, k, static_cast<size_t>(x1 - x0) * 4);
+                return;
             }
-            const uint32_t out = lerp(lerp(t00, t10, ct.f), lerp(t01, t11, ct.f), fv) | 0xFF000000u;
-            std::memcpy(p, &out, 4);
+            for (int x = x0; x < x1; ++x, p += 4, ++k) {
+                if (*k) {
+                    std::memcpy(p, k, 4);
+                } else {
+                    sample(x, y, fade);
+                }
+            }
+            return;
+        }
+        if (y != rowY) rowY = y, rowTap = rowTapOf(y);
+        for (int x = x0; x < x1; ++x, p += 4) {
+            const uint32_t out = full(cols[x - s.x0], rowTap);
+            if (out) {
+                std::memcpy(p, &out, 4);
+            } else {
+                sample(x, y, fade);
+            }
         }
     };
     Scan(cv, s, pixel, row);
+}
+
+template <class Make>
+const Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelRect& from,
+                                                  const PixelRect& to, Make&& make) {
+    if (src.stamp == 0) return nullptr;
+    ++draws_;
+    auto same = [](const PixelRect& a, const PixelRect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    for (auto& r : resampled_) {
+        if (r.stamp == src.stamp && same(r.from, from) && same(r.to, to)) {
+            r.used = draws_;
+            return &r;
+        }
+    }
+    // Pictures not drawn for a while (or the least recently drawn, past a few dozen) are let go.
+    constexpr uint64_t kForgetAfter = 512;
+    constexpr size_t kMostKept = 48;
+    std::erase_if(resampled_, [&](const Resampled& r) { return draws_ - r.used > kForgetAfter; });
+    if (resampled_.size() >= kMostKept) {
+        auto oldest =
+            std::min_element(resampled_.begin(), resampled_.end(),
+                             [](const Resampled& a, const Resampled& b) { return a.used < b.used; });
+        resampled_.erase(oldest);
+    }
+    Resampled r;
+    r.stamp = src.stamp;
+    r.from = from;
+    r.to = to;
+    r.x0 = static_cast<int>(std::floor(to.x));
+    r.y0 = static_cast<int>(std::floor(to.y));
+    r.w = static_cast<int>(std::ceil(to.right())) - r.x0;
+    r.h = static_cast<int>(std::ceil(to.bottom())) - r.y0;
+    if (r.w <= 0 || r.h <= 0 || static_cast<size_t>(r.w) * r.h > (size_t{1} << 23)) return nullptr;
+    r.pixels.assign(static_cast<size_t>(r.w) * r.h, 0);
+    r.rowMixed.assign(static_cast<size_t>(r.h), 0);
+    r.used = draws_;
+    make(r);
+    resampled_.push_back(std::move(r));
+    return &resampled_.back();
 }
 
 void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, int y0, Color color,

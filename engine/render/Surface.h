@@ -70,6 +70,9 @@ struct Transform {
 struct PixelSource {
     const uint8_t* rgba = nullptr;
     int width = 0, height = 0;
+    // The picture's stamp (media::Texture::Stamp): a surface keeps what it resampled from a
+    // stamped picture for the next draw at the same place and size. 0: nothing is kept.
+    uint64_t stamp = 0;
 };
 
 class Surface {
@@ -85,6 +88,8 @@ class Surface {
     void Resize(int width, int height);
 
     void Clear(Color c);
+    // Sets the whole pixels of `area` to `c` (no blending).
+    void Clear(Color c, const PixelRect& area);
     // Each drawing call takes its shape in drawing coordinates, mapped to pixels through `xf`
     // when one is given (a turned object) and as they are otherwise.
 
@@ -114,8 +119,25 @@ class Surface {
     void DrawTransformed(const PixelRect& r, const Radii& radii, const Clip& clip, const Transform& xf,
                          Shade&& shade);
 
+    // The pixels a full-strength, untinted draw of a stamped picture writes over its whole
+    // destination rectangle; 0 where the result depends on what lies under it.
+    struct Resampled {
+        uint64_t stamp = 0;
+        PixelRect from, to;
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        std::vector<uint32_t> pixels;
+        std::vector<uint8_t> rowMixed;  // rows with a pixel drawn live
+        uint64_t used = 0;
+    };
+    // The kept resampling for this draw, made now when there is none; null for unstamped pictures.
+    template <class Make>
+    const Resampled* KeptResampling(const PixelSource& src, const PixelRect& from, const PixelRect& to,
+                                    Make&& make);
+
     int width_, height_;
     std::vector<uint8_t> rgba_;
+    std::vector<Resampled> resampled_;
+    uint64_t draws_ = 0;
 };
 
 }  // namespace engine::render

@@ -42,8 +42,11 @@ std::unique_ptr<PhoneWindow> PhoneWindow::Open(Runtime& runtime, const std::stri
     }
     Window* w = phone->window_.get();
     phone->drawer_ = std::make_unique<render::FrameDrawer>(
-        runtime, w->scale(),
-        [w](const render::Surface& s) { w->Present(s.pixels().data(), s.width(), s.height()); });
+        runtime, w->scale(), [w](const render::Surface& s, const render::PixelRect& changed) {
+            w->Present(s.pixels().data(), s.width(), s.height(),
+                       Window::Area{static_cast<int>(changed.x), static_cast<int>(changed.y),
+                                    static_cast<int>(changed.w), static_cast<int>(changed.h)});
+        });
     return phone;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -127,9 +128,20 @@ bool Window::Pump() {
     return open;
 }
 
-void Window::Present(const unsigned char* rgba, int width, int height) {
+void Window::Present(const unsigned char* rgba, int width, int height, std::optional<Area> changed) {
     if (width != impl_->width || height != impl_->height) return;
-    SDL_UpdateTexture(impl_->texture, nullptr, rgba, width * 4);
+    if (!changed) {
+        SDL_UpdateTexture(impl_->texture, nullptr, rgba, width * 4);
+    } else {
+        const int x0 = std::clamp(changed->x, 0, width), y0 = std::clamp(changed->y, 0, height);
+        const int x1 = std::clamp(changed->x + changed->w, x0, width);
+        const int y1 = std::clamp(changed->y + changed->h, y0, height);
+        if (x1 > x0 && y1 > y0) {
+            SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_UpdateTexture(impl_->texture, &r, rgba + (static_cast<size_t>(y0) * width + x0) * 4,
+                              width * 4);
+        }
+    }
     SDL_RenderClear(impl_->renderer);
     SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
     SDL_RenderPresent(impl_->renderer);

@@ -3,6 +3,7 @@
 // The mouse acts as a finger and the keyboard types into the focused input.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -29,8 +30,13 @@ class Window {
 
     // Handles pending events; returns false once the window was closed.
     bool Pump();
-    // Shows straight-alpha RGBA pixels of the window's size.
-    void Present(const unsigned char* rgba, int width, int height);
+    // Whole pixels of the picture, x and y from its top-left corner.
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // Shows straight-alpha RGBA pixels of the window's size. Given `changed`, only that part of
+    // the picture is sent (the rest is as last shown; nothing is sent when it is empty).
+    void Present(const unsigned char* rgba, int width, int height, std::optional<Area> changed = {});
 
     int pixelWidth() const;
     int pixelHeight() const;

@@ -65,13 +65,25 @@ TEST_F(RectTransformCacheTest, AChangeAnywhereAboveIsSeenBelow) {
     };
     const Case cases[] = {
         {"one coordinate of the item's position", [](Tree& t) { t.item->Rect().anchoredPosition.x += 30; }},
-        {"the row's size", [](Tree& t) { t.row->Rect().sizeDelta = {500, 200}; }},
+        {"the row's size",
+         [](Tree& t) {
+             t.row->Rect().sizeDelta = {500, 200};
+         }},
         {"the row's pivot", [](Tree& t) { t.row->Rect().pivot.y = 0; }},
         {"the panel's stretched anchors", [](Tree& t) { t.panel->Rect().anchorMin.x = 0.3f; }},
-        {"the canvas's scale", [](Tree& t) { t.root->Rect().localScale = {0.5f, 2, 1}; }},
+        {"the canvas's scale",
+         [](Tree& t) {
+             t.root->Rect().localScale = {0.5f, 2, 1};
+         }},
         {"the canvas's scale, one axis", [](Tree& t) { t.root->Rect().localScale.y *= 0.25f; }},
-        {"the row's offsets", [](Tree& t) { t.row->Rect().SetOffsetMin({10, -300}); }},
-        {"the item's world position", [](Tree& t) { t.item->Rect().SetWorldPosition({200, -100}); }},
+        {"the row's offsets",
+         [](Tree& t) {
+             t.row->Rect().SetOffsetMin({10, -300});
+         }},
+        {"the item's world position",
+         [](Tree& t) {
+             t.item->Rect().SetWorldPosition({200, -100});
+         }},
         {"the row's anchors copied from the panel's",
          [](Tree& t) { t.row->Rect().anchorMax = t.panel->Rect().anchorMax; }},
         {"the row moved to the other root", [](Tree& t) { t.row->SetParent(t.other); }},
