@@ -138,6 +138,7 @@ void AddressableManager::GetSendBirdUser(std::string myUserId, bool fromSettings
     GetUser = false;
     attempt = 0;
     restoresThisRun = 0;
+    if (auto* landing = LandingManager::Instance.Get()) landing->BeginConnectionRun();
     ReadChatSwitches();
     engine::Log::Info("[App Steps] SB connecting..");
     if (LandingManager::sendBirdDown) {

@@ -1,5 +1,6 @@
 #include "app/games/PackContainerManager.h"
 
+#include "app/startup/LandingManager.h"
 #include "engine/core/SceneObject.h"
 
 void PackContainerManager::MakeSingleton() {
@@ -7,5 +8,7 @@ void PackContainerManager::MakeSingleton() {
         engine::Destroy(&object());
         return;
     }
+    if (Instance.Get() == this) return;
     Instance = this;
+    if (auto* landing = LandingManager::Instance.Get()) landing->LoadCatAndTopic();
 }

@@ -8,6 +8,10 @@ class PackContainerManager : public engine::Behaviour {
     static inline engine::Handle<PackContainerManager> Instance;
 
     void Start() override { MakeSingleton(); }
-    // Registers this container when none is, else removes this object.
+    // Registers this container when none is (and starts the catalogue loading), else removes
+    // this object.
     void MakeSingleton();
+    // Builds the grid of main categories once.
+    void InitAllPacks() { packsBuilt = true; }
+    bool packsBuilt = false;
 };

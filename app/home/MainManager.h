@@ -58,4 +58,8 @@ class MainManager : public engine::Behaviour {
 
     // Closes the open floating panel of the dashboard.
     void CloseFloating();
+    // Puts this phone into the unpaired state after its relation ended elsewhere (`code`: empty,
+    // or the pairing code to keep). Until forced unpairing lands it only records the request.
+    void ForceUnpairedAfterOpen(std::string code);
+    int forcedUnpairings = 0;
 };

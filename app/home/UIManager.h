@@ -29,9 +29,25 @@ class UIManager : public engine::Behaviour {
     // After 3500 ms marks the configuration as not loaded and shows the forced-update page.
     void OpenForceUpdate();
     void CloseForceUpdate();
+    // Switches to the home page, creating it (with the dashboard) the first time; returns at once.
+    void CreatePageMain();
+    // Creates the packs page (its container starts the catalogue loading) unless it exists.
+    void EnsurePackPage();
+    // Switches to the packs page, creating it the first time.
+    void CreatePackMain();
+    // Shows the page shell (the main panel) under the landing screens.
+    void ShowMainPanel() { object().SetActive(true); }
+
+    engine::SceneObject* HomePageObject() const { return homePage_.Get(); }
+    engine::SceneObject* PackPageObject() const { return packPage_.Get(); }
 
     engine::SceneObject* ChatPage() const { return chatPage_.Get(); }
 
   private:
     engine::Handle<engine::SceneObject> chatPage_;
+    engine::Handle<engine::SceneObject> homePage_;
+    engine::Handle<engine::SceneObject> packPage_;
+    // The container the pages are created in ("Pages" under the shell, else the shell itself).
+    engine::SceneObject& PageContainer();
+    void ShowOnly(engine::SceneObject* page);
 };

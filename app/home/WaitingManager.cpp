@@ -17,8 +17,10 @@ void WaitingManager::Awake() {
                        .Alpha(0, false, false);
     overlay_ = &overlay.object();
     group_ = overlay.object().GetComponent<engine::AlphaGroup>();
+    overlay.object().SetActive(false);
     engine::Handle<WaitingManager> self(this);
     engine::ui::Button(overlay.object(), "CancelButton")
+        .Color(engine::Color{1, 1, 1, 0})
         .Size(160, 160)
         .Anchor(1, 1)
         .At(-120, -160)
@@ -33,7 +35,10 @@ void WaitingManager::ShowWaiting(bool sendEvent) {
         group->blocksRaycasts = true;
         group->interactable = true;
     }
-    if (auto* overlay = overlay_.Get()) overlay->SetAsLastSibling();
+    if (auto* overlay = overlay_.Get()) {
+        overlay->SetActive(true);
+        overlay->SetAsLastSibling();
+    }
     loading_ = true;
     if (sendEvent) LudraAnalyticsManager::Send("loading", "open", LandingManager::GetEventNormalParameters());
 }
@@ -47,6 +52,8 @@ void WaitingManager::HideWaiting() {
         group->blocksRaycasts = false;
         group->interactable = false;
     }
+    // Hidden, the overlay is out of the tree's active part too (nothing of it is drawn or hit).
+    if (auto* overlay = overlay_.Get()) overlay->SetActive(false);
     if (loading_) {
         LudraAnalyticsManager::Send("loading", "end", LandingManager::GetEventNormalParameters());
     } else {

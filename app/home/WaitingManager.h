@@ -4,16 +4,31 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 
+class IconList;
+
 namespace engine {
 class AlphaGroup;
-}
+class Animator;
+}  // namespace engine
 
 class WaitingManager : public engine::Behaviour {
   public:
     static inline engine::Handle<WaitingManager> Instance;
     bool firstTime = false;
 
+    // The loading animation's designed first phase; the splash reveal waits for its second.
+    static inline double splashSeconds = 1.2;
+
     void Awake() override;
+    // The splash reveal, once per frame until it is done.
+    void Update() override;
+
+    // The splash drawn on the overlay: the hearts and the loading label.
+    void BuildSplash(const IconList& icons);
+    // Once the assets are in, the version gate has run and the loading animation is in its
+    // second phase: uncovers the welcome screen (new install) or the main panel (stored account).
+    void RevealSplash();
+    bool splashRevealed = false;
 
     // Covers the screen and blocks input; with `sendEvent` it sends ("loading", "open").
     void ShowWaiting(bool sendEvent);
@@ -27,4 +42,5 @@ class WaitingManager : public engine::Behaviour {
     engine::Handle<engine::SceneObject> overlay_;
     engine::Handle<engine::AlphaGroup> group_;
     bool loading_ = false;
+    engine::Handle<engine::Animator> animator_;
 };

@@ -20,6 +20,12 @@ class SettingsPageManager : public engine::Behaviour {
 
     void Awake() override { Instance = this; }
 
+    // Re-initialises the page for the reloaded account: the add-partner button shows exactly
+    // when the account has no partner, the unpair button exactly when it has one.
+    void ReOpenSettings();
+    engine::Handle<engine::SceneObject> addPartnerBtn;
+    engine::Handle<engine::SceneObject> unpairBtn;
+
     // ---- pairing from the settings page ----
     // Builds the add-partner panel, its not-found panel, the copied-code popup and the paired
     // panel under `root` (SettingsPairingView.cpp), all hidden.

@@ -1,66 +1,197 @@
 #include "app/startup/LandingManager.h"
 
+#include "app/core/AddressableManager.h"
+#include "app/core/ApiManager.h"
 #include "app/core/AppSettings.h"
+#include "app/core/EconomyServices.h"
 #include "app/core/GameData.h"
+#include "app/core/HttpUtility.h"
 #include "app/core/LxLocManager.h"
+#include "app/core/PrefKeys.h"
+#include "app/home/NotificationManager.h"
+#include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
+#include "app/startup/MainCategories.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Device.h"
+#include "engine/json/Plain.h"
+#include "engine/push/PushClient.h"
 #include "engine/settings/Settings.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/AlphaGroup.h"
 
 void LandingManager::Awake() {
     Instance = this;
     appBuild = AppSettings::AppBuildNumber();
 }
 
+void LandingManager::Start() { StartUp(); }
+
+void LandingManager::StartUp() {
+    if (!engine::Prefs::HasKey(PrefKeys::IOSRequest)) engine::Prefs::SetInt(PrefKeys::IOSRequest, 0);
+    Instance = this;
+    if (auto* bar = nav.Get()) bar->SetActive(false);
+
+    GameData::mainPackCategories.clear();
+    for (size_t i = 0; i < MainCategories::table.size(); ++i) {
+        const auto& row = MainCategories::table[i];
+        VelmorClass::VL_Main_category category;
+        category.mainCategory = static_cast<int>(i);
+        category.title = LxLocManager::text("MainCategories/" + std::string(row.stem) + "Cat");
+        category.des = LxLocManager::text("MainCategories/" + std::string(row.stem) + "CatDes");
+        category.engTitle = row.engTitle;
+        category.iconName = row.iconName();
+        category.iconBG = row.iconBG();
+        category.lightColor = row.lightColor;
+        category.darkColor = row.darkColor;
+        GameData::mainPackCategories.push_back(std::move(category));
+    }
+
+    // The sign-in, onboarding and pairing buttons are wired by their own flows' builders.
+    engine::Prefs::SetString(PrefKeys::OpenPoll, "No");
+}
+
+void LandingManager::Update() {
+    // The developer test sign-in (Space) and the Apple sign-in tick run from the sign-in sheet.
+    if (!checkedAppVersion) CheckAppVersion();
+}
+
+void LandingManager::CheckAppVersion() {
+    auto* config = EconomyServices::Instance.Get();
+    auto* assets = AddressableManager::Instance.Get();
+    if (!config || !assets || !config->loaded || !assets->isLoaded || checkedAppVersion) return;
+    if (config->buildNumber > appBuild) {
+        engine::Log::Info("Open Update Page");
+        if (auto* ui = UIManager::Instance.Get()) ui->OpenForceUpdate();
+    } else if (!appUpToDate) {
+        appUpToDate = true;
+        if (auto* ui = UIManager::Instance.Get()) ui->CloseForceUpdate();
+        InitializeApp();
+    }
+    checkedAppVersion = true;
+}
+
 namespace {
 
-std::unique_ptr<engine::chat::ChatClient>& ChatSlot() {
-    static std::unique_ptr<engine::chat::ChatClient> client;
-    return client;
+// Hides a landing screen: one with an alpha group fades out of sight and input and keeps its
+// state (the welcome carousel keeps its slide); another is switched off.
+void Hide(engine::SceneObject* screen) {
+    if (!screen) return;
+    if (auto* group = screen->GetComponent<engine::AlphaGroup>()) {
+        group->alpha = 0;
+        group->interactable = false;
+        group->blocksRaycasts = false;
+        return;
+    }
+    screen->SetActive(false);
 }
 
 }  // namespace
 
-engine::chat::ChatClient& LandingManager::Chat() {
-    static std::string address;
-    auto& client = ChatSlot();
-    // One client per service address: a test that moves the world gets a client of its own.
-    if (!client || address != engine::Settings::ChatBaseUrl()) {
-        address = engine::Settings::ChatBaseUrl();
-        client = std::make_unique<engine::chat::ChatClient>(address);
+engine::Task<void> LandingManager::InitializeApp() {
+    auto self = co_await engine::Bind(this);
+    GameData::NewSessionStarting();
+    selectedInterests = {};
+    Hide(LandingCanvasGroup.Get());
+    Hide(CreateProfileCanvasGroup.Get());
+    Hide(FinishPairCanvasGroup.Get());
+    Hide(StageOfRelationshipAndInterestCanvasGroup.Get());
+    pathProfileImg = engine::DataFolder::Root() + "/profilePic.jpeg";
+    pathPartnerImg = engine::DataFolder::Root() + "/partnerPic.jpeg";
+
+    co_await GetUserInfo();
+
+    if (engine::Prefs::HasKey(PrefKeys::HasBeenCreatedProfile)) {
+        engine::Log::Info("App board registered user.");
+        Hide(LoginPanelCanvasGroup.Get());
+        co_return;
     }
-    return *client;
-}
-
-void LandingManager::ResetChat() { ChatSlot().reset(); }
-
-void LandingManager::ConnectToSendbird(std::string id, ChatUserCallback user) {
-    if (chatConnector) {
-        chatConnector(std::move(id), std::move(user));
-        return;
+    if (auto* waiting = WaitingManager::Instance.Get()) waiting->firstTime = true;
+    engine::Log::Info("App board new fresh user.");
+    LudraAnalyticsManager::Send("Onboarding", "WelcomeShown", GetEventNormalParameters());
+    user = VelmorClass::User{};
+    user.data = VelmorClass::UserData{};
+    if (oneSignalIsUp) {
+        engine::Log::Info("OneSignal is already up");
+    } else {
+        InitialOneSignal();
     }
-    ConnectTask(std::move(id), std::move(user));
+    GameData::hasProfilePic = false;
+    Hide(CreateProfileCanvasGroup.Get());
+    Hide(FinishPairCanvasGroup.Get());
+    Hide(StageOfRelationshipAndInterestCanvasGroup.Get());
+    if (isFirstSession) {
+        if (auto* label = LoginText.Get()) label->SetText(LxLocManager::text("Startup/logIn"));
+    }
 }
 
-engine::Task<void> LandingManager::ConnectTask(std::string id, ChatUserCallback user) {
-    auto result = co_await Chat().Connect(std::move(id));
-    if (!result.Ok() && result.error) engine::Log::Info("chat connection failed: {}", result.error->message);
-    user(result.value);
+engine::Task<void> LandingManager::GetUserInfo() {
+    auto self = co_await engine::Bind(this);
+    std::string url =
+        engine::Settings::GeolocationBaseUrl() + "/json/?key=" + engine::Settings::GeolocationKey();
+    // An empty form, sent url-encoded (a multipart body without parts is malformed).
+    std::map<std::string, std::string> headers{{"Content-Type", "application/x-www-form-urlencoded"}};
+    auto request = HttpUtility::GeneratePostRequest(url, std::vector<uint8_t>{}, headers);
+    auto response = co_await HttpUtility::PostRequestAsync(std::move(request));
+    if (!response.Success) {
+        engine::Log::Info("Error: {}", response.Message);
+        co_return;
+    }
+    // Where the user is counts as personal data: the answer is logged at debug level only.
+    engine::Log::Debug("User information: {}", response.Text);
+    auto read = engine::json::FromPlainJson<VelmorClass::UserInfo>(response.Text);
+    if (!read.Ok() || !read.value) {
+        engine::Log::Info("User info error");
+        co_return;
+    }
+    GameData::user_info = std::move(read.value);
 }
 
-void LandingManager::LoadUserAfterConnectedToSendBird(std::string myUserId, bool fromSettings, bool fromLogin,
-                                                      bool reUploadPic) {
-    ++restoresStarted;
-    lastRestoredChatUser = myUserId;
-    lastRestoreFromSettings = fromSettings;
-    lastRestoreFromLogin = fromLogin;
-    lastRestoreReUploadPic = reUploadPic;
-    engine::Log::Info(
-        "[App Steps] restoring the account of chat user {} (settings {}, login {}, re-upload {})", myUserId,
-        fromSettings, fromLogin, reUploadPic);
+engine::Task<void> LandingManager::InitialOneSignal() {
+    auto self = co_await engine::Bind(this);
+    if (pushStarting_) co_return;
+    pushStarting_ = true;
+    auto& push = NotificationManager::Push();
+    while (!push.SubscriptionId()) co_await engine::Delay(10);
+    std::string id = push.SubscriptionId().value_or("");
+    oneSignalIsUp = true;
+    if (!user.data) user.data = VelmorClass::UserData{};
+    user.data->oneSignalId = id;
+    while (!GameData::myUser) co_await engine::Delay(10);
+    if (!GameData::myUser->data) GameData::myUser->data = VelmorClass::UserData{};
+    GameData::myUser->data->oneSignalId = id;
+    if (auto* api = ApiManager::Instance.Get()) {
+        auto saved = co_await api->UpdateUser(*GameData::myUser);
+        if (saved.Success) engine::Log::Info("OneSignal user id updated! in database.");
+    }
 }
+
+void LandingManager::RemoveAllPrefs() {
+    engine::Prefs::DeleteAll();
+    StartRoutine([](engine::Handle<LandingManager> self) -> engine::Routine {
+        co_await engine::WaitSeconds(1);
+        if (auto* me = self.Get()) me->CloseTheApp();
+    }(this));
+}
+
+void LandingManager::CloseTheApp() { engine::device::Device::Quit(); }
+
+void LandingManager::UpdateTheApp() {
+    auto* config = EconomyServices::Instance.Get();
+    if (!config) return;
+    appBuild = config->GetRemoteInt("Build");
+    config->loaded = true;
+}
+
+void LandingManager::HideFirstLoading() {
+    if (auto* waiting = WaitingManager::Instance.Get()) waiting->HideWaiting();
+}
+
+void LandingManager::GetStart() { engine::Destroy(&object()); }
 
 LudraAnalyticsManager::Params LandingManager::GetEventNormalParameters() {
     LudraAnalyticsManager::Params p;

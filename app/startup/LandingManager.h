@@ -59,12 +59,6 @@ class LandingManager : public engine::Behaviour {
 
     int appBuild = 0;
     bool checkedAppVersion = false;
-    int restoresStarted = 0;
-    // The last restore asked for: its chat user and flags (the restore itself reads them).
-    std::string lastRestoredChatUser;
-    bool lastRestoreFromSettings = false;
-    bool lastRestoreFromLogin = false;
-    bool lastRestoreReUploadPic = false;
 
     engine::Handle<engine::SceneObject> debuggerCanvas;
     // Pictures of the pairing screens, dressed from the icon catalogue once the assets are in.
@@ -77,9 +71,15 @@ class LandingManager : public engine::Behaviour {
     engine::Handle<engine::Button> reOpenAppButton;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
 
-    // Connects the chat client as `id`; `user` gets the chat user, or nothing on failure.
+    // Connects the chat client as `id`; `user` gets the chat user, or nothing on failure (but
+    // nothing once a connect of the same connection run has succeeded).
     void ConnectToSendbird(std::string id, ChatUserCallback user);
+    // Starts a connection run (the start-up loop, a sign-in, the settings reload): its first
+    // success is judged on its own, whatever earlier runs did. Returns the run's number.
+    int BeginConnectionRun();
     // Restores the account once the chat connection settled ("0000": no chat this run).
     void LoadUserAfterConnectedToSendBird(std::string myUserId, bool fromSettings, bool fromLogin,
                                           bool reUploadPic);
@@ -104,9 +104,51 @@ class LandingManager : public engine::Behaviour {
 
     // ---- start-up and version gate ----
 
+    // Builds the landing screens under `root` (the scene's "Landing" canvas): the welcome screen
+    // here; each flow adds its own screens from its view file.
+    void BuildScreens(engine::SceneObject& root);
+    // The controller's start steps: preference defaults, the fourteen main categories, the
+    // bottom bar hidden, the buttons wired once. The page shell runs them again on demand.
+    void StartUp();
+    // Runs once both the remote configuration and the start-up assets are in: an outdated build
+    // opens the forced-update page, an up-to-date one starts InitializeApp.
+    void CheckAppVersion();
+    // Records the app start, hides the onboarding screens and takes the stored-account or the
+    // new-install path once the geolocation look-up has answered.
+    engine::Task<void> InitializeApp();
+    // Asks the geolocation service where the user is; never fails its caller.
+    engine::Task<void> GetUserInfo();
+    // Reloads nothing: deletes every preference and quits after 1 s.
+    void RemoveAllPrefs();
+    void CloseTheApp();
+    void UpdateTheApp();
+    void HideFirstLoading();
+    void GetStart();
+
+    bool appUpToDate = false;
+    bool isFirstSession = true;
+    bool oneSignalIsUp = false;
+    engine::Handle<engine::Button> loginPanelButton;
+    engine::Handle<engine::Label> LoginText;
+    // Push set-up: waits for the device's push subscription id and writes it into the account.
+    engine::Task<void> InitialOneSignal();
+
     // ---- account restore ----
+    // Runs the restore of an account after the chat connection settled; one runs at a time.
+    engine::Task<void> RestoreTask(std::string myUserId, bool fromSettings, bool fromLogin, bool reUploadPic);
+    bool restoring = false;
 
     // ---- chat user connection ----
+    // The partner's photo: from its cache file, else from the chat service (completes later).
+    engine::Task<void> GetSendbirdUser(int useriwant);
+    // Sends the user's nickname and photo to the chat service; saves the account regardless.
+    void UpdateUserAndPicSendbird(std::optional<VelmorClass::User> theUser,
+                                  std::optional<std::string> filePath);
+    // The second connect after sign-up.
+    void SendBirdTryAgain();
+    // A connect of the running connection loop has succeeded (each loop run starts it false).
+    bool firstLoginSuccess = false;
+    VelmorClass::Picture partnerSprite;
 
     // ---- sign-in sheet and outside accounts ----
     // Builds the login sheet and the create-account screen under `root` (SignInView.cpp).
@@ -300,6 +342,11 @@ class LandingManager : public engine::Behaviour {
     static std::shared_ptr<engine::media::Sprite> ReadPhotoFile(const std::string& path);
 
     // ---- catalogue loading ----
+    // Loads the topics and groups them by main category, then starts the game step.
+    engine::Task<void> LoadCatAndTopic();
+    // Loads the games, hangs them under their topics, then marks what each partner answered.
+    void GetAllGamesForAllSubcats();
+    bool loadCatIsUp = false;
 
     // ---- couple experience points and levels ----
     // One couple level: the couple points it needs, lowest level first.
@@ -462,12 +509,32 @@ class LandingManager : public engine::Behaviour {
     void RedDotChatDisable();
 
   private:
-    static engine::Task<void> ConnectTask(std::string id, ChatUserCallback user);
+    engine::Task<void> ConnectTask(int run, std::string id, ChatUserCallback user);
+    void Connected(int run, std::optional<ChatUser> chatUser, std::optional<std::string> error,
+                   const ChatUserCallback& user);
+    int connectionRun_ = 0;
     bool reopenWired_ = false;
 
     // Private members, by flow as above.
     // ---- start-up and version gate (private) ----
+    bool pushStarting_ = false;
     // ---- account restore (private) ----
+    engine::Task<void> RestorePartnerAndRelation(bool fromSettings, bool reUploadPic);
+    engine::Task<void> RestoreOwnPhoto();
+    engine::Task<void> ConfirmCouple();
+    engine::Task<void> FinishRestore(bool fromLogin);
+    // The dashboard's developer label: "ID: <id>, Android, B: <build>" and `suffix`.
+    void ShowDeveloperLine(int id, std::string suffix);
+    // ---- chat user connection (private) ----
+    engine::Task<void> PartnerPhotoQuery(int useriwant);
+    void PartnerPhotoArrived();
+    void OpenPairedScreen();
+    engine::Task<void> UpdateChatUserTask(std::optional<std::string> filePath);
+    engine::Task<void> ChatUserUpdated(engine::chat::UserUpdateParams params, VelmorClass::Picture local,
+                                       bool uploaded);
+    // ---- catalogue loading (private) ----
+    engine::Task<void> GamesTask();
+    void MarkAnswered(const std::vector<VelmorClass::Quizz_history>& histories);
     // ---- sign-in sheet (private) ----
     engine::Task<void> EmailSignUpTask(std::string text);
     engine::Task<void> AppleCredentialTask(engine::device::AppleCredential credential);

@@ -1,40 +1,72 @@
 #include "app/startup/StartupScene.h"
 
+#include "app/core/AddressableManager.h"
+#include "app/core/ApiManager.h"
+#include "app/core/EconomyServices.h"
+#include "app/core/GlobalDataStore.h"
+#include "app/core/LudraAnalyticsManager.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
+#include "app/home/NotificationManager.h"
+#include "app/home/UIManager.h"
+#include "app/home/WaitingManager.h"
+#include "app/startup/ForceUpdate.h"
 #include "app/startup/IconList.h"
+#include "app/startup/InternetChecker.h"
+#include "app/startup/LandingManager.h"
 #include "app/startup/Pictures.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/ui/Builder.h"
 
-// The picture catalogue, then a full-screen canvas named "Main": the page background, the
-// hearts and a loading label.
+// The scene's long-lived objects, in the order start-up needs them:
+//   "ApiManager"  the REST client (it keeps itself through a reload; a reloaded scene's copy goes)
+//   "Services"    the store (language first), localisation, analytics, the icon catalogue, remote
+//                 configuration and the start-up asset loader, and the push sender
+//   "Main"        the page shell: the page background, the container of the pages it creates and
+//                 the bottom bar
+//   "Landing"     the landing controller and its screens (welcome, sign-in, onboarding, pairing,
+//                 no connection, forced update) and the connectivity watchdog
+//   "Loading"     the loading overlay with the splash, over everything
+// Every object finds the others through their Instance handles; start-up goes on by flags each
+// step tests once per frame.
 void BuildStartupScene(engine::Scene&) {
     if (auto error = LxLocManager::LoadTable(engine::ContentFolder::Path("localisation.json"));
         !error.empty()) {
         engine::Log::Warning("[loc] {}", error);
     }
-    auto& catalogue = engine::SceneObject::Create("IconList").AddComponent<IconList>();
+
+    engine::SceneObject::Create("ApiManager").AddComponent<ApiManager>();
+
+    auto& services = engine::SceneObject::Create("Services");
+    services.AddComponent<GlobalDataStore>();
+    services.AddComponent<LxLocManager>();
+    services.AddComponent<LudraAnalyticsManager>();
+    auto& catalogue = services.AddComponent<IconList>();
     if (auto error = catalogue.Fill(Pictures::Art(), Pictures::ContentFolder() + "/art/catalogue.json");
         !error.empty()) {
         engine::Log::Error("[art] {}", error);
     }
+    services.AddComponent<NotificationManager>();
+    services.AddComponent<AddressableManager>();
+    services.AddComponent<EconomyServices>();
 
     auto main = ui::Root("Main").Stretch().Canvas(0);
+    auto& shell = main.object().AddComponent<UIManager>();
     ui::Image(main, "Background", Theme::paper).Stretch();
-    auto hearts = catalogue.GetSprite("pairedPopupHearts", "LandingIcons");
-    ui::Image(main, "Hearts")
-        .Sprite(hearts ? hearts->icon : nullptr)
-        .NativeSize()
-        .At(0, Theme::space8 + Theme::space6)
-        .Raycast(false);
-    ui::Label(main, "Loading", LxLocManager::text("Startup/loading"))
-        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::body.lineHeight())
-        .At(0, -Theme::space8)
-        .FontSize(Theme::body.size)
-        .Font(Theme::body.font)
-        .Center()
-        .Color(Theme::inkSoft);
+    ui::Panel(main, "Pages").Stretch();
+    shell.EnsurePackPage();
+
+    auto landing = ui::Root("Landing").Stretch().Canvas(10);
+    auto& controller = landing.object().AddComponent<LandingManager>();
+    controller.BuildScreens(landing.object());
+    controller.BuildBottomBar(main.object());
+    shell.forceUpdatePage = &ForceUpdate::Build(landing.object()).object();
+    landing.object().AddComponent<InternetChecker>();
+
+    auto loading = ui::Root("Loading").Stretch();
+    auto& waiting = loading.object().AddComponent<WaitingManager>();
+    waiting.BuildSplash(catalogue);
+    waiting.ShowWaiting(false);
 }

@@ -52,7 +52,7 @@ TEST_F(VelmorProgramTest, NarratedScriptRunsToTheEndAndSavesAPictureOfEachStep) 
     int code = RunScript(
         "say The app opens\n"
         "waituntil Main active 5\n"
-        "expect Main/Loading active\n"
+        "expect Loading/LoadingOverlay/Loading active\n"
         "wait 0.5\n"
         "say Still starting\n",
         err);
@@ -90,7 +90,7 @@ TEST_F(VelmorProgramTest, InstalledProgramRunsOnTheContentInstalledWithIt) {
     ASSERT_TRUE(fs::is_regular_file(content / "settings.default.json"));
 
     std::string err;
-    ASSERT_EQ(RunScript("waituntil Main active 5\nexpect Main/Loading active\n", err, installed), 0) << err;
+    ASSERT_EQ(RunScript("waituntil Main active 5\nexpect Loading/LoadingOverlay/Loading active\n", err, installed), 0) << err;
 
     // Its content is the installed one, not the tree it was built in: without it, it stops.
     fs::remove(content / "settings.default.json");

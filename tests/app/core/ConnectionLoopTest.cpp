@@ -5,9 +5,14 @@
 
 #include "AppCoreTest.h"
 #include "app/core/AddressableManager.h"
+#include "app/core/ApiManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/home/NotificationManager.h"
+#include "app/settings/SettingsPageManager.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/push/PushClient.h"
+#include "engine/ui/Builder.h"
 #include "world/World.h"
 
 namespace {
@@ -20,6 +25,14 @@ struct Attempt {
 
 class ConnectionLoop : public AppCoreTest {
   protected:
+    // The chat users the account restores were started with, in order (the restore's first line).
+    std::vector<std::string> RestoredAs() {
+        std::vector<std::string> ids;
+        for (const auto& line : log().Lines()) {
+            if (line.text.rfind("userId: ", 0) == 0) ids.push_back(line.text.substr(8));
+        }
+        return ids;
+    }
     void Start(const std::string& config) {
         attempts.clear();
         EconomyServices::client.fetchConfig = [config](std::string) -> engine::Task<EconomyServices::Fetch> {
@@ -76,8 +89,8 @@ TEST_F(ConnectionLoop, AttemptsEverySixSecondsThenRestoresWithoutChatOnce) {
         std::vector<double> relative;
         for (double t : Times()) relative.push_back(std::round((t - first) * 10) / 10 + 0.0);
         EXPECT_EQ(relative, c.times);
-        EXPECT_EQ(landing->restoresStarted, 1);
-        EXPECT_EQ(landing->lastRestoredChatUser, "0000");
+        EXPECT_EQ(RestoredAs(), std::vector<std::string>{"0000"});
+        EXPECT_TRUE(LandingManager::sendBirdDown);
         EXPECT_EQ(log().Count("SendBird Failed to connect and we using fake user"), 1);
     }
 }
@@ -86,8 +99,7 @@ TEST_F(ConnectionLoop, DownSwitchRestoresWithoutChatAtOnceAndMakesNoAttempt) {
     Start(R"({"sendBirdDown":true,"sendBirdAttempts":3})");
     RunFor(30);
     EXPECT_TRUE(attempts.empty());
-    EXPECT_EQ(landing->restoresStarted, 1);
-    EXPECT_EQ(landing->lastRestoredChatUser, "0000");
+    EXPECT_EQ(RestoredAs(), std::vector<std::string>{"0000"});
     EXPECT_EQ(log().Count("SendBird Down from RC and we using fake user"), 1);
 }
 
@@ -102,8 +114,8 @@ TEST_F(ConnectionLoop, SuccessOnThirdAttemptRestoresTheRealIdAndStops) {
     Succeed(2);
     RunFor(30);
     EXPECT_EQ(attempts.size(), 3u);
-    EXPECT_EQ(landing->restoresStarted, 1);
-    EXPECT_EQ(landing->lastRestoredChatUser, "42");
+    EXPECT_EQ(RestoredAs(), std::vector<std::string>{"42"});
+    EXPECT_FALSE(LandingManager::sendBirdDown);
 }
 
 TEST_F(ConnectionLoop, LateSuccessOfAnEarlierAttemptRestoresOnceAndLaterFailureIsIgnored) {
@@ -114,8 +126,8 @@ TEST_F(ConnectionLoop, LateSuccessOfAnEarlierAttemptRestoresOnceAndLaterFailureI
     RunFor(1);
     Fail(1);  // the last attempt fails: no fallback, the account is already restoring
     RunFor(20);
-    EXPECT_EQ(landing->restoresStarted, 1);
-    EXPECT_EQ(landing->lastRestoredChatUser, "42");
+    EXPECT_EQ(RestoredAs(), std::vector<std::string>{"42"});
+    EXPECT_FALSE(LandingManager::sendBirdDown);
 }
 
 TEST_F(ConnectionLoop, SuccessAfterTheFallbackStartsNoSecondRestore) {
@@ -124,11 +136,10 @@ TEST_F(ConnectionLoop, SuccessAfterTheFallbackStartsNoSecondRestore) {
     ASSERT_TRUE(RunUntil([&] { return attempts.size() == 2; }, 10));
     Fail(1);
     RunFor(1);
-    EXPECT_EQ(landing->lastRestoredChatUser, "0000");
+    EXPECT_EQ(RestoredAs(), std::vector<std::string>{"0000"});
     Succeed(0);
     RunFor(20);
-    EXPECT_EQ(landing->restoresStarted, 1);
-    EXPECT_EQ(landing->lastRestoredChatUser, "0000");
+    EXPECT_EQ(RestoredAs(), std::vector<std::string>{"0000"});
 }
 
 TEST_F(ConnectionLoop, NewRunSupersedesTheOldOne) {
@@ -139,36 +150,55 @@ TEST_F(ConnectionLoop, NewRunSupersedesTheOldOne) {
     ASSERT_EQ(attempts.size(), 2u);
     Succeed(0);  // the superseded run's answer
     RunFor(1);
-    EXPECT_EQ(landing->restoresStarted, 0);
+    EXPECT_TRUE(RestoredAs().empty());
     Succeed(1);
     RunFor(20);
-    EXPECT_EQ(landing->restoresStarted, 1);
-    EXPECT_EQ(landing->lastRestoredChatUser, "77");
+    EXPECT_EQ(RestoredAs(), std::vector<std::string>{"77"});
     EXPECT_EQ(attempts.size(), 2u);
 }
 
+// The restore runs for real against the world: the settings page reopens only from the settings,
+// the push prompt follows only a sign-in, the photo goes up again only after a first attempt
+// that found none, and "0000" means no chat.
 TEST_F(ConnectionLoop, RestoreGetsTheCallersFlagsAndReUploadsOnlyAfterAFirstAttemptWithoutPicture) {
     struct Case {
         int succeedingAttempt;  // 0: every attempt fails
         const char* profileUrl;
         bool fromSettings, fromLogin;
-        const char* chatUser;
+        bool realId;
         bool reUpload;
     };
     const Case cases[] = {
-        {1, "", false, true, "77", true},   {1, "http://pic", false, true, "77", false},
-        {2, "", true, false, "77", false},  {1, "", true, false, "77", true},
-        {0, "", true, true, "0000", false},
+        {1, "", false, true, true, true},  {1, "http://pic", false, true, true, false},
+        {2, "", true, false, true, false}, {1, "", true, false, true, true},
+        {0, "", true, true, false, false},
     };
+    auto world = world::MakeWorld(world::WorldOptions{});
+    world->Start();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.succeedingAttempt << " '" << c.profileUrl << "'");
         TearDown();
         SetUp();
+        engine::Settings::SetWorldBaseUrl(world->BaseUrl());
         autoFail = false;
         Start(R"({"sendBirdAttempts":2})");
         engine::Prefs::DeleteKey(PrefKeys::HasBeenCreatedProfile);
-        ASSERT_TRUE(RunUntil([&] { return assets->isLoaded; }));
-        assets->GetSendBirdUser("77", c.fromSettings, c.fromLogin);
+        auto& api = engine::SceneObject::Create("Api").AddComponent<ApiManager>();
+        auto& settings = engine::SceneObject::Create("Settings").AddComponent<SettingsPageManager>();
+        settings.addPartnerBtn = &engine::SceneObject::Create("AddPartner");
+        settings.unpairBtn = &engine::SceneObject::Create("Unpair");
+        settings.addPartnerBtn->SetActive(false);
+        VelmorClass::User account;
+        account.name = "Ana";
+        account.data = VelmorClass::UserData{};
+        auto created = Await(api.CreateUser(account));
+        ASSERT_TRUE(created.Payload);
+        std::string id = std::to_string(created.Payload->id);
+        ASSERT_TRUE(RunUntil([&] { return assets->isLoaded && landing->checkedAppVersion; }));
+        int prompts = NotificationManager::Push().PermissionPrompts();
+        // The stored account stands in for the chat user when the chat cannot be reached.
+        engine::Prefs::SetString(PrefKeys::HasBeenCreatedProfile, id);
+        assets->GetSendBirdUser(id, c.fromSettings, c.fromLogin);
         ASSERT_TRUE(RunUntil([&] { return attempts.size() == 1; }));
         if (c.succeedingAttempt == 1) {
             Succeed(0, c.profileUrl);
@@ -181,12 +211,20 @@ TEST_F(ConnectionLoop, RestoreGetsTheCallersFlagsAndReUploadsOnlyAfterAFirstAtte
                 Fail(1);
             }
         }
-        ASSERT_TRUE(RunUntil([&] { return landing->restoresStarted == 1; }));
-        EXPECT_EQ(landing->lastRestoredChatUser, c.chatUser);
-        EXPECT_EQ(landing->lastRestoreFromSettings, c.fromSettings);
-        EXPECT_EQ(landing->lastRestoreFromLogin, c.fromLogin);
-        EXPECT_EQ(landing->lastRestoreReUploadPic, c.reUpload);
+        ASSERT_TRUE(RunUntil([&] { return GameData::myUser.has_value(); }));
+        RunFor(1);
+        EXPECT_EQ(RestoredAs(), std::vector<std::string>{c.realId ? id : "0000"});
+        EXPECT_EQ(GameData::myUser->id, created.Payload->id);
+        EXPECT_EQ(LandingManager::sendBirdDown, !c.realId);
+        // The settings page shows the add-partner button of an account without a partner.
+        EXPECT_EQ(settings.addPartnerBtn->activeSelf(), c.fromSettings);
+        EXPECT_EQ(settings.unpairBtn->activeSelf(), !c.fromSettings);
+        EXPECT_EQ(NotificationManager::Push().PermissionPrompts() - prompts, c.fromLogin ? 1 : 0);
+        EXPECT_EQ(log().Contains("[Sendbird update] Updating user with filepath:"), c.reUpload);
     }
+    TearDown();
+    SetUp();
+    world->Stop();
 }
 
 TEST_F(ConnectionLoop, NoStoredAccountLoadsWithoutConnecting) {
@@ -211,10 +249,14 @@ TEST_F(AppCoreTest, ConnectsThroughTheChatServiceAndRestoresTheRealAccount) {
     auto& landing = root.AddComponent<LandingManager>();
     root.AddComponent<AddressableManager>();
     root.AddComponent<EconomyServices>();
-    EXPECT_TRUE(RunUntil([&] { return landing.restoresStarted > 0; }, 20));
+    EXPECT_TRUE(RunUntil([&] { return log().Contains("userId: "); }, 20));
     RunFor(7);
-    EXPECT_EQ(landing.restoresStarted, 1);
-    EXPECT_EQ(landing.lastRestoredChatUser, "42");
+    std::vector<std::string> restored;
+    for (const auto& line : log().Lines()) {
+        if (line.text.rfind("userId: ", 0) == 0) restored.push_back(line.text.substr(8));
+    }
+    EXPECT_EQ(restored, std::vector<std::string>{"42"});
+    EXPECT_TRUE(landing.checkedAppVersion);
     EXPECT_EQ(log().Count("[App Steps] SB connected"), 1);
     world->Stop();
     engine::Settings::ResetToDefaults();

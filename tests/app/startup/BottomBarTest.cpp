@@ -64,6 +64,8 @@ TEST_F(BottomBar, ClosingThePanelBeforeAnyWasOpenedParksTheSheetAndShowsTheBar) 
 }
 
 TEST_F(BottomBar, UnreadDotShowsOnTheChatTabUntilCleared) {
+    // The landing controller starts with the bar hidden; the dot is looked at on the shown bar.
+    landing->EnableNav();
     auto* dot = landing->newChatRedDot.Get();
     ASSERT_TRUE(dot);
     EXPECT_EQ(dot->Path(), "Shell/Nav/Chat/Icon/RedDot");

@@ -114,10 +114,16 @@ TEST(PictureContent, StartUpScreenStandsOnTheThemeAndTheCatalogue) {
     auto* main = harness.scene().Find("Main");
     ASSERT_TRUE(main);
     EXPECT_EQ(main->Find("Background")->GetComponent<engine::Image>()->color, Theme::paper);
-    auto* hearts = main->Find("Hearts")->GetComponent<engine::Image>();
+    // The splash on the loading overlay, which covers the screen while the app starts.
+    auto* splash = harness.scene().Find("Loading");
+    ASSERT_TRUE(splash);
+    auto* overlay = splash->Find("LoadingOverlay");
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->GetComponent<engine::Image>()->color, Theme::paper);
+    auto* hearts = overlay->Find("Hearts")->GetComponent<engine::Image>();
     EXPECT_TRUE(IsIllustration(hearts->sprite));
     EXPECT_GT(hearts->spriteSize.x, 0);
-    auto* loading = main->Find("Loading")->GetComponent<engine::Label>();
+    auto* loading = overlay->Find("Loading")->GetComponent<engine::Label>();
     EXPECT_EQ(loading->color, Theme::inkSoft);
     EXPECT_EQ(loading->fontSize, Theme::body.size);
     EXPECT_EQ(harness.log.Count("[art]", engine::LogLevel::Error), 0);

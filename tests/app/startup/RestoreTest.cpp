@@ -1,0 +1,161 @@
+// A stored account comes back at start-up: the real scene on the virtual clock against the
+// in-process world, from the configuration through the chat connection to the home page.
+#include "app/core/ApiManager.h"
+#include "app/core/AppCoreTest.h"
+#include "app/core/PrefKeys.h"
+#include "app/home/HomePage.h"
+#include "app/home/MainManager.h"
+#include "app/home/UIManager.h"
+#include "app/home/WaitingManager.h"
+#include "app/startup/StartupScene.h"
+#include "support/WorldTest.h"
+
+namespace {
+
+class Restore : public testing_support::WorldTest<AppCoreTest> {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        engine::Settings::SetWorldBaseUrl(BaseUrl());
+        LandingManager::gamesLoaded = false;
+        LandingManager::forceChat = false;
+        // The records are written through a REST client of their own, before the phone starts.
+        api = &engine::SceneObject::Create("Seed").AddComponent<ApiManager>();
+        Step();
+    }
+
+    VelmorClass::User NewUser(const std::string& name, int xp) {
+        VelmorClass::User user;
+        user.name = name;
+        user.active = true;
+        user.data = VelmorClass::UserData{};
+        user.data->xPoints = xp;
+        auto created = Await(api->CreateUser(user));
+        EXPECT_TRUE(created.Payload);
+        return created.Payload.value_or(user);
+    }
+    VelmorClass::Relation NewRelation(int user1, std::optional<int> user2, bool active) {
+        VelmorClass::Relation relation;
+        relation.user1 = user1;
+        relation.user2 = user2;
+        relation.active = active;
+        auto created = Await(api->CreateRelation(relation));
+        EXPECT_TRUE(created.Payload);
+        return created.Payload.value_or(relation);
+    }
+    void Save(VelmorClass::User user, int relation, std::optional<int> partner) {
+        user.data->relation = relation;
+        user.data->partnerId = partner;
+        EXPECT_TRUE(Await(api->UpdateUser(user)).Success);
+    }
+
+    // Starts the phone with `id` stored and runs until the restore has ended.
+    void StartPhone(int id, double limit = 20) {
+        engine::Prefs::SetString(PrefKeys::HasBeenCreatedProfile, std::to_string(id));
+        scene().SetBuilder(BuildStartupScene);
+        scene().Build();
+        ASSERT_TRUE(RunUntil([&] { return log().Contains("userId: "); }, limit));
+        ASSERT_TRUE(RunUntil([&] { return !LandingManager::Instance->restoring; }, limit));
+        RunFor(1);
+    }
+    // The home pages under the page shell: one, however often the restore asked for it.
+    int HomePages() const {
+        int n = 0;
+        auto* pages = UIManager::Instance->object().Find("Pages");
+        for (size_t i = 0; pages && i < pages->childCount(); ++i)
+            n += pages->GetChild(i)->name() == "HomePage";
+        return n;
+    }
+
+    ApiManager* api = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Restore, EachKindOfStoredAccountComesBackToItsHomePage) {
+    enum class Kind { Unpaired, KnownCouple, FirstConfirmation, RetiredRelation };
+    struct Case {
+        Kind kind;
+        const char* name;
+        bool landingShown;  // the landing controller stays on (it is switched off for a couple)
+        bool partnerLoaded;
+        int combinedPoints;  // own 7, partner 5
+        bool coupleStored;   // "HasCouple" afterwards
+        bool unpairs;        // forced unpairing started
+    };
+    const Case cases[] = {
+        {Kind::Unpaired, "unpaired", true, false, 7, false, false},
+        {Kind::KnownCouple, "known couple", false, true, 12, true, false},
+        {Kind::FirstConfirmation, "first confirmation", false, true, 12, true, false},
+        {Kind::RetiredRelation, "retired relation", true, true, 12, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto me = NewUser("Ana", 7);
+        int partnerId = 0;
+        if (c.kind == Kind::Unpaired) {
+            Save(me, NewRelation(me.id, std::nullopt, true).id, std::nullopt);
+        } else {
+            auto partner = NewUser("Ben", 5);
+            partnerId = partner.id;
+            VelmorClass::Relation relation;
+            if (c.kind == Kind::RetiredRelation) {
+                // Unpaired on the partner's phone while this one was away: retired, second slot empty.
+                relation = NewRelation(me.id, std::nullopt, false);
+            } else if (c.kind == Kind::FirstConfirmation) {
+                // The partner owns the code: this account holds the relation's second slot.
+                relation = NewRelation(partner.id, me.id, true);
+            } else {
+                relation = NewRelation(me.id, partner.id, true);
+            }
+            Save(me, relation.id, partner.id);
+            Save(partner, relation.id, me.id);
+            if (c.kind == Kind::KnownCouple)
+                engine::Prefs::SetString(PrefKeys::HasCouple, std::to_string(partner.id));
+        }
+        StartPhone(me.id);
+        ASSERT_TRUE(GameData::myUser);
+        EXPECT_EQ(GameData::myUser->id, me.id);
+        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasRelation),
+                  std::to_string(GameData::myUser->data->relation));
+        EXPECT_FALSE(LandingManager::sendBirdDown);
+        ASSERT_TRUE(RunUntil([&] { return HomePage::Instance && HomePage::Instance->initCount > 0; }));
+        RunFor(1);
+        EXPECT_EQ(HomePages(), 1);
+        EXPECT_EQ(UIManager::Instance->currentPage, 0);
+        EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+        EXPECT_EQ(LandingManager::Instance->object().activeSelf(), c.landingShown);
+        EXPECT_EQ(GameData::myPartner.has_value(), c.partnerLoaded);
+        if (c.partnerLoaded) {
+            EXPECT_EQ(GameData::myPartner->id, partnerId);
+        }
+        EXPECT_EQ(LandingManager::Instance->xPoints, 7);
+        EXPECT_EQ(LandingManager::Instance->combainedXPoints, c.combinedPoints);
+        EXPECT_EQ(engine::Prefs::HasKey(PrefKeys::HasCouple), c.coupleStored);
+        if (c.coupleStored) {
+            EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasCouple), std::to_string(partnerId));
+        }
+        EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::LastPartnerId, 0), partnerId);
+        ASSERT_TRUE(MainManager::Instance);
+        EXPECT_EQ(MainManager::Instance->forcedUnpairings, c.unpairs ? 1 : 0);
+    }
+}
+
+// The chat service does not answer: after the connection loop's last attempt the stored account
+// comes back under the chat user "0000", without chat for the rest of the run.
+TEST_F(Restore, ChatDownRestoresTheStoredAccountWithoutChat) {
+    auto me = NewUser("Ana", 3);
+    Save(me, NewRelation(me.id, std::nullopt, true).id, std::nullopt);
+    world().InjectFault("/chat", world::Fault{world::Fault::Kind::Fail, 1000});
+    StartPhone(me.id, 40);
+    EXPECT_TRUE(log().Contains("userId: 0000"));
+    EXPECT_TRUE(LandingManager::sendBirdDown);
+    ASSERT_TRUE(GameData::myUser);
+    EXPECT_EQ(GameData::myUser->id, me.id);
+    ASSERT_TRUE(RunUntil([&] { return HomePage::Instance && HomePage::Instance->initCount > 0; }));
+    EXPECT_EQ(HomePages(), 1);
+    EXPECT_EQ(LandingManager::Instance->combainedXPoints, 3);
+    EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+}
