@@ -1,6 +1,6 @@
 #pragma once
-// A loopback server answering one fixed body at "/" from memory: the floor a world answer of the
-// same bytes is measured against.
+// A loopback server answering one fixed body at "/" (GET or POST) from memory: the floor a world
+// answer of the same bytes is measured against.
 #include <httplib.h>
 
 #include <chrono>
@@ -11,9 +11,11 @@ namespace bench_paired {
 
 struct FixedServer {
     explicit FixedServer(std::string text) : body(std::move(text)) {
-        server_.Get("/", [this](const httplib::Request&, httplib::Response& res) {
+        auto answer = [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(body, "application/json");
-        });
+        };
+        server_.Get("/", answer);
+        server_.Post("/", answer);
         server_.set_tcp_nodelay(true);
         port = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });

@@ -15,8 +15,9 @@ inline double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-template <class Ours, class Reference>
-void Run(benchmark::State& state, Ours&& ours, Reference&& reference) {
+// `after`, untimed, follows each pair (to check what the two answered).
+template <class Ours, class Reference, class After>
+void Run(benchmark::State& state, Ours&& ours, Reference&& reference, After&& after) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> a, b;
     for (auto _ : state) {
@@ -27,11 +28,17 @@ void Run(benchmark::State& state, Ours&& ours, Reference&& reference) {
         auto t2 = Clock::now();
         a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        after();
     }
     const double ma = Median(a), mb = Median(b);
     state.counters["ours_ms"] = ma;
     state.counters["ref_ms"] = mb;
     state.counters["ratio"] = mb > 0 ? ma / mb : 0;
+}
+
+template <class Ours, class Reference>
+void Run(benchmark::State& state, Ours&& ours, Reference&& reference) {
+    Run(state, ours, reference, [] {});
 }
 
 }  // namespace bench_paired

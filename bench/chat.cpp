@@ -1,21 +1,29 @@
 // Chat through the world on loopback: messages per second between two clients, the time from
-// send to the receiving client's event (median and 99th percentile over 1,000 messages), and the
+// send to the receiving client's event (median and 99th percentile over 1,000 messages) next to
+// the same for a relay that only appends each message to a file, fsyncs it and hands it to a
+// waiting long-poll (one of each in turn, so a loaded machine slows both alike), and the
 // service's resident memory before and after 10,000 messages and after clients that connect and
 // go away. The service runs in a child process so its memory is measured alone.
 //
 //     bench_chat [--messages N] [--latency N] [--churn N]
+#include <fcntl.h>
+#include <httplib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/chat/ChatClient.h"
@@ -83,6 +91,110 @@ engine::chat::UserMessageParams Text(std::string s) {
     return p;
 }
 
+// The floor of a durable send-to-receive: POST /send appends the body to a file and fsyncs it
+// before answering; GET /poll?since=N answers the bodies after the first N, waiting for one.
+class Relay {
+  public:
+    explicit Relay(const std::string& file) {
+        fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        server_.Post("/send", [this](const httplib::Request& req, httplib::Response& res) {
+            std::string line = req.body + "\n";
+            if (::write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size()) || ::fsync(fd_) != 0)
+                res.status = 500;
+            {
+                std::lock_guard lock(mutex_);
+                messages_.push_back(req.body);
+            }
+            arrived_.notify_all();
+        });
+        server_.Get("/poll", [this](const httplib::Request& req, httplib::Response& res) {
+            size_t since = std::stoul(req.get_param_value("since"));
+            std::unique_lock lock(mutex_);
+            arrived_.wait_for(lock, std::chrono::seconds(25), [&] { return messages_.size() > since || stop_; });
+            std::string out;
+            for (size_t i = since; i < messages_.size(); ++i) out += messages_[i] + "\n";
+            res.set_content(out, "text/plain");
+        });
+        server_.set_tcp_nodelay(true);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Relay() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        arrived_.notify_all();
+        server_.stop();
+        thread_.join();
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+
+  private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    int fd_ = -1;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::string> messages_;
+    bool stop_ = false;
+};
+
+// A sender and a long-polling receiver of the relay: Send times one message from its send to
+// the receiver's answer.
+class RelayClients {
+  public:
+    explicit RelayClients(int port) : sender_("127.0.0.1", port) {
+        sender_.set_keep_alive(true);
+        sender_.set_tcp_nodelay(true);
+        receiver_ = std::thread([this, port] {
+            httplib::Client c("127.0.0.1", port);
+            c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
+            c.set_read_timeout(std::chrono::seconds(30));
+            size_t seen = 0;
+            while (!done_) {
+                auto r = c.Get("/poll?since=" + std::to_string(seen));
+                if (!r) continue;
+                auto now = Clock::now();
+                size_t n = static_cast<size_t>(std::count(r->body.begin(), r->body.end(), '\n'));
+                std::lock_guard lock(mutex_);
+                seen += n;
+                received_ = seen;
+                receivedAt_ = now;
+                got_.notify_all();
+            }
+        });
+    }
+    ~RelayClients() {
+        done_ = true;
+        sender_.Post("/send", "bye", "text/plain");  // ends the waiting poll
+        receiver_.join();
+    }
+    double Send(const std::string& text) {
+        std::unique_lock lock(mutex_);
+        size_t want = received_ + 1;
+        lock.unlock();
+        auto sentAt = Clock::now();
+        sender_.Post("/send", text, "text/plain");
+        lock.lock();
+        got_.wait(lock, [&] { return received_ >= want; });
+        return std::chrono::duration<double, std::milli>(receivedAt_ - sentAt).count();
+    }
+
+  private:
+    httplib::Client sender_;
+    std::thread receiver_;
+    std::atomic<bool> done_{false};
+    std::mutex mutex_;
+    std::condition_variable got_;
+    size_t received_ = 0;
+    Clock::time_point receivedAt_;
+};
+
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
@@ -131,14 +243,20 @@ int main(int argc, char** argv) {
                                       nullptr});
         long rssStart = RssKb(child);
 
-        // Latency: one message at a time, send to the other client's event.
-        std::vector<double> latencies;
-        for (int i = 0; i < latencyRuns; ++i) {
-            std::string text = "latency " + std::to_string(i);
-            auto sentAt = Clock::now();
-            a.SendUserMessage(url, Text(text));
-            loop.Until([&] { return receivedAt.count(text) > 0; });
-            latencies.push_back(std::chrono::duration<double, std::milli>(receivedAt[text] - sentAt).count());
+        // Latency: one message at a time, send to the other client's event; each one followed by
+        // one through the relay, its file beside the world's database.
+        std::vector<double> latencies, relayLatencies;
+        {
+            Relay relay((dir / "relay.log").string());
+            RelayClients relayClients(relay.port());
+            for (int i = 0; i < latencyRuns; ++i) {
+                std::string text = "latency " + std::to_string(i);
+                auto sentAt = Clock::now();
+                a.SendUserMessage(url, Text(text));
+                loop.Until([&] { return receivedAt.count(text) > 0; });
+                latencies.push_back(std::chrono::duration<double, std::milli>(receivedAt[text] - sentAt).count());
+                relayLatencies.push_back(relayClients.Send(text));
+            }
         }
         long rssBefore = RssKb(child);
 
@@ -173,6 +291,9 @@ int main(int argc, char** argv) {
                     messages, seconds, messages / seconds);
         std::printf("  send->event:  median %.2f ms, p99 %.2f ms over %d messages sent one at a time\n",
                     Percentile(latencies, 0.5), Percentile(latencies, 0.99), latencyRuns);
+        std::printf("  fsyncing relay, send->receive: median %.2f ms, p99 %.2f ms; median ratio %.2f\n",
+                    Percentile(relayLatencies, 0.5), Percentile(relayLatencies, 0.99),
+                    Percentile(latencies, 0.5) / Percentile(relayLatencies, 0.5));
         std::printf(
             "  service RSS:  %ld kB at start, %ld kB after the latency run, %ld kB after %d more messages,"
             " %ld kB after %d clients came and went\n",

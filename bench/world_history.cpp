@@ -100,9 +100,10 @@ void BM_Histories10k(benchmark::State& state) {
     bench_paired::FixedServer reference(first->body);
     auto r = KeepAlive(reference.port);
     bool same = true;
+    httplib::Result ours{nullptr, httplib::Error::Success}, theirs{nullptr, httplib::Error::Success};
     bench_paired::Run(
-        state, [&] { same = same && c.Get("/velmor/history/relation/1")->body == reference.body; },
-        [&] { benchmark::DoNotOptimize(r.Get("/")); });
+        state, [&] { ours = c.Get("/velmor/history/relation/1"); }, [&] { theirs = r.Get("/"); },
+        [&] { same = same && ours && theirs && ours->body == theirs->body; });
     if (!same) state.SkipWithError("answers differed");
     state.counters["answer_bytes"] = static_cast<double>(first->body.size());
 }

@@ -1,6 +1,10 @@
 #include "world/Database.h"
 
-#include <stdexcept>
+#include <atomic>
+#include <filesystem>
+#include <random>
+
+#include <unistd.h>
 
 namespace world {
 
@@ -20,25 +24,20 @@ std::string Row::Text(size_t i) const {
     return {};
 }
 
-Database::Database(const std::string& path) : path_(path) {
-    if (sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw DatabaseError("cannot open database " + path + ": " + msg);
-    }
-    sqlite3_busy_timeout(db_, 5000);
-    ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
-}
-
-Database::~Database() {
-    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
-    if (db_) sqlite3_close_v2(db_);
-}
-
 namespace {
+
+// Idle reader connections kept for the next reads; more are closed when they come back.
+constexpr size_t kIdleReaders = 16;
+
+// A fresh file for a database that lives only as long as its process: in-memory databases cannot
+// be shared between connections without giving up reading while a write is under way.
+std::string TemporaryFile() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    auto name = "velmor-world-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                std::to_string(rd()) + ".db";
+    return (std::filesystem::temp_directory_path() / name).string();
+}
 
 // Leaves a reused statement ready for its next use: reset, and no value kept bound.
 struct Statement {
@@ -63,7 +62,7 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Value>& params) {
                     return sqlite3_bind_double(stmt, idx, v);
                 } else {
                     return sqlite3_bind_text(stmt, idx, v.data(), static_cast<int>(v.size()),
-                                             SQLITE_TRANSIENT);
+                                             SQLITE_STATIC);
                 }
             },
             params[i]);
@@ -71,46 +70,34 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Value>& params) {
     }
 }
 
-}  // namespace
-
-sqlite3_stmt* Database::Prepared(std::string_view sql) {
-    auto it = statements_.find(std::string(sql));
-    if (it != statements_.end()) return it->second;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        throw DatabaseError(std::string("prepare failed: ") + sqlite3_errmsg(db_));
-    }
-    statements_.emplace(std::string(sql), stmt);
-    return stmt;
+// Steps a statement to its next row: true for a row, false when done.
+bool Step(sqlite3* db, sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw DatabaseError(std::string("step failed: ") + sqlite3_errmsg(db));
 }
 
-std::vector<Row> Database::Query(std::string_view sql, const std::vector<Value>& params) {
-    std::lock_guard lock(mutex_);
-    Statement s{Prepared(sql)};
-    Bind(db_, s.stmt, params);
+std::vector<Row> ReadRows(sqlite3* db, sqlite3_stmt* stmt) {
     std::vector<Row> rows;
-    while (true) {
-        int rc = sqlite3_step(s.stmt);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) throw DatabaseError(std::string("step failed: ") + sqlite3_errmsg(db_));
+    while (Step(db, stmt)) {
         Row row;
-        int n = sqlite3_column_count(s.stmt);
+        int n = sqlite3_column_count(stmt);
+        row.columns.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(s.stmt, i)) {
+            switch (sqlite3_column_type(stmt, i)) {
                 case SQLITE_INTEGER:
-                    row.columns.emplace_back(static_cast<int64_t>(sqlite3_column_int64(s.stmt, i)));
+                    row.columns.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
                     break;
                 case SQLITE_FLOAT:
-                    row.columns.emplace_back(sqlite3_column_double(s.stmt, i));
+                    row.columns.emplace_back(sqlite3_column_double(stmt, i));
                     break;
                 case SQLITE_NULL:
                     row.columns.emplace_back(nullptr);
                     break;
                 default: {
-                    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i));
-                    int len = sqlite3_column_bytes(s.stmt, i);
+                    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    int len = sqlite3_column_bytes(stmt, i);
                     row.columns.emplace_back(std::string(t ? t : "", static_cast<size_t>(len)));
                 }
             }
@@ -120,28 +107,111 @@ std::vector<Row> Database::Query(std::string_view sql, const std::vector<Value>&
     return rows;
 }
 
-std::string Database::QueryJsonList(std::string_view sql, const std::vector<Value>& params) {
-    std::lock_guard lock(mutex_);
-    Statement s{Prepared(sql)};
-    Bind(db_, s.stmt, params);
-    std::string out = "[";
-    while (true) {
-        int rc = sqlite3_step(s.stmt);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) throw DatabaseError(std::string("step failed: ") + sqlite3_errmsg(db_));
-        auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
-        int len = sqlite3_column_bytes(s.stmt, 0);
-        if (out.size() > 1) out += ',';
-        out.append(t ? t : "", static_cast<size_t>(len));
+}  // namespace
+
+Database::Database(const std::string& path) : path_(path), file_(path) {
+    if (path.empty() || path == ":memory:") {
+        file_ = TemporaryFile();
+        temporary_ = true;
     }
-    out += ']';
-    return out;
+    writer_ = std::make_unique<SqlConnection>(file_);
+    // A temporary database is gone with the process, so waiting for the disk buys nothing.
+    writer_->Exec(temporary_ ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; PRAGMA foreign_keys=ON;"
+                             : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+}
+
+Database::~Database() {
+    idleReaders_.clear();
+    writer_.reset();
+    if (temporary_) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file_ + suffix, ec);
+    }
+}
+
+Database::WriterLock::WriterLock(Database& db) : db_(db) {
+    db_.writerMutex_.lock();
+    if (db_.depth_++ == 0) db_.owner_.store(std::this_thread::get_id(), std::memory_order_release);
+}
+
+Database::WriterLock::~WriterLock() {
+    if (--db_.depth_ == 0) db_.owner_.store(std::thread::id(), std::memory_order_release);
+    db_.writerMutex_.unlock();
+}
+
+std::unique_ptr<SqlConnection> Database::TakeReader() {
+    {
+        std::lock_guard lock(readersMutex_);
+        if (!idleReaders_.empty()) {
+            auto reader = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+            return reader;
+        }
+    }
+    auto reader = std::make_unique<SqlConnection>(file_);
+    // A reader never writes: a statement that would is sent to the writer instead.
+    reader->Exec("PRAGMA query_only=1;");
+    return reader;
+}
+
+void Database::ReturnReader(std::unique_ptr<SqlConnection> reader) {
+    std::lock_guard lock(readersMutex_);
+    if (idleReaders_.size() < kIdleReaders) idleReaders_.push_back(std::move(reader));
+}
+
+template <class F>
+auto Database::Run(std::string_view sql, const std::vector<Value>& params, F&& read) {
+    if (!HoldsWriter()) {
+        struct Lease {
+            Database& db;
+            std::unique_ptr<SqlConnection> reader;
+            ~Lease() {
+                if (reader) db.ReturnReader(std::move(reader));
+            }
+        } lease{*this, TakeReader()};
+        sqlite3_stmt* stmt = lease.reader->Prepared(sql);
+        if (sqlite3_stmt_readonly(stmt)) {
+            Statement s{stmt};
+            Bind(lease.reader->handle(), stmt, params);
+            return read(lease.reader->handle(), stmt);
+        }
+    }
+    WriterLock lock(*this);
+    Statement s{writer_->Prepared(sql)};
+    Bind(writer_->handle(), s.stmt, params);
+    return read(writer_->handle(), s.stmt);
+}
+
+std::vector<Row> Database::Query(std::string_view sql, const std::vector<Value>& params) {
+    return Run(sql, params, ReadRows);
+}
+
+std::string Database::QueryJsonList(std::string_view sql, const std::vector<Value>& params) {
+    return Run(sql, params, [](sqlite3* db, sqlite3_stmt* stmt) {
+        // Long lists are gathered in this thread's buffer, which keeps its size from one list to
+        // the next, and copied out once at their final size.
+        thread_local std::string buffer;
+        buffer.assign(1, '[');
+        while (Step(db, stmt)) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            int len = sqlite3_column_bytes(stmt, 0);
+            if (buffer.size() > 1) buffer += ',';
+            buffer.append(t ? t : "", static_cast<size_t>(len));
+        }
+        buffer += ']';
+        std::string out = buffer;
+        if (buffer.capacity() > (64u << 20)) std::string().swap(buffer);  // a rare huge list is not kept
+        return out;
+    });
 }
 
 int Database::Execute(std::string_view sql, const std::vector<Value>& params) {
-    std::lock_guard lock(mutex_);
-    Query(sql, params);
-    return sqlite3_changes(db_);
+    WriterLock lock(*this);
+    Statement s{writer_->Prepared(sql)};
+    Bind(writer_->handle(), s.stmt, params);
+    while (Step(writer_->handle(), s.stmt)) {
+    }
+    return sqlite3_changes(writer_->handle());
 }
 
 std::optional<Row> Database::QueryOne(std::string_view sql, const std::vector<Value>& params) {
@@ -150,21 +220,14 @@ std::optional<Row> Database::QueryOne(std::string_view sql, const std::vector<Va
     return std::move(rows.front());
 }
 
-int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(writer_->handle()); }
 
 void Database::ExecScript(const std::string& sql) {
-    std::lock_guard lock(mutex_);
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = err ? err : "unknown error";
-        sqlite3_free(err);
-        throw DatabaseError("script failed: " + msg);
-    }
+    WriterLock lock(*this);
+    writer_->Exec(sql);
 }
 
-Database::Transaction::Transaction(Database& db) : db_(db), lock_(db.mutex_) {
-    db_.ExecScript("BEGIN IMMEDIATE");
-}
+Database::Transaction::Transaction(Database& db) : db_(db), lock_(db) { db_.ExecScript("BEGIN IMMEDIATE"); }
 
 Database::Transaction::~Transaction() {
     if (!done_) {

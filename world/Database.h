@@ -1,17 +1,25 @@
 #pragma once
 // A thin SQLite wrapper: prepared statements only (values are always bound, never spliced into
 // SQL), one transaction per request's writes, and the database file given by the caller
-// (":memory:" for tests). Each distinct SQL text is prepared once on the connection and reused.
-#include <sqlite3.h>
-
+// (":memory:" for tests: a temporary file that lives as long as the database).
+//
+// Writes go through one connection, one writer at a time. Reads run in parallel, each on a
+// connection of its own from a pool (the WAL journal lets them read the last committed state
+// while a write is under way), except on a thread that is inside a transaction or a write: its
+// reads go through the writing connection, so they see what it has written so far.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
 #include <variant>
 #include <vector>
+
+#include "world/SqlConnection.h"
 
 namespace world {
 
@@ -25,6 +33,19 @@ struct Row {
 };
 
 class Database {
+  private:
+    // Holds the writing connection for the calling thread (re-entrant on that thread).
+    class WriterLock {
+      public:
+        explicit WriterLock(Database& db);
+        ~WriterLock();
+        WriterLock(const WriterLock&) = delete;
+        WriterLock& operator=(const WriterLock&) = delete;
+
+      private:
+        Database& db_;
+    };
+
   public:
     explicit Database(const std::string& path);
     ~Database();
@@ -33,7 +54,8 @@ class Database {
 
     // Runs a statement with bound parameters; returns the rows it produced.
     std::vector<Row> Query(std::string_view sql, const std::vector<Value>& params = {});
-    // Runs a statement with bound parameters; returns the number of rows changed.
+    // Runs a statement with bound parameters on the writing connection; returns the number of
+    // rows changed.
     int Execute(std::string_view sql, const std::vector<Value>& params = {});
     // Runs a statement whose first column holds JSON texts; returns them as one JSON list
     // "[text,text,...]", read straight from the rows.
@@ -43,8 +65,9 @@ class Database {
     // Runs schema text (several statements, no parameters): only for the services' own DDL.
     void ExecScript(const std::string& sql);
 
-    // Everything done through the database while it lives is one transaction; it commits in
-    // Commit() and rolls back when dropped uncommitted. Holds the database's lock meanwhile.
+    // Everything done through the database on this thread while it lives is one transaction; it
+    // commits in Commit() and rolls back when dropped uncommitted. Holds the writing connection
+    // meanwhile; other threads go on reading what was committed before it.
     class Transaction {
       public:
         explicit Transaction(Database& db);
@@ -53,21 +76,30 @@ class Database {
 
       private:
         Database& db_;
-        std::unique_lock<std::recursive_mutex> lock_;
+        WriterLock lock_;
         bool done_ = false;
     };
 
     const std::string& path() const { return path_; }
-    std::recursive_mutex& mutex() { return mutex_; }
 
   private:
-    // The connection's prepared statement for this SQL text, prepared on first use.
-    sqlite3_stmt* Prepared(std::string_view sql);
+    // Runs `sql` with `params` and hands the stepped statement to `read`: on a reader connection
+    // when the statement only reads and this thread holds no write, else on the writer.
+    template <class F>
+    auto Run(std::string_view sql, const std::vector<Value>& params, F&& read);
+    bool HoldsWriter() const { return owner_.load(std::memory_order_acquire) == std::this_thread::get_id(); }
+    std::unique_ptr<SqlConnection> TakeReader();
+    void ReturnReader(std::unique_ptr<SqlConnection> reader);
 
-    sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::string path_;
-    std::recursive_mutex mutex_;
+    std::string file_;        // what is opened: path_, or the temporary file standing for ":memory:"
+    bool temporary_ = false;  // file_ is removed with the database
+    std::unique_ptr<SqlConnection> writer_;
+    std::recursive_mutex writerMutex_;
+    std::atomic<std::thread::id> owner_{};  // the thread holding the writer
+    int depth_ = 0;                         // its WriterLocks, under writerMutex_
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqlConnection>> idleReaders_;
 };
 
 // Raised for SQLite failures; services turn it into a 500 answer.

@@ -26,5 +26,7 @@ class Service {
 void SendError(httplib::Response& res, int status, const std::string& message);
 // Answers 200 with a JSON body.
 void SendJson(httplib::Response& res, const std::string& json, int status = 200);
+// The same for an answer built for this response alone: it is moved in, not copied.
+void SendJson(httplib::Response& res, std::string&& json, int status = 200);
 
 }  // namespace world

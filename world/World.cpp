@@ -27,6 +27,13 @@ void SendJson(httplib::Response& res, const std::string& json, int status) {
     res.set_content(json, "application/json");
 }
 
+void SendJson(httplib::Response& res, std::string&& json, int status) {
+    res.status = status;
+    res.body = std::move(json);
+    res.headers.erase("Content-Type");
+    res.set_header("Content-Type", "application/json");
+}
+
 World::World(WorldOptions options) : options_(std::move(options)), server_(options_.limits) {
     db_ = std::make_unique<Database>(options_.db);
     // Bodies over their path's limit are refused before they are read (world/server/).

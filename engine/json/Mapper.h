@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "engine/json/Codec.h"
+#include "engine/json/Scratch.h"
 
 namespace engine::json {
 
@@ -55,10 +56,12 @@ Result<T> FromJsonValue(const Value& j) {
 
 template <class T>
 Result<T> FromJson(std::string_view text) {
-    Value j;
+    // The document is read once: it lives in scratch memory, dropped whole once read.
+    detail::ScratchScope scope;
     std::string error;
-    if (!detail::Parse(text, j, error)) return Result<T>::Fail(std::move(error));
-    return detail::MapperRead<T>(j);  // the document is ours: its texts are moved, not copied
+    auto* j = scope.Parse(text, error);
+    if (!j) return Result<T>::Fail(std::move(error));
+    return detail::MapperRead<T>(*j);
 }
 
 // Parses any JSON text into a document (for code that walks JSON by hand).

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/json/Codec.h"
+#include "engine/json/Scratch.h"
 
 namespace engine::json {
 
@@ -51,10 +52,12 @@ Result<T> FromPlainJsonValue(const Value& j) {
 
 template <Record T>
 Result<T> FromPlainJson(std::string_view text) {
-    Value j;
+    // The document is read once: it lives in scratch memory, dropped whole once read.
+    detail::ScratchScope scope;
     std::string error;
-    if (!detail::Parse(text, j, error)) return Result<T>::Fail(std::move(error));
-    return detail::PlainRead<T>(j);  // the document is ours: its texts are moved, not copied
+    auto* j = scope.Parse(text, error);
+    if (!j) return Result<T>::Fail(std::move(error));
+    return detail::PlainRead<T>(*j);
 }
 
 }  // namespace engine::json

@@ -6,8 +6,9 @@
 // spelt out only then. A record's members are matched to its fields in one pass over the object
 // by a key table built once per record type (length and hash compared first, the text only to
 // confirm a match); the fields are then read in their declared order, so the first fault
-// reported is the same whatever the members' order. A reader given a document it may consume
-// (the one it has just parsed) moves texts out of it instead of copying them.
+// reported is the same whatever the members' order. A reader given a Value it may consume moves
+// texts out of it instead of copying them; text is read from a scratch document (Scratch.h),
+// which is dropped whole, by copying its texts into the record's own strings.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -64,7 +65,8 @@ class Reader {
   public:
     std::string error;
 
-    // `J` is Value when the document may be consumed, const Value otherwise.
+    // `J` is the document type (Value, or a scratch document read once); a non-const Value may be
+    // consumed.
     template <class J, class T>
     bool Read(J& j, T& target, const Path& path) {
         if constexpr (IsOptional<T>::value) {
@@ -90,20 +92,23 @@ class Reader {
             return ReadFloat(j, target, path);
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (j.is_string()) {
-                if constexpr (std::is_const_v<J>) {
-                    target = j.template get_ref<const std::string&>();
-                } else {
+                using Text = typename Doc<J>::string_t;
+                if constexpr (std::is_same_v<Text, std::string> && !std::is_const_v<J>) {
                     target = std::move(j.template get_ref<std::string&>());
+                } else {
+                    const auto& text = j.template get_ref<const Text&>();
+                    target.assign(text.data(), text.size());
                 }
             } else if (j.is_number()) {
-                target = j.dump();  // a number where text is expected reads as its digits
+                auto digits = j.dump();  // a number where text is expected reads as its digits
+                target.assign(digits.data(), digits.size());
             } else {
                 return TypeError(path, "string", j);
             }
             return true;
         } else if constexpr (IsVector<T>::value) {
             if (!j.is_array()) return TypeError(path, "array", j);
-            auto& items = *j.template get_ptr<Same<J, Value::array_t>*>();
+            auto& items = *j.template get_ptr<Same<J, typename Doc<J>::array_t>*>();
             T out;
             out.reserve(items.size());
             for (size_t i = 0; i < items.size(); ++i) {
@@ -118,12 +123,13 @@ class Reader {
         } else if constexpr (IsStringMap<T>::value) {
             if (!j.is_object()) return TypeError(path, "object", j);
             T out;
-            for (auto& [k, e] : *j.template get_ptr<Same<J, Value::object_t>*>()) {
+            for (auto& [k, e] : *j.template get_ptr<Same<J, typename Doc<J>::object_t>*>()) {
                 typename T::mapped_type v{};
+                std::string_view key(k.data(), k.size());
                 if (!e.is_null() || IsOptional<typename T::mapped_type>::value) {
-                    if (!Read(e, v, path.Member(k))) return false;
+                    if (!Read(e, v, path.Member(key))) return false;
                 }
-                out[k] = std::move(v);
+                out[std::string(key)] = std::move(v);
             }
             target = std::move(out);
             return true;
@@ -138,6 +144,9 @@ class Reader {
     // `U`, const when `J` is.
     template <class J, class U>
     using Same = std::conditional_t<std::is_const_v<J>, const U, U>;
+    // The document type `J` names (Value, or a scratch document), without its const.
+    template <class J>
+    using Doc = std::remove_const_t<J>;
 
     template <class J, class T>
     bool ReadRecord(J& j, T& target, const Path& path) {
@@ -146,7 +155,8 @@ class Reader {
         const auto& keys = FieldKeys<Plain, T>();
         std::array<J*, n> found{};
         size_t next = 0;  // members usually come in field order: look there first
-        for (auto& [key, value] : *j.template get_ptr<Same<J, Value::object_t>*>()) {
+        for (auto& [member, value] : *j.template get_ptr<Same<J, typename Doc<J>::object_t>*>()) {
+            const std::string_view key(member.data(), member.size());
             const std::uint64_t h = KeyHash(key);
             for (size_t k = 0; k < n; ++k) {
                 const size_t f = next + k < n ? next + k : next + k - n;
@@ -177,17 +187,17 @@ class Reader {
         (std::make_index_sequence<n>{});
     }
 
-    template <class T>
-    bool ReadInteger(const Value& j, T& target, const Path& path) {
+    template <class T, class D>
+    bool ReadInteger(const D& j, T& target, const Path& path) {
         using Lim = std::numeric_limits<T>;
         if (j.is_number_unsigned()) {
-            auto v = j.get<std::uint64_t>();
+            auto v = j.template get<std::uint64_t>();
             if (v > static_cast<std::uint64_t>(Lim::max())) return RangeError(path, j);
             target = static_cast<T>(v);
             return true;
         }
         if (j.is_number_integer()) {
-            auto v = j.get<std::int64_t>();
+            auto v = j.template get<std::int64_t>();
             if constexpr (std::is_unsigned_v<T>) {
                 if (v < 0 || static_cast<std::uint64_t>(v) > Lim::max()) return RangeError(path, j);
             } else {
@@ -200,7 +210,7 @@ class Reader {
         }
         if (j.is_number_float()) {
             // A whole number written with a fraction part (3.0) is accepted; 3.5 is not.
-            double d = j.get<double>();
+            double d = j.template get<double>();
             if (std::trunc(d) != d || d < static_cast<double>(Lim::min()) ||
                 d >= std::ldexp(1.0, Lim::digits)) {
                 return RangeError(path, j);
@@ -210,7 +220,7 @@ class Reader {
         }
         if (j.is_string()) {
             // Digits in a text read as the number, as the service may quote ids.
-            const auto& s = j.get_ref<const std::string&>();
+            const auto& s = j.template get_ref<const typename D::string_t&>();
             T v{};
             auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
             if (ec != std::errc() || end != s.data() + s.size() || s.empty())
@@ -221,14 +231,14 @@ class Reader {
         return TypeError(path, "number", j);
     }
 
-    template <class T>
-    bool ReadFloat(const Value& j, T& target, const Path& path) {
+    template <class T, class D>
+    bool ReadFloat(const D& j, T& target, const Path& path) {
         if (j.is_number()) {
-            target = static_cast<T>(j.get<double>());
+            target = static_cast<T>(j.template get<double>());
             return true;
         }
         if (j.is_string()) {
-            const auto& s = j.get_ref<const std::string&>();
+            const auto& s = j.template get_ref<const typename D::string_t&>();
             double v = 0;
             auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
             if (ec != std::errc() || end != s.data() + s.size() || s.empty())
@@ -239,12 +249,16 @@ class Reader {
         return TypeError(path, "number", j);
     }
 
-    bool TypeError(const Path& path, const char* expected, const Value& j) {
+    template <class D>
+    bool TypeError(const Path& path, const char* expected, const D& j) {
         error = Located(path, std::string("type must be ") + expected + ", but is " + j.type_name());
         return false;
     }
-    bool RangeError(const Path& path, const Value& j) {
-        error = Located(path, "number " + j.dump() + " is out of range for the field");
+    template <class D>
+    bool RangeError(const Path& path, const D& j) {
+        auto digits = j.dump();
+        error = Located(path, "number " + std::string(digits.data(), digits.size()) +
+                                  " is out of range for the field");
         return false;
     }
     static std::string Located(const Path& path, std::string message) {

@@ -146,6 +146,25 @@ TEST(ObjectMapper, WritesBackEveryFieldItReadInTheSameForm) {
     EXPECT_EQ(ToJson(*r.value), json);
 }
 
+// Documents are read in memory that the next read reuses: what was read must not live there.
+TEST(ObjectMapper, WhatIsReadStaysIntactWhenLaterDocumentsAreRead) {
+    const std::string json =
+        R"({"id":7,"name":"a name longer than any short text","active":true,"data":{"relationshopStatus":)"
+        R"("In a relationship for a long while","partnerId":4,"donePolls":[3,4],"lastPollAnswerIndex":2,)"
+        R"("dailyPollMessageId":5,"quizMessageIdValue":[1]},"title_loc":{"a key longer than sixteen":)"
+        R"("a value longer than sixteen too","English":"Hi"},"kind":1,"scale":0.5})";
+    auto first = FromJson<Account>(json);
+    auto plain = FromPlainJson<Wrapper<std::string>>(R"({"array":["one text longer than sixteen","two"]})");
+    ASSERT_TRUE(first.Ok() && plain.Ok()) << first.error << plain.error;
+    for (int i = 0; i < 50; ++i) {
+        std::string other = R"({"id":1,"name":")" + std::string(200 + i, 'x') + R"(","title_loc":{")" +
+                            std::string(40, 'k') + R"(":")" + std::string(300, 'v') + R"("}})";
+        ASSERT_TRUE(FromJson<Account>(other).Ok());
+    }
+    EXPECT_EQ(ToJson(*first.value), json);
+    EXPECT_EQ(plain.value->array, (std::vector<std::string>{"one text longer than sixteen", "two"}));
+}
+
 TEST(ObjectMapper, TopLevelNullIsNoValueAndListsReadAtTheTopLevel) {
     auto none = FromJson<Account>("null");
     EXPECT_TRUE(none.Ok());

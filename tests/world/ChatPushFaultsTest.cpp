@@ -127,4 +127,27 @@ TEST_F(ChatPushFaultsTest, ASessionIdlePastItsLimitIsRefusedOnItsNextCall) {
     EXPECT_GT(user["lastSeenAt"].get<int64_t>(), 0);
 }
 
+TEST_F(ChatPushFaultsTest, PollsNoteASessionsActivityEveryFewSecondsAndKeepItLive) {
+    auto poll = [&](const std::string& key) {
+        return api().client().Get("/chat/v1/events?wait=0", {{"Session-Key", key}})->status;
+    };
+    auto stored = [&](const std::string& key) {
+        return world().db().QueryOne("SELECT last_active FROM chat_sessions WHERE token = ?", {key})->Int(0);
+    };
+    // Polls in quick succession write nothing: the time stored at connecting still holds.
+    std::string key = Connect("poller");
+    int64_t connected = stored(key);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(poll(key), 200);
+    EXPECT_EQ(stored(key), connected);
+    // With a short idle limit, polls keep the session live past it and the stored time follows.
+    world().Get<world::ChatService>()->SetSessionIdleMs(600);
+    key = Connect("poller");
+    connected = stored(key);
+    for (int i = 0; i < 12; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(poll(key), 200) << "poll " << i;
+    }
+    EXPECT_GT(stored(key), connected + 600);
+}
+
 }  // namespace

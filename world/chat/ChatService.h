@@ -41,6 +41,9 @@ class ChatService : public Service {
     static constexpr size_t kDefaultMaxUploadBytes = 25u * 1024u * 1024u;
     // A session without a long-poll in flight and without a call for this long is gone.
     static constexpr int64_t kSessionIdleMs = 30000;
+    // A session's last activity is written at most this often (and at least six times within
+    // the idle limit).
+    static constexpr int64_t kActivityNoteMs = 5000;
     static constexpr int kMaxWaitSeconds = 25;
     static constexpr int kMaxWaitingPolls = LongPolls::kCapacity;
 
@@ -60,6 +63,7 @@ class ChatService : public Service {
     struct Session {
         std::string token;
         std::string userId;
+        int64_t lastActive = 0;  // as stored
     };
 
     struct Failure {
@@ -77,6 +81,8 @@ class ChatService : public Service {
     // Authenticate, then refuse a session whose user is not a member of the channel named by the
     // route's first match.
     std::optional<Session> AuthenticateMember(const httplib::Request& req, httplib::Response& res);
+    // Writes the session's last activity as `now` unless the stored one is recent enough.
+    void NoteActivity(Session& session, int64_t now);
     void SweepIdleSessions();
     void EndSession(const std::string& token, const std::string& userId, int64_t lastActive);
     bool IsOnline(const std::string& userId);

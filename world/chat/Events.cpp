@@ -53,7 +53,8 @@ void ChatService::PollEvents(const httplib::Request& req, httplib::Response& res
         SendChatError(res, {503, 500504, "TooManyPolls", "too many waiting polls; try again shortly"});
         return;
     }
-    db_->Execute("UPDATE chat_sessions SET last_active = ? WHERE token = ?", {NowMs(), session->token});
+    // The session was live all along the wait; its activity is noted as of now.
+    NoteActivity(*session, NowMs());
 
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     int64_t cursor = *since;

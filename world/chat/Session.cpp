@@ -1,4 +1,5 @@
 // Connecting, the session key every later call carries, and who counts as online.
+#include <algorithm>
 #include <regex>
 
 #include "world/Database.h"
@@ -82,10 +83,9 @@ std::optional<ChatService::Session> ChatService::Authenticate(const httplib::Req
         SendChatError(res, chat_errors::Unauthorized("the session has ended; connect again"));
         return std::nullopt;
     }
-    // Activity is noted at most every few seconds: a write per call would cost more than it tells.
-    db_->Execute("UPDATE chat_sessions SET last_active = ? WHERE token = ? AND last_active < ?",
-                 {now, token, now - 5000});
-    return Session{token, row->Text(0)};
+    Session session{token, row->Text(0), row->Int(1)};
+    NoteActivity(session, now);
+    return session;
 }
 
 std::optional<ChatService::Session> ChatService::AuthenticateMember(const httplib::Request& req,
@@ -97,6 +97,17 @@ std::optional<ChatService::Session> ChatService::AuthenticateMember(const httpli
         return std::nullopt;
     }
     return session;
+}
+
+// Activity is written at most every few seconds (a durable write per call or poll would cost
+// more than it tells), and often enough for the idle limit to be read from it: the time written
+// is never older than a sixth of that limit.
+void ChatService::NoteActivity(Session& session, int64_t now) {
+    int64_t every = std::min(kActivityNoteMs, sessionIdleMs_ / 6);
+    if (now - session.lastActive < every) return;
+    db_->Execute("UPDATE chat_sessions SET last_active = ? WHERE token = ? AND last_active < ?",
+                 {now, session.token, now});
+    session.lastActive = now;
 }
 
 // Ends sessions that have gone quiet (a phone that left without disconnecting): the user's last

@@ -63,8 +63,10 @@ CREATE TABLE IF NOT EXISTS histories (
     id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, game INTEGER, relation INTEGER,
     finished INTEGER NOT NULL DEFAULT 0, doc TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS histories_relation_game ON histories(relation, game);
--- A relation's histories of one kind in id order (the row id ends each entry), read without a sort.
-CREATE INDEX IF NOT EXISTS histories_relation_kind ON histories(relation, kind);
+-- A relation's histories of one kind in id order, documents included, read in one pass without a
+-- sort or a look-up of each row.
+DROP INDEX IF EXISTS histories_relation_kind;
+CREATE INDEX IF NOT EXISTS histories_relation_kind_doc ON histories(relation, kind, id, doc);
 )SQL";
 
 }  // namespace
