@@ -61,9 +61,12 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         anim->AddTransition("*", "pairing_connected", "Connected");
         pairing->pairingAnim = anim;
 
-        auto& mainObject = engine::SceneObject::Create("Home");
-        main = &mainObject.AddComponent<MainManager>();
-        home = &mainObject.AddComponent<HomePage>();
+        // The home page and its dashboard come from the page shell, as in the app: forced
+        // unpairing switches to that page and must find the same controllers there.
+        ui->CreatePageMain();
+        auto& mainObject = HomePage::Instance->object();
+        main = MainManager::Instance.Get();
+        home = HomePage::Instance.Get();
         center = &mainObject.AddComponent<NotificationCenter>();
         checkIn = &mainObject.AddComponent<DailyCheckIn>();
         poll = &mainObject.AddComponent<DailyPollManager>();

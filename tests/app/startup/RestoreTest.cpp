@@ -79,15 +79,17 @@ TEST_F(Restore, EachKindOfStoredAccountComesBackToItsHomePage) {
         const char* name;
         bool landingShown;  // the landing controller stays on (it is switched off for a couple)
         bool partnerLoaded;
+        int ownPoints;       // 7 stored; forced unpairing takes them to 0
         int combinedPoints;  // own 7, partner 5
         bool coupleStored;   // "HasCouple" afterwards
         bool unpairs;        // forced unpairing started
     };
     const Case cases[] = {
-        {Kind::Unpaired, "unpaired", true, false, 7, false, false},
-        {Kind::KnownCouple, "known couple", false, true, 12, true, false},
-        {Kind::FirstConfirmation, "first confirmation", false, true, 12, true, false},
-        {Kind::RetiredRelation, "retired relation", true, true, 12, false, true},
+        {Kind::Unpaired, "unpaired", true, false, 7, 7, false, false},
+        {Kind::KnownCouple, "known couple", false, true, 7, 12, true, false},
+        {Kind::FirstConfirmation, "first confirmation", false, true, 7, 12, true, false},
+        // The partner is loaded, then the unpairing empties the record and the points.
+        {Kind::RetiredRelation, "retired relation", true, true, 0, 0, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,31 +128,32 @@ TEST_F(Restore, EachKindOfStoredAccountComesBackToItsHomePage) {
         EXPECT_FALSE(LandingManager::sendBirdDown);
         ASSERT_TRUE(RunUntil([&] { return HomePage::Instance && HomePage::Instance->initCount > 0; }));
         RunFor(1);
-        EXPECT_EQ(HomePages(), 1);
-        EXPECT_EQ(UIManager::Instance->currentPage, 0);
-        EXPECT_FALSE(WaitingManager::Instance->IsShowing());
-        EXPECT_EQ(LandingManager::Instance->object().activeSelf(), c.landingShown);
-        EXPECT_EQ(GameData::myPartner.has_value(), c.partnerLoaded);
-        if (c.partnerLoaded) {
-            EXPECT_EQ(GameData::myPartner->id, partnerId);
-        }
-        EXPECT_EQ(LandingManager::Instance->xPoints, 7);
-        EXPECT_EQ(LandingManager::Instance->combainedXPoints, c.combinedPoints);
-        EXPECT_EQ(engine::Prefs::HasKey(PrefKeys::HasCouple), c.coupleStored);
-        if (c.coupleStored) {
-            EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasCouple), std::to_string(partnerId));
-        }
-        EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::LastPartnerId, 0), partnerId);
-        ASSERT_TRUE(MainManager::Instance);
         if (c.unpairs) {
-            // The retired relation unpairs the phone: a relation of its own, no partner, popup 6.
-            ASSERT_TRUE(RunUntil([&] { return HomePage::Instance->openedPopUp == 6; }));
+            // The retired relation unpairs the phone: its own relation, popup 6, the overlay gone.
+            ASSERT_TRUE(RunUntil([&] {
+                return HomePage::Instance->openedPopUp == 6 && !WaitingManager::Instance->IsShowing();
+            }));
             EXPECT_NE(GameData::myUser->data->relation, heldRelation);
             EXPECT_FALSE(GameData::myUser->data->partnerId.has_value());
         } else {
             EXPECT_EQ(GameData::myUser->data->relation, heldRelation);
             EXPECT_NE(HomePage::Instance->openedPopUp, 6);
         }
+        EXPECT_EQ(HomePages(), 1);
+        EXPECT_EQ(UIManager::Instance->currentPage, 0);
+        EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+        EXPECT_EQ(LandingManager::Instance->object().activeSelf(), c.landingShown);
+        EXPECT_EQ(GameData::myPartner.has_value(), c.partnerLoaded);
+        if (c.partnerLoaded) {
+            EXPECT_EQ(GameData::myPartner->id, c.unpairs ? 0 : partnerId);
+        }
+        EXPECT_EQ(LandingManager::Instance->xPoints, c.ownPoints);
+        EXPECT_EQ(LandingManager::Instance->combainedXPoints, c.combinedPoints);
+        EXPECT_EQ(engine::Prefs::HasKey(PrefKeys::HasCouple), c.coupleStored);
+        if (c.coupleStored) {
+            EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasCouple), std::to_string(partnerId));
+        }
+        EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::LastPartnerId, 0), partnerId);
     }
 }
 
