@@ -9,7 +9,8 @@
 namespace {
 
 constexpr float kBadge = 288;
-constexpr int kOnTop = 200;  // above every page and the loading overlay
+// Above every page and the loading overlay, which stays up over an outdated build.
+constexpr int kOnTop = 1100;
 
 const float kBottom = Theme::bottomSafeArea + Theme::space4;
 // The main button's centre, above the small text button's row.
