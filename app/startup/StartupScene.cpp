@@ -51,6 +51,9 @@ void BuildStartupScene(engine::Scene&) {
     services.AddComponent<NotificationManager>();
     services.AddComponent<AddressableManager>();
     services.AddComponent<EconomyServices>();
+    // The watchdog runs for the whole run, so it lives with the services: the landing controller's
+    // object is switched off once an account is restored.
+    services.AddComponent<InternetChecker>();
 
     auto main = ui::Root("Main").Stretch().Canvas(0);
     auto& shell = main.object().AddComponent<UIManager>();
@@ -63,7 +66,6 @@ void BuildStartupScene(engine::Scene&) {
     controller.BuildScreens(landing.object());
     controller.BuildBottomBar(main.object());
     shell.forceUpdatePage = &ForceUpdate::Build(landing.object()).object();
-    landing.object().AddComponent<InternetChecker>();
 
     auto loading = ui::Root("Loading").Stretch();
     auto& waiting = loading.object().AddComponent<WaitingManager>();

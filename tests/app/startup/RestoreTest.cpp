@@ -7,6 +7,7 @@
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
+#include "app/startup/InternetChecker.h"
 #include "app/startup/StartupScene.h"
 #include "support/WorldTest.h"
 
@@ -22,6 +23,10 @@ class Restore : public testing_support::WorldTest<AppCoreTest> {
         // The records are written through a REST client of their own, before the phone starts.
         api = &engine::SceneObject::Create("Seed").AddComponent<ApiManager>();
         Step();
+    }
+    void TearDown() override {
+        InternetChecker::sender = nullptr;
+        WorldTest::TearDown();
     }
 
     VelmorClass::User NewUser(const std::string& name, int xp) {
@@ -155,6 +160,37 @@ TEST_F(Restore, EachKindOfStoredAccountComesBackToItsHomePage) {
         }
         EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::LastPartnerId, 0), partnerId);
     }
+}
+
+// A restored couple switches the landing controller off; the connectivity watchdog goes on, and
+// a ping that stays unanswered still puts up the no-connection screen.
+TEST_F(Restore, TheWatchdogKeepsWatchingAfterARestore) {
+    bool answer = true;
+    int pings = 0;
+    InternetChecker::sender = [&]() -> engine::Task<engine::net::PingResult> {
+        ++pings;
+        const bool now = answer;
+        if (!now) co_await engine::Delay(3600 * 1000);
+        engine::net::PingResult r;
+        r.completed = true;
+        co_return r;
+    };
+    auto me = NewUser("Ana", 7);
+    auto partner = NewUser("Ben", 5);
+    auto relation = NewRelation(me.id, partner.id, true);
+    Save(me, relation.id, partner.id);
+    Save(partner, relation.id, me.id);
+    engine::Prefs::SetString(PrefKeys::HasCouple, std::to_string(partner.id));
+    StartPhone(me.id);
+    ASSERT_FALSE(LandingManager::Instance->object().activeSelf());
+    const int before = pings;
+    RunFor(4.1);
+    EXPECT_GE(pings - before, 2) << "pings go on every 2 s";
+    EXPECT_FALSE(LandingManager::Instance->noConnectionShown);
+    answer = false;
+    RunFor(4);
+    EXPECT_TRUE(LandingManager::Instance->noConnectionShown);
+    EXPECT_TRUE(LandingManager::Instance->noConnectionCanvas->activeInHierarchy());
 }
 
 // The chat service does not answer: after the connection loop's last attempt the stored account
