@@ -77,6 +77,8 @@ TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
         SCOPED_TRACE(what);
         Paired();
         if (serviceDown) world().InjectFault("/velmor/", {world::Fault::Kind::Fail, 100});
+        // The settings page removes itself at the end: its button is watched through a handle.
+        engine::Handle<engine::SceneObject> unpairButton = settings->unpairBtn;
         if (bySettings) {
             settings->ConfirmUnpair();
             EXPECT_EQ(chat->outbox.back(), ChatManager::UnpairMarker) << "the partner hears first";
@@ -137,7 +139,7 @@ TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
         EXPECT_FALSE(ChatManager::Instance.Get()) << "the chat page is gone";
         EXPECT_EQ(ui->currentPage, 0);
         if (bySettings) {
-            EXPECT_FALSE(settings->unpairBtn.Get() && settings->unpairBtn.Get()->activeSelf());
+            EXPECT_FALSE(unpairButton.Get() && unpairButton.Get()->activeSelf());
             EXPECT_FALSE(SettingsPageManager::Instance.Get()) << "the settings page is gone";
         }
 

@@ -162,8 +162,7 @@ TEST_F(Photos, ACancelledCropLeavesTheShownPhotoAndItsFile) {
     Script::QueueGalleryPick(picture);
     Script::QueueCrop(CropAnswer::Cancel());
     TapSource(false);
-    RunFor(1);
-    EXPECT_TRUE(log().Contains("Selecting image cancle!"));
+    EXPECT_TRUE(RunUntil([&] { return log().Contains("Selecting image cancle!"); }, 5));
     EXPECT_EQ(Saved(), before);
     EXPECT_EQ(landing().profilePicImg->sprite, shown);
     EXPECT_TRUE(ChooserOpen());
