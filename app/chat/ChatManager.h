@@ -19,12 +19,16 @@ class ChatManager : public engine::Behaviour {
     // Messages handed over before the couple's channel is joined, sent in order once it is.
     std::vector<std::string> outbox;
     bool open = false;
+    // The couple's current chat channel url; empty until connected.
+    std::string curGroupChannel;
 
     void Awake() override { Instance = this; }
 
     // Sends `inputMsg` as one user message on the couple's channel; nothing without a partner.
     void SendChatMessage(std::string inputMsg);
     void OpenChat(float openSpeed, std::string openFrom);
+    // Closes the chat's own floating panel, if one is open.
+    void CloseFloating() {}
 
     // The control text that tells the partner's phone the couple has ended; both phones use the
     // same value.

@@ -5,6 +5,11 @@
 
 void DailyCheckIn::ResetDailyCheckIn() { ResetTask(); }
 
+void DailyCheckIn::StartDailyCheckIn(bool fromTodo) {
+    (void)fromTodo;
+    isOpen = true;
+}
+
 engine::Task<void> DailyCheckIn::ResetTask() {
     auto self = co_await engine::Bind(this);
     auto* api = ApiManager::Instance.Get();

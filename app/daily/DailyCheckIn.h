@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
+#include "engine/ui/Button.h"
 
 class DailyCheckIn : public engine::Behaviour {
   public:
@@ -14,6 +15,10 @@ class DailyCheckIn : public engine::Behaviour {
     int currentCheckInId = 0;
     // The mood selected on the question screen (0: the first).
     int selectedMood = 0;
+    // Whether the panel has been opened at least once.
+    bool isOpen = false;
+    // The save-and-answer button; the dashboard shows its parent bar while the panel is open.
+    engine::Handle<engine::Button> saveAndAnswerBTN;
 
     void Awake() override { Instance = this; }
 
@@ -21,6 +26,8 @@ class DailyCheckIn : public engine::Behaviour {
     // relation on the service (when there is one), then shows the question screen with nothing
     // answered today and the first mood selected. Returns at once.
     void ResetDailyCheckIn();
+    // Opens the panel's content; `fromTodo` is true when opened from the home to-do item.
+    void StartDailyCheckIn(bool fromTodo);
 
   private:
     engine::Task<void> ResetTask();

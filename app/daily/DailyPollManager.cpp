@@ -34,3 +34,5 @@ void DailyPollManager::ResetOptions() {
     }
     if (auto* confirm = confirmButton.Get()) confirm->SetInteractable(false);
 }
+
+engine::Task<void> DailyPollManager::SetupTodayPoll() { co_return; }

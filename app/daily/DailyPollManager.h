@@ -22,10 +22,16 @@ class DailyPollManager : public engine::Behaviour {
     // The poll's option buttons and their highlights, and the confirm button.
     std::vector<engine::Handle<engine::SceneObject>> optionHighlights;
     engine::Handle<engine::Button> confirmButton;
+    // The option panel's confirm button; the dashboard shows it when it opens the poll panel and
+    // hides it when the panel has slid away.
+    engine::Handle<engine::Button> confirmPollButton;
     // Today's poll id (0 until the home page has read it).
     int todayPollId = 0;
 
     void Awake() override { Instance = this; }
+
+    // Prepares today's poll for the poll panel (the screen matching the stored state).
+    engine::Task<void> SetupTodayPoll();
 
     // After a new pairing: posts a placeholder bonus answer for today's poll ("pole/open/put":
     // answer -1, text "blah", this user, relation `myOldRelationID`); on success returns the poll

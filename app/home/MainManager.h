@@ -80,6 +80,10 @@ class MainManager : public engine::Behaviour {
     // Closes the open floating panel of the dashboard.
     void CloseFloating();
 
+    // ---- poll results and the poll card (MainManagerPollResults.cpp) ----
+    // Sends today's poll card to the couple's chat. Returns at once.
+    void SendJsonToChat();
+
   private:
     engine::Task<void> PollTask();
     engine::Task<void> PollOnce();

@@ -22,6 +22,8 @@ class SettingsPageManager : public engine::Behaviour {
     engine::Handle<engine::SceneObject> unpairBtn;
     engine::Handle<engine::SceneObject> addPartnerBtn;
     engine::Handle<engine::Button> confirmUnpairButton;
+    // The relationship stage chosen on the page (the stage picker writes its page's label here).
+    std::string relationshipStage;
 
     void Awake() override { Instance = this; }
 

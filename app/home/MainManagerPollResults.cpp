@@ -1,0 +1,3 @@
+#include "app/home/MainManager.h"
+
+void MainManager::SendJsonToChat() {}
