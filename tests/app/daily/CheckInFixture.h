@@ -141,13 +141,14 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
         doc["id"] = db.LastInsertId();
         db.Execute("UPDATE histories SET doc = ? WHERE id = ?", {doc.dump(), db.LastInsertId()});
     }
-    // Seven day answers: `moods[d]` (-1 none), with texts and share flags.
+    // Seven day answers: `moods[d]` (-1 none), with texts and share flags (by default a day with
+    // a mood is shared, one without is not, as the app writes them).
     static nlohmann::json Days(std::vector<int> moods, std::vector<std::string> texts = {},
                                std::vector<bool> shared = {}) {
         nlohmann::json list = nlohmann::json::array();
         for (size_t d = 0; d < moods.size(); ++d) {
             nlohmann::json a = {{"questionId", moods[d]}, {"answerId", d},
-                                {"showMe", d < shared.size() ? static_cast<bool>(shared[d]) : true}};
+                                {"showMe", d < shared.size() ? static_cast<bool>(shared[d]) : moods[d] >= 0}};
             a["tellMe"] = d < texts.size() ? texts[d] : "";
             list.push_back(a);
         }
