@@ -281,16 +281,11 @@ void DailyCheckIn::ShowTellMe(std::string tellMeStr, int IconIndex, bool isPartn
     // What a person wrote stays out of the ordinary logs.
     engine::Log::Debug("Show Tell me : {} and imot is: {} and is partner: {}", tellMeStr, IconIndex, isPartner);
     if (auto* avatar = tellMeProfile.Get()) {
-        avatar->isPartner = isPartner;
+        avatar->imageProfile = isPartner ? ProfileUI::ImageProfile::Partner : ProfileUI::ImageProfile::Client;
+        // Without a photo the initial shows on the person's colour.
+        if (auto* image = avatar->object().GetComponent<engine::Image>()) image->color = isPartner ? Theme::partner : Theme::me;
         avatar->SetEnabled(true);
         avatar->Resign();
-        // The avatar shows the photo, else the initial, on the person's colour.
-        auto& o = avatar->object();
-        if (auto* image = o.GetComponent<engine::Image>()) {
-            image->color = avatar->shownPicture ? engine::Color::White() : (isPartner ? Theme::partner : Theme::me);
-            image->SetSprite(std::const_pointer_cast<engine::media::Sprite>(avatar->shownPicture));
-        }
-        if (auto* letter = LabelAt(&o, "Letter")) letter->SetText(avatar->shownPicture ? "" : avatar->shownLetter);
     }
     if (auto* emoji = tellMeEmoji.Get()) {
         emoji->SetSprite(IconIndex >= 0 ? EmojiSprite(IconIndex) : QEmojie);

@@ -77,7 +77,8 @@ TEST_F(CheckInWeek, ALongTellMeIsCutInTheBubbleAndShownWholeInThePopup) {
     ASSERT_TRUE(engine::Input::Tap(*checkIn->Bubble(0, 1)).received());
     ASSERT_TRUE(Shown(checkIn->tellMeTransform.Get()));
     EXPECT_EQ(checkIn->tellMeText->text(), long51);
-    EXPECT_TRUE(checkIn->tellMeProfile->isPartner);
+    EXPECT_EQ(checkIn->tellMeProfile->imageProfile, ProfileUI::ImageProfile::Partner);
+    EXPECT_EQ(LabelText(&checkIn->tellMeProfile->object(), "Letter"), "N") << "the partner's initial";
     EXPECT_EQ(checkIn->tellMeEmoji->sprite, checkIn->allEmojies[3]);
     for (auto level : {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error}) {
         EXPECT_EQ(log().Count(long51, level), 0) << "what a person wrote is logged at debug level only";
