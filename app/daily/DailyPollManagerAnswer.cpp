@@ -62,7 +62,7 @@ engine::Task<void> DailyPollManager::Answer(AnswerPole ans, engine::Handle<engin
     auto* button = btn.Get();
     auto* rows = button ? button->object().parent() : nullptr;
     if (!rows) co_return;
-    auto live = LiveChildren::Of(*rows);
+    auto live = LiveChildren::All(*rows);
     for (size_t k = 0; k < live.size(); ++k) {
         bool tapped = ans.answer == static_cast<int>(k) + 1;
         SetRowStyle(tapped ? button->object() : *live[k], tapped);
@@ -71,7 +71,7 @@ engine::Task<void> DailyPollManager::Answer(AnswerPole ans, engine::Handle<engin
 
 void DailyPollManager::ResetOptions() {
     if (auto* rows = parent.Get()) {
-        for (auto* row : LiveChildren::Of(*rows)) SetRowStyle(*row, false);
+        for (auto* row : LiveChildren::All(*rows)) SetRowStyle(*row, false);
     }
     storeButtonIndex = -1;
     if (auto* confirm = confirmPollButton.Get()) confirm->SetInteractable(false);

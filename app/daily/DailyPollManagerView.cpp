@@ -162,12 +162,15 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
     y -= 5 * RectanglePollEntry::kHeight + 4 * Theme::space2 + Theme::space4;
     // The partner block: avatar or picture, what the partner did, and the action button.
     auto block = ui::Image(results, "PartnerBlock", Theme::white).Size(kInner, 560).Radius(Theme::cardRadius).At(0, y - 280).Raycast(false);
-    auto me = MakeAvatar(block, "MyAvatar", 120, Theme::me, -kInner / 2 + Theme::cardPadding + 60, 190);
-    auto partnerAvatar = MakeAvatar(block, "PartnerAvatar", 120, Theme::partner, -kInner / 2 + Theme::cardPadding + 150, 190);
-    myUserProfileUI = &me.blank.Get()->parent()->AddComponent<ProfileUI>();
-    auto& partnerUi = partnerAvatar.blank.Get()->parent()->AddComponent<ProfileUI>();
-    partnerUi.isPartner = true;
-    myPartnerProfileUI = &partnerUi;
+    auto avatar = [&block](const char* name, engine::Color color, float x, ProfileUI::ImageProfile who) {
+        auto a = ui::Image(block, name, color).Size(120, 120).Radius(60).At(x, 190).Raycast(false);
+        ui::Label(a, "Letter").Stretch().Font(Theme::heading.font).FontSize(Theme::heading.size).Color(Theme::TextOn(color)).Center().Raycast(false);
+        auto& profile = a.object().AddComponent<ProfileUI>();
+        profile.imageProfile = who;
+        return engine::Handle<ProfileUI>(&profile);
+    };
+    myUserProfileUI = avatar("MyAvatar", Theme::me, -kInner / 2 + Theme::cardPadding + 60, ProfileUI::ImageProfile::Client);
+    myPartnerProfileUI = avatar("PartnerAvatar", Theme::partner, -kInner / 2 + Theme::cardPadding + 150, ProfileUI::ImageProfile::Partner);
     waittingSprite = Pictures::Icon("hourglass", 96, Theme::coral);
     warningSprite = Pictures::Icon("warning", 96, Theme::alert);
     auto icon = ui::Image(block, "PartnerIcon").Sprite(waittingSprite, {96, 96}).Size(96, 96).At(kInner / 2 - Theme::cardPadding - 48, 190).Raycast(false);

@@ -120,4 +120,11 @@ class HomePage : public engine::Behaviour {
     void DailyPollDone();
     // With `reset`: hides the three poll marks and clears the poll flags of the plan record.
     void CheckDailyPollCheckMarks(bool reset);
+
+    // ---- check-in ----
+  public:
+    // This week's check-in game (a catalogue id); -1 until today's games have named one.
+    static inline int dailyCheckInId = -1;
+    // This week's check-in record as the home page loaded it (one question per weekday).
+    std::optional<VelmorClass::Vl_DailyCheckIn> dailyCheckInRespone;
 };

@@ -171,7 +171,7 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         ASSERT_TRUE(RunUntil([&] { return opening.IsDone(); }, 10));
         RunFor(2);
     }
-    std::vector<engine::SceneObject*> Rows() { return LiveChildren::Of(*poll->parent.Get()); }
+    std::vector<engine::SceneObject*> Rows() { return LiveChildren::All(*poll->parent.Get()); }
     bool Tap(const engine::SceneObject& object) { return engine::Input::Tap(object).received(); }
     bool Shown(const engine::Handle<engine::SceneObject>& object) const {
         return object.Get() && object.Get()->activeInHierarchy();
