@@ -128,8 +128,8 @@ TEST_F(Restore, EachKindOfStoredAccountComesBackToItsHomePage) {
         StartPhone(me.id);
         ASSERT_TRUE(GameData::myUser);
         EXPECT_EQ(GameData::myUser->id, me.id);
-        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasRelation),
-                  std::to_string(GameData::myUser->data->relation));
+        // The restore keeps the relation it found (an unpairing may already be replacing it).
+        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasRelation), std::to_string(heldRelation));
         EXPECT_FALSE(LandingManager::sendBirdDown);
         ASSERT_TRUE(RunUntil([&] { return HomePage::Instance && HomePage::Instance->initCount > 0; }));
         RunFor(1);
@@ -146,7 +146,7 @@ TEST_F(Restore, EachKindOfStoredAccountComesBackToItsHomePage) {
         }
         EXPECT_EQ(HomePages(), 1);
         EXPECT_EQ(UIManager::Instance->currentPage, 0);
-        EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+        EXPECT_TRUE(RunUntil([&] { return !WaitingManager::Instance->IsShowing(); }));
         EXPECT_EQ(LandingManager::Instance->object().activeSelf(), c.landingShown);
         EXPECT_EQ(GameData::myPartner.has_value(), c.partnerLoaded);
         if (c.partnerLoaded) {
@@ -207,5 +207,6 @@ TEST_F(Restore, ChatDownRestoresTheStoredAccountWithoutChat) {
     ASSERT_TRUE(RunUntil([&] { return HomePage::Instance && HomePage::Instance->initCount > 0; }));
     EXPECT_EQ(HomePages(), 1);
     EXPECT_EQ(LandingManager::Instance->combainedXPoints, 3);
-    EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+    // The home tab uncovers the screen once today's plan has loaded.
+    EXPECT_TRUE(RunUntil([&] { return !WaitingManager::Instance->IsShowing(); }));
 }
