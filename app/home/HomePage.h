@@ -126,7 +126,8 @@ class HomePage : public engine::Behaviour {
     engine::Handle<engine::Label> dailyCheckInQuestion, dailyCheckInTitle;
     // Entry 1: the quiz item's button; entry 2: the check-in item's button.
     std::vector<engine::Handle<engine::Button>> toDayPlansButtons;
-    std::optional<HttpResponse<VelmorClass::Vl_DailyCheckIn>> dailyCheckInRespone;
+    // This week's check-in record as fetched (one question per weekday); empty until then.
+    std::optional<VelmorClass::Vl_DailyCheckIn> dailyCheckInRespone;
     // The streak badge's label (its parent is the badge; the streak flow fills it).
     engine::Handle<engine::Label> streaksText;
     // Fills the page for the signed-in user once the game catalogue is in. Returns at once.

@@ -93,8 +93,8 @@ engine::Task<void> HomePage::CheckInSteps(VelmorClass::Vl_Game game, int iD) {
     int index = EconomyServices::RemoteInt("toDay");
     if (index < 0 || index > 6) index = GlobalDataStore::ToDayDate();
     auto week = co_await ApiManager::Instance->GetDailyCheckIn(game.id);
-    dailyCheckInRespone = week;
     if (!week.Success || !week.Payload) co_return;
+    dailyCheckInRespone = week.Payload;
     const auto& content = week.Payload->content;
     if (!content || static_cast<int>(content->size()) <= index) {
         // A week without a question for the day leaves the item as it is.
