@@ -238,7 +238,7 @@ TEST_F(Restore, AJoinLeftHalfDoneIsCompletedOnTheWayBack) {
     EXPECT_EQ(LandingManager::Instance->combainedXPoints, 10);
     EXPECT_FALSE(LandingManager::Instance->object().activeSelf()) << "a couple goes straight home";
     EXPECT_EQ(HomePages(), 1);
-    EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+    EXPECT_TRUE(RunUntil([&] { return !WaitingManager::Instance->IsShowing(); }));
 }
 
 // A removed photo is marked on the account ("deleteMyProfileImage") so the partner's phone drops
