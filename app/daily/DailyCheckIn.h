@@ -21,10 +21,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TextInput.h"
 
+class PageDotsIndicator;
+class PageScroller;
+class PageSlider;
 class ProfileUI;
-namespace engine {
-class ScrollView;
-}
 
 class DailyCheckIn : public engine::Behaviour {
   public:
@@ -66,10 +66,14 @@ class DailyCheckIn : public engine::Behaviour {
     engine::Handle<engine::SceneObject> daysTextParent;     // seven day labels, child i = day i
     engine::Handle<engine::SceneObject> emojiesGridParent;  // seven graph cells, child i = day i
     engine::Handle<engine::SceneObject> resultToggleButton;
-    engine::Handle<engine::SceneObject> resultContent;  // seven day rows, child p = day p
+    // The day pager: its scroller, its page list and dots; its content holds the seven day rows
+    // (child p = day p), each a page.
+    engine::Handle<PageScroller> myScroller;
+    engine::Handle<PageSlider> myPageSlider;
+    engine::Handle<PageDotsIndicator> myPageDots;
+    engine::Handle<engine::SceneObject> resultContent;
     engine::Handle<engine::Label> nextWeekText;
     engine::Handle<engine::SceneObject> leftArrow, rightArrow;
-    engine::Handle<engine::ScrollView> dayScroll;
     // The tell-me popup: the avatar, the mood and the whole text.
     engine::Handle<engine::SceneObject> tellMeTransform;
     engine::Handle<ProfileUI> tellMeProfile;

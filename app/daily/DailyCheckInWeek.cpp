@@ -24,8 +24,10 @@ void SetShown(engine::SceneObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
+// A named part of a row or bubble, however deep.
 engine::Label* LabelAt(engine::SceneObject* o, const char* name) {
     auto* child = o ? o->Find(name) : nullptr;
+    if (!child && o) child = o->FindDeep(name);
     return child ? child->GetComponent<engine::Label>() : nullptr;
 }
 
@@ -39,7 +41,7 @@ engine::SceneObject* DailyCheckIn::DayRow(int p) const {
 // A row holds its labels and a "Bubbles" pair: my bubble first, the partner's second.
 engine::SceneObject* DailyCheckIn::Bubble(int p, int who) const {
     auto* row = DayRow(p);
-    auto* pair = row ? row->Find("Bubbles") : nullptr;
+    auto* pair = row ? row->FindDeep("Bubbles") : nullptr;
     return pair ? LiveChildren::At(*pair, who) : nullptr;
 }
 
