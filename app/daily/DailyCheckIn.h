@@ -6,6 +6,7 @@
 // DailyCheckIn.cpp and DailyCheckInSave.cpp, the week view in DailyCheckInWeek.cpp, the graph
 // and the pager in DailyCheckInGraph.cpp, the screens in DailyCheckInView.cpp.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,9 @@ class DailyCheckIn : public engine::Behaviour {
 
     // The week view: loads the shown week and shows the question screen or the week view.
     void CheckIfAlreadyAnswered();
+    // Fills the day rows of `currentHistory` from the week's questions (none: the rows keep what
+    // they show) and shows the partner's shared moods in the graph.
+    void FillWeek(const std::optional<std::vector<std::string>>& questions);
     // Resets the week view for a week without my answer for the current day.
     void RecalculateResult();
     void NextWeek();
