@@ -69,10 +69,11 @@ engine::Task<void> MainManager::OpenPollResultsTask() {
 engine::Task<void> MainManager::pollResults() {
     auto self = co_await engine::Bind(this);
     auto* api = ApiManager::Instance.Get();
-    if (!api) co_return;
-    auto today = co_await api->GetPoll();
-    if (!today.Success || !today.Payload) co_return;
     auto* poll = DailyPollManager::Instance.Get();
+    if (!api || !poll) co_return;
+    // Today's poll as the poll panel shows it (the weekday's poll of the remote configuration).
+    auto today = co_await api->GetPoll(poll->todayPole.id);
+    if (!today.Success || !today.Payload) co_return;
     auto* store = GlobalDataStore::Instance.Get();
     if (auto* t = theQuestion.Get()) t->SetText(DailyPollManager::GetLoc(today.Payload->title_loc, GlobalDataStore::AppLanguage));
     if (auto* t = clientName.Get()) t->SetText(GameData::myUser ? GameData::myUser->name.value_or("") : "");
@@ -87,7 +88,7 @@ engine::Task<void> MainManager::pollResults() {
     }
     const int selected = engine::Prefs::GetInt(PrefKeys::SelectedPoll, 0);
     auto* chart = rectChartParent.Get();
-    if (!poll || !chart) co_return;
+    if (!chart) co_return;
     poll->selected = selected;
     int n = 0;
     for (int option = 1; option <= 5; ++option) n += poll->OptionText(option) != "Loc not found" ? 1 : 0;
