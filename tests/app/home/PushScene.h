@@ -53,13 +53,8 @@ class PushScene : public testing_support::WorldTest<AppCoreTest> {
         landing = &landingObject.AddComponent<LandingManager>();
         landing->BuildBottomBar(shell);
         ui->CreatePageMain();
+        // The home page comes with its streak badge and its popups.
         home = HomePage::Instance.Get();
-        auto& page = home->object();
-        auto& badge = ui::Panel(page, "StreakBadge").Size(300, 90).object();
-        home->streaksText = &ui::Label(badge, "Streaks", "0").component();
-        home->currentStreakText = &ui::Label(page, "CurrentStreak", "0").component();
-        for (int i = 0; i < 10; ++i) home->popUps.push_back(&Hidden(page, "PopUp" + std::to_string(i)));
-        home->popUpBackground = &Hidden(page, "PopUpBackground");
         Step();
     }
     void TearDown() override {
@@ -69,11 +64,6 @@ class PushScene : public testing_support::WorldTest<AppCoreTest> {
         WorldTest::TearDown();
     }
 
-    static engine::SceneObject& Hidden(engine::SceneObject& parent, const std::string& name) {
-        auto& o = parent.CreateChild(name);
-        o.SetActive(false);
-        return o;
-    }
     // The remote configuration, applied as a fetch would.
     void Remote(const std::string& json) {
         remoteJson = json;

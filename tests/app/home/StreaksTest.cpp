@@ -57,7 +57,7 @@ TEST_F(Streaks, CountsOneActivityPerCalendarDayAndLosesAfterAMissedDay) {
         engine::Prefs::DeleteKey(PrefKeys::StreakCount);
         engine::Prefs::DeleteKey(PrefKeys::LastDateStreak);
         events.clear();
-        home->popUps[7]->SetActive(false);
+        home->popUpPanels[7]->SetActive(false);
         home->showCurrentStreak = false;
         engine::Clock::SetZone(c.zone);
         engine::Clock::SetLocal(c.now);
@@ -67,7 +67,7 @@ TEST_F(Streaks, CountsOneActivityPerCalendarDayAndLosesAfterAMissedDay) {
         if (c.start) home->StartStreaks();
         EXPECT_EQ(Count(), c.afterStart);
         EXPECT_EQ(home->streaksText->text(), std::to_string(c.afterStart));
-        EXPECT_EQ(Shown(home->popUps[7]), c.lost);
+        EXPECT_EQ(Shown(home->popUpPanels[7]), c.lost);
         if (c.lost) {
             EXPECT_EQ(Day(), today);
             RunFor(4.9);
@@ -111,7 +111,7 @@ TEST_F(Streaks, TheCurrentStreakPopupShowsTheCount) {
     engine::Prefs::SetInt(PrefKeys::StreakCount, 12);
     home->OpenCurrentStreak();
     EXPECT_EQ(home->currentStreakText->text(), "12");
-    EXPECT_TRUE(Shown(home->popUps[8]));
+    EXPECT_TRUE(Shown(home->popUpPanels[8]));
 }
 
 TEST_F(Streaks, TheReminderIsDueAt2115OfTheNextLocalDayAndArrivesThen) {
