@@ -21,8 +21,8 @@ bool IMyFirstSlot() { return GlobalDataStore::WhichUserInRelation() == 0; }
 std::string RelationText() {
     if (GameData::myRelation) return std::to_string(GameData::myRelation->id);
     int relation = GameData::myUser && GameData::myUser->data ? GameData::myUser->data->relation : 0;
-    engine::Log::Warning("[Daily Check In] no relation loaded; the week is filed under the user's relation {}",
-                         relation);
+    engine::Log::Warning(
+        "[Daily Check In] no relation loaded; the week is filed under the user's relation {}", relation);
     return std::to_string(relation);
 }
 
