@@ -135,6 +135,7 @@ engine::Task<void> DailyCheckIn::GetDailycheckInQestions(int id) {
     }
     if (auto* label = questiontext.Get()) label->SetText(q);
     // The home to-do item's tick follows this week's record.
+    if (home && id != -1) home->CheckDailyCheckInAnswered(id);
     co_return;
 }
 

@@ -103,6 +103,7 @@ engine::Task<void> DailyCheckIn::SaveTask() {
         }
         engine::Log::Info("Ok now i just answered my Question!");
         CheckIfAlreadyAnswered();
+        if (auto* home = HomePage::Instance.Get()) home->CheckDailyCheckInAnswered(weekId);
     }
     if (newMood) {
         RewardSavedDay();
@@ -112,10 +113,7 @@ engine::Task<void> DailyCheckIn::SaveTask() {
 }
 
 void DailyCheckIn::RewardSavedDay() {
-    if (auto* home = HomePage::Instance.Get()) {
-        home->appData.dailyCheckInDone = true;
-        home->SaveMyClassToJson(home->appData);
-    }
+    if (auto* home = HomePage::Instance.Get()) home->PlanDone(home->planDialyCheckIn.Get());
     engine::Log::Info("CheckIn answer by user now increase the xp");
     if (auto* landing = LandingManager::Instance.Get()) {
         landing->xPoints += 2;

@@ -39,7 +39,9 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
         shell.AddComponent<LudraAnalyticsManager>();
         config = &shell.AddComponent<EconomyServices>();
         landing = &ui::Panel(shell, "Landing").Stretch().object().AddComponent<LandingManager>();
-        home = &ui::Panel(shell, "Home").Stretch().object().AddComponent<HomePage>();
+        auto& homePage = ui::Panel(shell, "Home").Stretch().object();
+        home = &homePage.AddComponent<HomePage>();
+        home->Build(homePage);
         auto& panel = ui::Panel(shell, "DailyCheckIn").Stretch().object();
         checkIn = &panel.AddComponent<DailyCheckIn>();
         checkIn->Build(panel);
@@ -162,6 +164,12 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
     }
 
     bool Shown(engine::SceneObject* o) const { return o && o->activeInHierarchy(); }
+    // The tick of the home plan's check-in item.
+    bool CheckInTicked() const {
+        auto* item = home->planDialyCheckIn.Get();
+        auto* tick = item ? item->ChildAt({0, 1}) : nullptr;
+        return tick && tick->activeSelf() && home->appData.dailyCheckInDone;
+    }
     std::string LabelText(engine::SceneObject* o, const char* child) const {
         auto* c = o ? o->Find(child) : nullptr;
         if (!c && o) c = o->FindDeep(child);
