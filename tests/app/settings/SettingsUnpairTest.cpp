@@ -102,7 +102,7 @@ TEST_F(SettingsUnpair, ConfirmingEndsTheCoupleOnceAndTellsThePartner) {
     EXPECT_EQ(chat->outbox, std::vector<std::string>{ChatManager::UnpairMarker}) << "one marker, sent first";
     RunFor(1.0);
     EXPECT_TRUE(Shown(addPartner)) << "the add-partner button replaces the unpair one";
-    ASSERT_TRUE(RunUntil([&] { return Shown(home->popUps[6]); }, 30));
+    ASSERT_TRUE(RunUntil([&] { return Shown(home->popUpPanels[6]); }, 30));
     EXPECT_FALSE(SettingsPageManager::Instance.Get()) << "the settings page is gone";
     EXPECT_EQ(ui->currentPage, 0);
 
