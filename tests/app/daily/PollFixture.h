@@ -22,6 +22,7 @@
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
 #include "app/home/UIManager.h"
+#include "engine/core/MainThread.h"
 #include "engine/input/Input.h"
 #include "engine/json/Mapper.h"
 #include "engine/ui/Builder.h"
@@ -169,7 +170,19 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
     void Open() {
         auto opening = poll->SetupTodayPoll();
         ASSERT_TRUE(RunUntil([&] { return opening.IsDone(); }, 10));
-        RunFor(2);
+        Settle();
+    }
+    // Runs until no request has been in flight for half a second: the routines an opening or a
+    // tap started have made all their requests.
+    void Settle() {
+        int quiet = 0;
+        RunUntil(
+            [&] {
+                bool idle = engine::MainThread::ExternalInFlight() == 0 && !engine::MainThread::HasPending();
+                quiet = idle ? quiet + 1 : 0;
+                return quiet > 30;
+            },
+            20);
     }
     std::vector<engine::SceneObject*> Rows() { return LiveChildren::All(*poll->parent.Get()); }
     bool Tap(const engine::SceneObject& object) { return engine::Input::Tap(object).received(); }
