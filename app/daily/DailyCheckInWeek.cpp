@@ -24,8 +24,10 @@ void SetShown(engine::SceneObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
+// A named part of a row or bubble, however deep.
 engine::Label* LabelAt(engine::SceneObject* o, const char* name) {
     auto* child = o ? o->Find(name) : nullptr;
+    if (!child && o) child = o->FindDeep(name);
     return child ? child->GetComponent<engine::Label>() : nullptr;
 }
 
@@ -39,7 +41,7 @@ engine::SceneObject* DailyCheckIn::DayRow(int p) const {
 // A row holds its labels and a "Bubbles" pair: my bubble first, the partner's second.
 engine::SceneObject* DailyCheckIn::Bubble(int p, int who) const {
     auto* row = DayRow(p);
-    auto* pair = row ? row->Find("Bubbles") : nullptr;
+    auto* pair = row ? row->FindDeep("Bubbles") : nullptr;
     return pair ? LiveChildren::At(*pair, who) : nullptr;
 }
 
@@ -56,7 +58,8 @@ engine::Task<void> DailyCheckIn::CheckTask() {
     const int weekId = dailyCheckInId;
     const int offset = nextWeek;
     if (weekId == -1) {
-        engine::Log::Warning("[Daily Check In] this week's check-in is not known yet; the question screen stays");
+        engine::Log::Warning(
+            "[Daily Check In] this week's check-in is not known yet; the question screen stays");
         RecalculateResult();
         co_return;
     }
@@ -78,10 +81,10 @@ engine::Task<void> DailyCheckIn::CheckTask() {
         const auto& record = weeks.Payload->front();
         bool first = GlobalDataStore::WhichUserInRelation() == 0;
         currentHistory = record;
-        currentHistory.user1_answer = CheckInRules::Normalised(first ? record.user1_answer : record.user2_answer,
-                                                               "my list");
-        currentHistory.user2_answer = CheckInRules::Normalised(first ? record.user2_answer : record.user1_answer,
-                                                               "the partner's list");
+        currentHistory.user1_answer =
+            CheckInRules::Normalised(first ? record.user1_answer : record.user2_answer, "my list");
+        currentHistory.user2_answer =
+            CheckInRules::Normalised(first ? record.user2_answer : record.user1_answer, "the partner's list");
         if (CheckInRules::EmotionOf(currentHistory.user1_answer, today) < 0) {
             engine::Log::Info("this week don't have answers yet!");
             // In the current week a day without my mood is answered on the question screen (also
@@ -117,19 +120,25 @@ engine::Task<void> DailyCheckIn::CheckTask() {
     StartRoutine(ScrollToCurrentDay());
 
     auto questions = co_await api->GetDailyCheckIn(weekId);
+    std::optional<std::vector<std::string>> texts;
     if (questions.Success && questions.Payload && questions.Payload->content) {
         const auto& content = *questions.Payload->content;
         engine::Log::Info("DailyCheckIn Question Count: {}", content.size());
         if (content.size() < static_cast<size_t>(CheckInRules::kDays)) {
-            engine::Log::Warning("[Daily Check In] week {} holds {} questions; the other days show none", weekId,
-                                 content.size());
+            engine::Log::Warning("[Daily Check In] week {} holds {} questions; the other days show none",
+                                 weekId, content.size());
         }
+        texts.emplace();
+        for (const auto& item : content)
+            texts->push_back(GlobalDataStore::GetLoc(item.question, GlobalDataStore::AppLanguage));
+    }
+    FillWeek(texts);
+}
+
+void DailyCheckIn::FillWeek(const std::optional<std::vector<std::string>>& questions) {
+    if (questions) {
         for (int p = 0; p < CheckInRules::kDays; ++p) {
-            std::string q;
-            if (p < static_cast<int>(content.size())) {
-                q = GlobalDataStore::GetLoc(content[p].question, GlobalDataStore::AppLanguage);
-            }
-            FillDayRow(p, q);
+            FillDayRow(p, p < static_cast<int>(questions->size()) ? (*questions)[p] : std::string());
         }
     }
     for (int i = 0; i < CheckInRules::kDays; ++i) {
@@ -259,7 +268,8 @@ void DailyCheckIn::RecalculateResult() {
     const int shownToday = today < 0 ? 0 : today;
     engine::Log::Info("today: {}", today);
     const int mondayOffset = 7 * nextWeek - shownToday;
-    engine::Log::Info("week from {} to {}", DayText(mondayOffset + 1, "%d %b %Y"), DayText(mondayOffset + 7, "%d %b %Y"));
+    engine::Log::Info("week from {} to {}", DayText(mondayOffset + 1, "%d %b %Y"),
+                      DayText(mondayOffset + 7, "%d %b %Y"));
     if (auto* label = nextWeekText.Get()) label->SetText(std::to_string(-nextWeek) + " " + weekAgoSTR);
     SetDayLabels(mondayOffset);
     for (int i = 0; i < CheckInRules::kDays; ++i) SetEmojiInTheGrid(i, -1, -1);
@@ -279,11 +289,13 @@ void DailyCheckIn::PrevoiusWeek() {
 
 void DailyCheckIn::ShowTellMe(std::string tellMeStr, int IconIndex, bool isPartner) {
     // What a person wrote stays out of the ordinary logs.
-    engine::Log::Debug("Show Tell me : {} and imot is: {} and is partner: {}", tellMeStr, IconIndex, isPartner);
+    engine::Log::Debug("Show Tell me : {} and imot is: {} and is partner: {}", tellMeStr, IconIndex,
+                       isPartner);
     if (auto* avatar = tellMeProfile.Get()) {
         avatar->imageProfile = isPartner ? ProfileUI::ImageProfile::Partner : ProfileUI::ImageProfile::Client;
         // Without a photo the initial shows on the person's colour.
-        if (auto* image = avatar->object().GetComponent<engine::Image>()) image->color = isPartner ? Theme::partner : Theme::me;
+        if (auto* image = avatar->object().GetComponent<engine::Image>())
+            image->color = isPartner ? Theme::partner : Theme::me;
         avatar->SetEnabled(true);
         avatar->Resign();
     }

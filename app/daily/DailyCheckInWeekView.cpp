@@ -7,6 +7,10 @@
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyCheckInLook.h"
 #include "app/home/MainManager.h"
+#include "app/home/PageDot.h"
+#include "app/home/PageDotsIndicator.h"
+#include "app/home/PageScroller.h"
+#include "app/home/PageSlider.h"
 #include "app/startup/Pictures.h"
 #include "engine/ui/Builder.h"
 
@@ -17,23 +21,29 @@ constexpr float kGraphHeight = 560;
 constexpr float kAxis = 84;  // the mood scale on the graph's left
 constexpr float kMyMood = 64;
 constexpr float kBubbleWidth = 444;  // two side by side; one moved 222 to the right is centred
-constexpr float kBubbleHeight = 540;
-constexpr float kPagerHeight = 920;
+constexpr float kBubbleHeight = 500;
+constexpr float kPagerHeight = 760;
+constexpr float kDotsRow = 120;
+constexpr float kDot = 30;
+constexpr float kDotTarget = Theme::minTapTarget;
 
 float ColumnX(int day) {
     const float step = (kWidth - kAxis) / CheckInRules::kDays;
     return kAxis + step * (static_cast<float>(day) + 0.5f);
 }
 
-engine::SceneObject& ArrowButton(engine::SceneObject& parent, const std::string& name, const char* icon, float x,
-                                 std::function<void()> onTap) {
+engine::SceneObject& ArrowButton(engine::SceneObject& parent, const std::string& name, const char* icon,
+                                 float x, std::function<void()> onTap) {
     auto arrow = ui::Button(parent, name)
                      .Anchor(x < 0 ? 0.f : 1.f, 0.5f)
                      .Pivot(x < 0 ? 0.f : 1.f, 0.5f)
                      .Size(Theme::minTapTarget, Theme::minTapTarget)
                      .Color(engine::Color(1, 1, 1, 0))
                      .OnClick(std::move(onTap));
-    ui::Image(arrow, "Icon").Sprite(Pictures::Icon(icon, Theme::iconSize, Theme::tealDeep)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
+    ui::Image(arrow, "Icon")
+        .Sprite(Pictures::Icon(icon, Theme::iconSize, Theme::tealDeep))
+        .Size(Theme::iconSize, Theme::iconSize)
+        .Raycast(false);
     return arrow;
 }
 
@@ -79,6 +89,55 @@ engine::SceneObject& BubbleView(engine::SceneObject& pair, const std::string& na
     return bubble;
 }
 
+// The contents of one day row: the day's question, its date and the bubble pair.
+void DayRowView(engine::SceneObject& row, const std::string& youHeader, const std::string& partnerHeader) {
+    ui::Label(row, "Question")
+        .Anchors({0, 1}, {1, 1})
+        .Pivot(0.5f, 1)
+        .StretchWidth(Theme::space2, Theme::space2)
+        .Height(3 * Theme::body.lineHeight())
+        .At(0, 0)
+        .FontSize(Theme::body.size)
+        .Color(Theme::ink)
+        .Wrap()
+        .AutoSize(Theme::caption.size, Theme::body.size)
+        .Ellipsis()
+        .Center()
+        .Raycast(false);
+    ui::Label(row, "Date")
+        .Anchors({0, 1}, {1, 1})
+        .Pivot(0.5f, 1)
+        .Height(Theme::caption.lineHeight())
+        .At(0, -3 * Theme::body.lineHeight() - Theme::space1)
+        .FontSize(Theme::caption.size)
+        .Color(Theme::inkSoft)
+        .Center()
+        .Raycast(false);
+    auto pair = ui::Panel(row, "Bubbles")
+                    .Anchor(0.5f, 0)
+                    .Pivot(0.5f, 0)
+                    .At(0, Theme::space2)
+                    .Size(2 * kBubbleWidth, kBubbleHeight);
+    BubbleView(pair, "Mine", true, youHeader);
+    BubbleView(pair, "Partner", false, partnerHeader);
+}
+
+// A dot of the day pager: a tap target of the least tap size around the small dot it colours.
+PageDot& DayDot(engine::SceneObject& row, int index) {
+    auto target = ui::Image(row, "Dot" + std::to_string(index), engine::Color(1, 1, 1, 0))
+                      .Size(kDotTarget, kDotTarget)
+                      .Preferred(kDotTarget, kDotTarget);
+    auto mark =
+        ui::Image(target, "Mark", PageDot::kInactiveColor).Size(kDot, kDot).Radius(kDot / 2).Raycast(false);
+    auto& dot = target.object().AddComponent<PageDot>();
+    dot.myImage = &mark.component();
+    engine::Handle<PageDot> h(dot);
+    dot.OnActiveStateChanged.AddListener([h](bool active) {
+        if (auto* d = h.Get()) active ? d->ChangeDotToActiveColor() : d->ChangeDotToDiActiveColor();
+    });
+    return dot;
+}
+
 }  // namespace
 
 void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
@@ -116,7 +175,8 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
                      .Radius(Theme::cardRadius)
                      .Border(3, Theme::line)
                      .Raycast(false);
-    auto plot = ui::Panel(graph, "Plot").Anchors({0, 1}, {1, 1}).Pivot(0.5f, 1).Height(500).At(0, -Theme::space1);
+    auto plot =
+        ui::Panel(graph, "Plot").Anchors({0, 1}, {1, 1}).Pivot(0.5f, 1).Height(500).At(0, -Theme::space1);
     for (int e = 0; e < CheckInRules::kEmotions; ++e) {
         float y = -(47.f + 100.f * static_cast<float>(e));
         ui::Image(plot, "Level" + std::to_string(e), Theme::line)
@@ -135,12 +195,19 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
     auto cells = ui::Panel(plot, "Cells").Stretch();
     emojiesGridParent = &cells.object();
     for (int i = 0; i < CheckInRules::kDays; ++i) {
-        auto cell = ui::Panel(cells, "Cell" + std::to_string(i)).Anchor(0, 1).At(ColumnX(i), -47).Size(kMyMood, kMyMood);
+        auto cell = ui::Panel(cells, "Cell" + std::to_string(i))
+                        .Anchor(0, 1)
+                        .At(ColumnX(i), -47)
+                        .Size(kMyMood, kMyMood);
         ui::Image(cell, "Partner", Theme::partner).Sprite(QEmojie).At(0, -45).Size(24, 36).Raycast(false);
         ui::Image(cell, "Mine", Theme::me).Sprite(allEmojies[0]).Size(kMyMood, kMyMood).Raycast(false);
         cell.object().SetActive(false);
     }
-    auto days = ui::Panel(graph, "Days").Anchors({0, 0}, {1, 0}).Pivot(0.5f, 0).Height(Theme::caption.lineHeight()).At(0, Theme::space1);
+    auto days = ui::Panel(graph, "Days")
+                    .Anchors({0, 0}, {1, 0})
+                    .Pivot(0.5f, 0)
+                    .Height(Theme::caption.lineHeight())
+                    .At(0, Theme::space1);
     daysTextParent = &days.object();
     for (int i = 0; i < CheckInRules::kDays; ++i) {
         ui::Label(days, "Day" + std::to_string(i))
@@ -153,7 +220,11 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
             .Raycast(false);
     }
 
-    auto partnerRow = ui::Panel(result, "PartnerResults").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -240 - kGraphHeight - Theme::space2).Size(kWidth, Theme::listRowHeight);
+    auto partnerRow = ui::Panel(result, "PartnerResults")
+                          .Anchor(0.5f, 1)
+                          .Pivot(0.5f, 1)
+                          .At(0, -240 - kGraphHeight - Theme::space2)
+                          .Size(kWidth, Theme::listRowHeight);
     ui::Label(partnerRow, "Label", LxLocManager::text("DailyCheckIn/showPartner"))
         .Stretch(0, 0, CheckInLook::kSwitchWidth + Theme::space3, 0)
         .FontSize(Theme::body.size)
@@ -162,53 +233,49 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
         .Ellipsis()
         .Align(engine::TextAlign::Left)
         .Raycast(false);
-    auto& resultSwitch = CheckInLook::Switch(partnerRow, "ResultSwitch", resultToggle, [this] { ToggleClick(1); });
+    auto& resultSwitch =
+        CheckInLook::Switch(partnerRow, "ResultSwitch", resultToggle, [this] { ToggleClick(1); });
     resultSwitch.Rect().anchorMin = resultSwitch.Rect().anchorMax = {1, 0.5f};
     resultSwitch.Rect().pivot = {1, 0.5f};
     resultSwitch.Rect().anchoredPosition = {0, 0};
     resultToggleButton = &resultSwitch;
 
-    // The day pager: the seven day rows side by side, one page each.
+    // The day pager: the seven day rows side by side, one page each, with a dot per page.
     const float pagerTop = 240 + kGraphHeight + Theme::space2 + Theme::listRowHeight + Theme::space2;
-    auto pager = ui::Scroll(result, "DayPager")
-                     .HorizontalScroll()
-                     .Anchor(0.5f, 1)
-                     .Pivot(0.5f, 1)
-                     .At(0, -pagerTop)
-                     .Size(kWidth, kPagerHeight)
-                     .ContentLayout(0);
-    dayScroll = pager;
-    auto& rows = pager.content();
-    resultContent = &rows;
     const std::string partnerHeader = LxLocManager::text("DailyCheckIn/partner");
+    const std::string youHeader = LxLocManager::text("DailyCheckIn/you");
+    PageSlider::Strip strip;
+    strip.pageSize = {kWidth, kPagerHeight};
+    strip.dots = false;
     for (int p = 0; p < CheckInRules::kDays; ++p) {
-        auto row = ui::Panel(rows, "Row" + std::to_string(p)).Size(kWidth, kPagerHeight);
-        ui::Label(row, "Question")
-            .Anchors({0, 1}, {1, 1})
-            .Pivot(0.5f, 1)
-            .StretchWidth(Theme::space2, Theme::space2)
-            .Height(3 * Theme::body.lineHeight())
-            .At(0, 0)
-            .FontSize(Theme::body.size)
-            .Color(Theme::ink)
-            .Wrap()
-            .AutoSize(Theme::caption.size, Theme::body.size)
-            .Ellipsis()
-            .Center()
-            .Raycast(false);
-        ui::Label(row, "Date")
-            .Anchors({0, 1}, {1, 1})
-            .Pivot(0.5f, 1)
-            .Height(Theme::caption.lineHeight())
-            .At(0, -3 * Theme::body.lineHeight() - Theme::space1)
-            .FontSize(Theme::caption.size)
-            .Color(Theme::inkSoft)
-            .Center()
-            .Raycast(false);
-        auto pair = ui::Panel(row, "Bubbles").Anchor(0.5f, 0).Pivot(0.5f, 0).At(0, Theme::space4).Size(2 * kBubbleWidth, kBubbleHeight);
-        BubbleView(pair, "Mine", true, LxLocManager::text("DailyCheckIn/you"));
-        BubbleView(pair, "Partner", false, partnerHeader);
-        row.object().SetActive(false);
+        strip.pages.push_back([p, partnerHeader, youHeader](engine::SceneObject& content) {
+            content.SetName("Row" + std::to_string(p));
+            DayRowView(content, youHeader, partnerHeader);
+        });
+    }
+    auto& slider = PageSlider::Build(result, "DayPager", strip);
+    auto& r = slider.object().Rect();
+    r.anchorMin = r.anchorMax = {0.5f, 1};
+    r.pivot = {0.5f, 1};
+    r.anchoredPosition = {0, -pagerTop};
+    r.sizeDelta = {kWidth, kPagerHeight + kDotsRow};
+    myPageSlider = &slider;
+    myScroller = slider._scroller;
+    if (auto* scroller = slider._scroller.Get()) {
+        if (auto* content = scroller->Content()) resultContent = &content->object();
+    }
+    auto row = ui::Panel(slider.object(), "Dots")
+                   .Size(kWidth, kDotsRow)
+                   .Anchor(0.5f, 0)
+                   .Pivot(0.5f, 0)
+                   .Horizontal(0, {}, false, engine::TextAnchor::MiddleCenter);
+    auto& dots = row.object().AddComponent<PageDotsIndicator>();
+    dots.dotTemplate = DayDot;
+    slider._dotsIndicator = &dots;
+    for (int p = 0; p < CheckInRules::kDays; ++p) dots.AddDot();
+    myPageDots = &dots;
+    for (auto& page : slider._pages) {
+        if (auto* container = page.Get()) container->object().SetActive(false);
     }
     result.object().SetActive(false);
 }

@@ -2,6 +2,8 @@
 // the rewards, failures and retries, the day in use and the reset after a new pairing.
 #include "CheckInFixture.h"
 #include "app/core/GameData.h"
+#include "app/core/PrefKeys.h"
+#include "engine/storage/Prefs.h"
 
 namespace {
 
@@ -74,7 +76,8 @@ TEST_F(CheckInSave, RewardsComeOnceADayAndOnlyForADayWithoutAMood) {
     EXPECT_EQ(EventCount("checkin", "save"), 1);
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_EQ(landing->xPoints, 2);
-    EXPECT_TRUE(home->dataToSave.dailyCheckInDone);
+    EXPECT_TRUE(CheckInTicked());
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::StreakCount), 1);
 
     // A later run of the app the same day may change the mood, but earns nothing more.
     checkIn->anseredToday = false;
@@ -93,7 +96,8 @@ TEST_F(CheckInSave, AFailedSaveEarnsNothingAndCanBeRetried) {
     Save(2);
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(landing->xPoints, 0);
-    EXPECT_FALSE(home->dataToSave.dailyCheckInDone);
+    EXPECT_FALSE(CheckInTicked());
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::StreakCount));
     EXPECT_FALSE(checkIn->anseredToday);
 
     Save(2);

@@ -1,6 +1,9 @@
 // The week view: what each day row and graph cell shows of both partners' answers, the tell-me
 // cut and popup, the partner-results switch and the week label.
 #include "CheckInFixture.h"
+#include "app/home/PageDotsIndicator.h"
+#include "app/home/PageScroller.h"
+#include "app/home/PageSlider.h"
 #include "app/home/ProfileUI.h"
 
 namespace {
@@ -94,8 +97,9 @@ TEST_F(CheckInWeek, TheGraphPlacesEachMoodAtItsHeight) {
         float cellY, partnerY;
         const char* what;
     };
-    for (auto c : {Case{0, -147, -200, "good and bad"}, Case{1, -247, -45, "both normal"},
-                   Case{2, -47, -45, "the partner without a mood"}, Case{3, -447, 400, "awful, private wow"}}) {
+    for (auto c :
+         {Case{0, -147, -200, "good and bad"}, Case{1, -247, -45, "both normal"},
+          Case{2, -47, -45, "the partner without a mood"}, Case{3, -447, 400, "awful, private wow"}}) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(checkIn->GraphCell(c.day)->Rect().anchoredPosition.y, c.cellY);
         EXPECT_EQ(PartnerImage(c.day)->Rect().anchoredPosition.y, c.partnerY);
@@ -135,8 +139,8 @@ TEST_F(CheckInWeek, TheWeekLabelNamesHowFarBackTheShownWeekIs) {
         int offset;
         const char* label;
     };
-    for (auto c : {Case{0, "This week"}, Case{-1, "Last week"}, Case{-2, "2 weeks ago"}, Case{-3, "3 weeks ago"},
-                   Case{-4, "Week of 03/02"}}) {
+    for (auto c : {Case{0, "This week"}, Case{-1, "Last week"}, Case{-2, "2 weeks ago"},
+                   Case{-3, "3 weeks ago"}, Case{-4, "Week of 03/02"}}) {
         SCOPED_TRACE(c.offset);
         if (c.offset < 0) {
             checkIn->PrevoiusWeek();
@@ -152,6 +156,36 @@ TEST_F(CheckInWeek, TheWeekLabelNamesHowFarBackTheShownWeekIs) {
     EXPECT_TRUE(Shown(checkIn->checkInResult.Get()));
     EXPECT_FALSE(Shown(checkIn->checkInQuestion.Get()));
     EXPECT_FALSE(Shown(checkIn->DayRow(0)));
+}
+
+TEST_F(CheckInWeek, ThePagerHoldsTheShownDaysAndOpensOnToday) {
+    engine::Clock::SetLocal("2026-03-06 09:00:00");  // a Friday
+    OpenWeek(Days({1, -1, 2, -1, 3, -1, -1}), nullptr);
+    Settle(1.0);
+    auto* pager = checkIn->myScroller.Get();
+    ASSERT_EQ(checkIn->myPageSlider->pageCount(), 3);
+    EXPECT_EQ(pager->currentPage(), 2) << "Friday is the third page shown";
+    // Friday's row is the one in the pager's window.
+    auto view = pager->Rect();
+    auto friday = checkIn->DayRow(4)->Rect().WorldRect();
+    EXPECT_NEAR(friday.x + friday.width / 2, pager->object().Rect().WorldRect().x + view.width / 2, 1);
+
+    struct Case {
+        int day;
+        bool dot;
+        int page;
+    };
+    auto* dots = &checkIn->myPageDots->object();
+    for (auto c : {Case{0, true, 0}, Case{1, false, -1}, Case{2, true, 1}, Case{3, false, -1},
+                   Case{4, true, 2}, Case{0, true, 0}}) {
+        SCOPED_TRACE(c.day);
+        auto* dot = LiveChildren::At(*dots, c.day);
+        EXPECT_EQ(Shown(dot), c.dot);
+        if (!c.dot) continue;
+        ASSERT_TRUE(engine::Input::Tap(*dot).received());
+        Settle(0.5);
+        EXPECT_EQ(pager->currentPage(), c.page);
+    }
 }
 
 }  // namespace

@@ -60,14 +60,6 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         main = MainManager::Instance.Get();
         auto& page = home->object();
         center = &page.AddComponent<NotificationCenter>();
-        for (int i = 0; i < 3; ++i) {
-            auto& mark = page.CreateChild("PollMark" + std::to_string(i));
-            mark.SetActive(false);
-            home->dailyPollResults.push_back(&mark);
-        }
-        auto& background = page.CreateChild("PopUpBackground");
-        background.SetActive(false);
-        home->popUpBackground = &background;
         auto panel = ui::Panel(page, "Poll").Stretch();
         poll = &panel.object().AddComponent<DailyPollManager>();
         poll->Build(panel.object());
