@@ -22,6 +22,7 @@
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
 #include "app/home/UIManager.h"
+#include "engine/core/MainThread.h"
 #include "engine/input/Input.h"
 #include "engine/json/Mapper.h"
 #include "engine/ui/Builder.h"
@@ -59,14 +60,6 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         main = MainManager::Instance.Get();
         auto& page = home->object();
         center = &page.AddComponent<NotificationCenter>();
-        for (int i = 0; i < 3; ++i) {
-            auto& mark = page.CreateChild("PollMark" + std::to_string(i));
-            mark.SetActive(false);
-            home->dailyPollResults.push_back(&mark);
-        }
-        auto& background = page.CreateChild("PopUpBackground");
-        background.SetActive(false);
-        home->popUpBackground = &background;
         auto panel = ui::Panel(page, "Poll").Stretch();
         poll = &panel.object().AddComponent<DailyPollManager>();
         poll->Build(panel.object());
@@ -169,7 +162,19 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
     void Open() {
         auto opening = poll->SetupTodayPoll();
         ASSERT_TRUE(RunUntil([&] { return opening.IsDone(); }, 10));
-        RunFor(2);
+        Settle();
+    }
+    // Runs until no request has been in flight for half a second: the routines an opening or a
+    // tap started have made all their requests.
+    void Settle() {
+        int quiet = 0;
+        RunUntil(
+            [&] {
+                bool idle = engine::MainThread::ExternalInFlight() == 0 && !engine::MainThread::HasPending();
+                quiet = idle ? quiet + 1 : 0;
+                return quiet > 30;
+            },
+            20);
     }
     std::vector<engine::SceneObject*> Rows() { return LiveChildren::All(*poll->parent.Get()); }
     bool Tap(const engine::SceneObject& object) { return engine::Input::Tap(object).received(); }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "PollFixture.h"
+#include "app/daily/RectanglePollEntry.h"
 #include "engine/core/Time.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(PollVote, VotingTheLastOptionRecordsItRewardsOnceAndSharesTheCardAfterFiv
     EXPECT_EQ(Text(poll->partnerAnswerTMP), "Noah hasn't answered yet");
     EXPECT_EQ(Text(poll->totalVoteTMP), "You and 0 answer (" + poll->OptionText(5) + " " + *poll->todayPole.answer5_emote + ")");
     EXPECT_EQ(landing->xPoints, points + 2);
-    EXPECT_TRUE(home->dataToSave.pollDone);
+    EXPECT_TRUE(home->appData.pollDone);
     EXPECT_TRUE(Shown(home->dailyPollResults[1]));
     RunFor(10);
     EXPECT_EQ(Outbox().size(), 1u);
@@ -90,6 +91,17 @@ TEST_F(PollVote, VotingTheLastOptionRecordsItRewardsOnceAndSharesTheCardAfterFiv
     EXPECT_EQ(store->myPartnerBoniusAnswer, "Hot chocolate");
     EXPECT_EQ(store->myPartnerAnswerIndex, 1);
     EXPECT_EQ(landing->xPoints, points + 2);
+
+    // The results panel counts both votes: the one this phone cast and the partner's later one.
+    ASSERT_TRUE(Tap(poll->pingMyPartner.Get()->object()));
+    ASSERT_TRUE(RunUntil([&] { return Shown(main->floatingPollResults); }, 10));
+    Settle();
+    std::vector<std::string> shown;
+    for (auto* row : LiveChildren::All(*main->rectChartParent.Get()))
+        shown.push_back(row->GetComponent<RectanglePollEntry>()->percentageTmp.Get()->text());
+    EXPECT_EQ(shown, (std::vector<std::string>{"0%", "50%", "0%", "0%", "50%"}));
+    EXPECT_EQ(Text(main->partnerAnswer), poll->OptionText(2));
+    EXPECT_EQ(Text(main->partnerBonius), "Hot chocolate");
 }
 
 TEST_F(PollVote, AFailedVoteReturnsToTheOptionsWithTheChoiceKeptAndNoReward) {
@@ -108,7 +120,7 @@ TEST_F(PollVote, AFailedVoteReturnsToTheOptionsWithTheChoiceKeptAndNoReward) {
     EXPECT_EQ(landing->xPoints, points);
     EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::SelectedPoll));
     EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::LatestPollIdDone));
-    EXPECT_FALSE(home->dataToSave.pollDone);
+    EXPECT_FALSE(home->appData.pollDone);
     EXPECT_TRUE(OpenEntries().empty());
     EXPECT_EQ(Votes(3), 0);
 

@@ -47,7 +47,7 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         ui = &app.AddComponent<UIManager>();
         app.AddComponent<LudraAnalyticsManager>();
 
-        auto& landingObject = ui::Panel(shell, "Landing").Stretch().object();
+        auto& landingObject = ui::Panel(shell, "Landing").Stretch().Canvas(10).object();  // above the pages, as in the app
         landing = &landingObject.AddComponent<LandingManager>();
         landing->BuildPairingSheet(landingObject);
         landing->BuildBottomBar(shell);
@@ -70,8 +70,6 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         center = &mainObject.AddComponent<NotificationCenter>();
         checkIn = &mainObject.AddComponent<DailyCheckIn>();
         poll = &mainObject.AddComponent<DailyPollManager>();
-        for (int i = 0; i < 10; ++i) home->popUps.push_back(&Hidden(mainObject, "PopUp" + std::to_string(i)));
-        home->popUpBackground = &Hidden(mainObject, "PopUpBackground");
 
         Step();
     }
