@@ -248,4 +248,22 @@ class HomePage : public engine::Behaviour {
     void WireSet(TapSet set, int quizId = 0);
     // The completed-games answer of this start-up has arrived (successful or not).
     bool completedGamesSettled = false;
+
+    // ---- streaks ----
+  public:
+    // Asks for the current-streak popup when the open floating panel closes.
+    bool showCurrentStreak = false;
+    // The start of the page's streaks: "StreakCount" created at 0, else the loss check when a day
+    // is stored; then the badge redrawn and the loss check once more.
+    void StartStreaks();
+    // An activity of the day (the poll answered, a game finished, the check-in answered): the
+    // reminder rescheduled, and the first activity of a day counted.
+    void CheckingStreaks();
+    // Two or more calendar days since the last counted day lose the streak (popup 7).
+    void CheckIfLoseStreak();
+    // Redraws the badge: the count, and its width by the number of digits.
+    void updateSteak();
+    void OpenCurrentStreak();
+    // Reports a lost streak ("Strikespopup" / "Shown") 5 s after it was lost.
+    engine::Routine LostStreakSendEvent(int amount);
 };
