@@ -82,6 +82,9 @@ void BM_ColdStartToFirstInteractiveFrame(benchmark::State& state) {
     WaitingManager::splashSeconds = 0;
     auto folder = std::filesystem::temp_directory_path() / "velmor-bench-startup";
     double startMs = 0, tripsMs = 0;
+    // Where the start's time goes: the scene built, its first frame, its last frame; the rest is
+    // frames waiting on the network.
+    double phases[3] = {0, 0, 0};
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,7 +104,15 @@ void BM_ColdStartToFirstInteractiveFrame(benchmark::State& state) {
             engine::Runtime runtime;
             runtime.scene().SetBuilder(BuildStartupScene);
             runtime.scene().Build();
-            while (!Interactive() && MsSince(start) < 10000) runtime.Tick(1.0 / 60.0);
+            phases[0] += MsSince(start);
+            // The first frame starts every behaviour; the last one runs the configuration's
+            // answer through the asset load, the version gate and the reveal.
+            for (int frame = 0; !Interactive() && MsSince(start) < 10000; ++frame) {
+                auto tick = Clock::now();
+                runtime.Tick(1.0 / 60.0);
+                if (frame == 0) phases[1] += MsSince(tick);
+                if (Interactive()) phases[2] += MsSince(tick);
+            }
             double ms = MsSince(start);
             if (!Interactive()) state.SkipWithError("the welcome screen never became interactive");
             state.PauseTiming();
@@ -114,6 +125,9 @@ void BM_ColdStartToFirstInteractiveFrame(benchmark::State& state) {
     startMs /= runs;
     tripsMs /= runs;
     state.counters["start_ms"] = startMs;
+    state.counters["scene_built_ms"] = phases[0] / runs;
+    state.counters["first_frame_ms"] = phases[1] / runs;
+    state.counters["last_frame_ms"] = phases[2] / runs;
     state.counters["round_trips_ms"] = tripsMs;
     state.counters["start_over_round_trips"] = tripsMs > 0 ? startMs / tripsMs : 0;
     state.counters["within_twice"] = startMs <= 2 * tripsMs ? 1 : 0;

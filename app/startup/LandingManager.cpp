@@ -32,7 +32,6 @@ void LandingManager::Awake() {
 void LandingManager::Start() { StartUp(); }
 
 void LandingManager::StartUp() {
-    if (!engine::Prefs::HasKey(PrefKeys::IOSRequest)) engine::Prefs::SetInt(PrefKeys::IOSRequest, 0);
     Instance = this;
     if (auto* bar = nav.Get()) bar->SetActive(false);
 
@@ -51,7 +50,12 @@ void LandingManager::StartUp() {
         GameData::mainPackCategories.push_back(std::move(category));
     }
 
-    // The sign-in, onboarding and pairing buttons are wired by their own flows' builders.
+    // The sign-in, onboarding and pairing buttons are wired by their own flows' builders. The
+    // preference defaults are written with the session record, once the app is initialised.
+}
+
+void LandingManager::StorePreferenceDefaults() {
+    if (!engine::Prefs::HasKey(PrefKeys::IOSRequest)) engine::Prefs::SetInt(PrefKeys::IOSRequest, 0);
     engine::Prefs::SetString(PrefKeys::OpenPoll, "No");
 }
 
@@ -94,7 +98,13 @@ void Hide(engine::SceneObject* screen) {
 
 engine::Task<void> LandingManager::InitializeApp() {
     auto self = co_await engine::Bind(this);
-    GameData::NewSessionStarting();
+    {
+        // The start's keys are one write: on a new install each write is a file replace with a
+        // sync to disk, which would otherwise hold up the first frame once per key.
+        engine::Prefs::Batch batch;
+        StorePreferenceDefaults();
+        GameData::NewSessionStarting();
+    }
     selectedInterests = {};
     Hide(LandingCanvasGroup.Get());
     Hide(CreateProfileCanvasGroup.Get());

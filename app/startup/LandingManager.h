@@ -109,7 +109,7 @@ class LandingManager : public engine::Behaviour {
     // Builds the landing screens under `root` (the scene's "Landing" canvas): the welcome screen
     // here; each flow adds its own screens from its view file.
     void BuildScreens(engine::SceneObject& root);
-    // The controller's start steps: preference defaults, the fourteen main categories, the
+    // The controller's start steps: the fourteen main categories, the
     // bottom bar hidden, the buttons wired once. The page shell runs them again on demand.
     void StartUp();
     // Runs once both the remote configuration and the start-up assets are in: an outdated build
@@ -120,6 +120,8 @@ class LandingManager : public engine::Behaviour {
     engine::Task<void> InitializeApp();
     // Asks the geolocation service where the user is; never fails its caller.
     engine::Task<void> GetUserInfo();
+    // The preference defaults of a start ("IOSRequest" when absent, "OpenPoll").
+    void StorePreferenceDefaults();
     // Reloads nothing: deletes every preference and quits after 1 s.
     void RemoveAllPrefs();
     void CloseTheApp();

@@ -19,7 +19,6 @@ constexpr Color teal = Theme::teal;
 constexpr Color deepTeal = Theme::tealDeep;
 constexpr Color nearBlack = Theme::ink;
 constexpr Color offWhite = Theme::paper;
-constexpr Color lime = Theme::lime;
 constexpr Color translucentWhite = Alpha(Theme::white, 116.f / 255.f);
 
 // An arriving shape rests at `finalPosY24`; the parked one moves off to here.
@@ -122,7 +121,8 @@ void OnBoardAnimation::ResetAllTheAnimations() {
 
     SetY(Shape0, 1080);
     for (const Shape* s : {&Shape1, &Shape3, &Shape5}) SetY(*s, canvasWidth - 103 + 60);
-    for (const Shape* s : {&Shape2, &Shape4}) SetY(*s, finalPosY1047);
+    // The later steps' lower shapes wait out of sight until their step is next.
+    for (const Shape* s : {&Shape2, &Shape4}) SetY(*s, kFallenY);
 
     SetScale(one, {0}, 0);
     SetColor(one, {1, 1}, Alpha(teal, 0));
@@ -154,7 +154,7 @@ void OnBoardAnimation::ResetAllTheAnimations() {
         if (i == 3) Show(thirdPhaseCTA, false);
         SetColor(three, {28, 0, i, 0, 0}, Alpha(offWhite, 0));
     }
-    for (int i = 0; i < 3; ++i) SetColor(three, {2, i}, lime);
+    for (int i = 0; i < 3; ++i) SetColor(three, {2, i}, progressDot);
 }
 
 void OnBoardAnimation::Bounce(Shape shape, float restY) {
@@ -221,6 +221,7 @@ void OnBoardAnimation::FirstPhaseGender() {
 // ---- step 2 ----
 
 void OnBoardAnimation::OnboardSecondPhase() {
+    SetY(Shape2, finalPosY1047);
     Then(MoveY(Shape3, finalPosY24, 0.3, Ease::InQuad), Bound(&OnBoardAnimation::SecondPhaseElements));
 }
 
@@ -243,6 +244,7 @@ void OnBoardAnimation::SecondPhaseStatus() {
 // ---- step 3 ----
 
 void OnBoardAnimation::OnboardThirdPhase() {
+    SetY(Shape4, finalPosY1047);
     Then(MoveY(Shape5, finalPosY24, 0.3, Ease::InQuad), Bound(&OnBoardAnimation::ThirdPhaseElements));
 }
 

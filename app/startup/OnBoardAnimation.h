@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "app/core/Theme.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/RectTransform.h"
@@ -43,6 +44,8 @@ class OnBoardAnimation : public engine::Behaviour {
     float finalPosY1047 = -1047;
     // The width of the shapes' container, read when the object starts.
     float canvasWidth = 0;
+    // The last step's progress dots, all done: dark on the step's light card.
+    static constexpr engine::Color progressDot = Theme::tealDeep;
 
     void Start() override;
 

@@ -15,8 +15,15 @@
 namespace {
 
 constexpr float kScreenTop = 1170;
-constexpr float kContentWidth = 1080 - 2 * Theme::pageMargin;
-constexpr float kCtaY = -kScreenTop + Theme::bottomSafeArea + Theme::space6 + Theme::primaryButtonHeight / 2;
+// The backdrop cards are as wide as the onboarding animation makes them (the screen less 102);
+// a step's content sits inside them with the card padding.
+constexpr float kCardWidth = 1080 - 102;
+constexpr float kContentWidth = kCardWidth - 2 * Theme::cardPadding;
+// The call to action sits below the cards, with a spacing step between them.
+constexpr float kCtaY = -kScreenTop + Theme::bottomSafeArea + Theme::space3 + Theme::primaryButtonHeight / 2;
+// Where the finish label rests once an interest is picked, from its holder's left edge; the
+// holder is twice as wide, so the label sits centred.
+constexpr float kFinishLabelX = 443;
 
 // Translucent white, the fill of the step cards.
 constexpr engine::Color kCardFill{1, 1, 1, 116.f / 255.f};
@@ -32,7 +39,7 @@ engine::SceneObject& Screen(engine::SceneObject& root, const char* name) {
 void BackButton(engine::SceneObject& screen, LandingManager& landing) {
     auto holder = ui::Panel(screen, "Back")
                       .Size(Theme::minTapTarget, Theme::minTapTarget)
-                      .At(-540 + Theme::pageMargin + Theme::minTapTarget / 2,
+                      .At(-kContentWidth / 2 + Theme::iconSize / 2,
                           kScreenTop - Theme::topSafeArea - Theme::minTapTarget / 2 - Theme::space1);
     auto button = ui::Button(holder, "BackButton").Stretch().Color(engine::Color::Clear());
     ui::Image(button, "Icon")
@@ -148,6 +155,17 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
                          .At(0, 1080)
                          .Radius(Theme::cardRadius)
                          .Raycast(false);
+        // A step shows two shapes of its colour, one above the other. The lower one (even)
+        // reaches behind the upper one's rounded bottom corners with a band of its colour, so
+        // the two read as one card.
+        if (i % 2 == 0) {
+            ui::Image(shape, "Bridge", cardColors[i / 2])
+                .Anchors({0, 1}, {1, 1})
+                .Pivot(0.5f, 0.5f)
+                .Size(0, 2 * Theme::cardRadius)
+                .At(0, 0)
+                .Raycast(false);
+        }
         shapes[i] = &shape.rect();
     }
 
@@ -238,11 +256,11 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
              {"Male", LxLocManager::text("OnBoarding/male")},
              {"Other", LxLocManager::text("OnBoarding/other")}}};
         allGenderButtonsText.clear();
-        const float width = (kContentWidth - 2 * Theme::space3) / 3;
+        const float width = (kContentWidth - 2 * Theme::space2) / 3;
         for (size_t i = 0; i < values.size(); ++i) {
             auto button = ui::Button(genders, values[i].first)
                               .Size(width, Theme::secondaryButtonHeight)
-                              .At((static_cast<float>(i) - 1) * (width + Theme::space3), 0)
+                              .At((static_cast<float>(i) - 1) * (width + Theme::space2), 0)
                               .Color(Theme::lime);
             button.object().GetComponent<engine::Image>()->SetCornerRadius(
                 Theme::PillRadius(Theme::secondaryButtonHeight));
@@ -252,6 +270,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
                              .FontSize(Theme::label.size)
                              .Font(engine::Font::Light)
                              .Color(Theme::tealDeep)
+                             .Wrap(false)
                              .AutoSize(Theme::caption.size, Theme::label.size)
                              .Ellipsis()
                              .Raycast(false);
@@ -408,7 +427,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
                         .Size(3 * 24 + 2 * 24, 24)
                         .At(0, kScreenTop - Theme::topSafeArea - 72);
         for (int i = 0; i < 3; ++i) {
-            ui::Image(dots, "Dot" + std::to_string(i), Theme::lime)
+            ui::Image(dots, "Dot" + std::to_string(i), OnBoardAnimation::progressDot)
                 .Size(24, 24)
                 .At(static_cast<float>(i - 1) * 48, 0)
                 .Radius(12)
@@ -443,9 +462,10 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
                 ui::Image(tile, "Body", Theme::teal).Stretch().Radius(Theme::cardRadius).Raycast(false);
             body->color.a = 0.8f;
             ui::Label(body, "Text", names[static_cast<size_t>(i)])
-                .Stretch(Theme::cardPadding, Theme::space2, Theme::cardPadding + 40, Theme::space2)
+                .Stretch(Theme::cardPadding, Theme::space2, Theme::cardPadding, Theme::space2)
                 .Align(engine::TextAlign::Left, engine::TextVerticalAlign::Bottom)
                 .FontSize(Theme::label.size)
+                .AutoSize(Theme::caption.size, Theme::label.size)
                 .Font(Theme::label.font)
                 .Color(Theme::paper)
                 .Raycast(false);
@@ -467,10 +487,10 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
         }
 
         // 29: the finish button, its label (the holder's third child) and the label's icon.
-        auto holder = ui::Panel(screen, "Finish").Size(kContentWidth, 240).At(0, kCtaY);
+        auto holder = ui::Panel(screen, "Finish").Size(2 * kFinishLabelX, 240).At(0, kCtaY);
         AddPressAnimation(holder);
         auto button = ui::Button(holder, "FinishButton")
-                          .Size(kContentWidth, Theme::primaryButtonHeight)
+                          .Size(2 * kFinishLabelX, Theme::primaryButtonHeight)
                           .Color(Theme::teal);
         button.object().GetComponent<engine::Image>()->SetCornerRadius(
             Theme::PillRadius(Theme::primaryButtonHeight));

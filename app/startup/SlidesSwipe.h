@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/Theme.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Geometry.h"
@@ -17,8 +18,10 @@
 
 class SlidesSwipe : public engine::Behaviour, public engine::IBeginDragHandler, public engine::IDragHandler {
   public:
-    static constexpr engine::Color inactiveDot{217 / 255.f, 219 / 255.f, 208 / 255.f, 1};
-    static constexpr engine::Color activeDot{5 / 255.f, 154 / 255.f, 158 / 255.f, 128 / 255.f};
+    // The page dots in the palette: the current page in the selection colour, the others plain
+    // enough to be seen, so the row reads as a centred whole on every page.
+    static constexpr engine::Color inactiveDot = Theme::line;
+    static constexpr engine::Color activeDot = Theme::teal;
     static constexpr double dotFadeSeconds = 0.5;
     // The start button's resting place, where it goes back to after a shake.
     static constexpr engine::Vec2 startCTARest{0, -1979.5f};

@@ -42,4 +42,7 @@ bool Prefs::SetFloat(const std::string& key, float value) { return Store().SetFl
 bool Prefs::DeleteKey(const std::string& key) { return Store().DeleteKey(key); }
 bool Prefs::DeleteAll() { return Store().DeleteAll(); }
 
+Prefs::Batch::Batch() { Store().BeginBatch(); }
+Prefs::Batch::~Batch() { Store().EndBatch(); }
+
 }  // namespace engine

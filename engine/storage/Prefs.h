@@ -25,6 +25,16 @@ class Prefs {
     static bool DeleteKey(const std::string& key);
     static bool DeleteAll();
 
+    // While one lives, the store's changes are held and written as one replace when it ends
+    // (several start-up keys cost one write instead of one each).
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // Drops the open store; the next call reads the file again (a restart of the app).
     static void Reload();
     // The store in use (opened on first use).

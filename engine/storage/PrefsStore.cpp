@@ -104,6 +104,7 @@ bool PrefsStore::Set(const std::string& key, Entry value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value && !unsaved_) return true;
     values_[key] = std::move(value);
+    if (batch_ > 0) return batchChanged_ = true;
     return Save();
 }
 
@@ -114,6 +115,19 @@ bool PrefsStore::SetFloat(const std::string& key, float value) { return Set(key,
 bool PrefsStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
     if (values_.erase(key) == 0) return true;
+    if (batch_ > 0) return batchChanged_ = true;
+    return Save();
+}
+
+void PrefsStore::BeginBatch() {
+    std::lock_guard lock(mutex_);
+    ++batch_;
+}
+
+bool PrefsStore::EndBatch() {
+    std::lock_guard lock(mutex_);
+    if (batch_ == 0 || --batch_ > 0 || !batchChanged_) return true;
+    batchChanged_ = false;
     return Save();
 }
 
@@ -121,6 +135,7 @@ bool PrefsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     values_.clear();
     unsaved_ = false;
+    batchChanged_ = false;
     std::error_code ec;
     std::filesystem::remove(file_, ec);
     if (ec) {

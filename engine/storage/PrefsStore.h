@@ -33,11 +33,20 @@ class PrefsStore {
     // Forgets every key and removes the file.
     bool DeleteAll();
 
+    // Changes made from BeginBatch to the matching EndBatch are written as one replace at the
+    // end, instead of one each (each Set in between reports true). Batches nest; the outermost
+    // end writes. EndBatch returns whether that write reached the disk (true when nothing
+    // changed); a failed one is logged and tried again at the next change, like any save.
+    void BeginBatch();
+    bool EndBatch();
+
   private:
     using Entry = std::variant<std::string, int, float>;
     bool Set(const std::string& key, Entry value);
     void Load();
     bool Save();  // with mutex_ held
+    int batch_ = 0;
+    bool batchChanged_ = false;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;

@@ -91,6 +91,36 @@ TEST_F(StorageTest, AFailedReplaceLeavesTheOldPrefsFileIntact) {
     EXPECT_EQ(Prefs::GetString("HasRelation"), "12");
 }
 
+// The changes of a batch reach the file together when it ends, one replace for all of them.
+TEST_F(StorageTest, ABatchWritesItsChangesOnceAtItsEnd) {
+    ASSERT_TRUE(Prefs::SetString("AppLang", "English"));
+    const auto before = DataFolder::ReadText(Prefs::kFileName);
+    int renames = 0;
+    engine::AtomicFile::SetRenameForTesting([&](const fs::path& from, const fs::path& to) {
+        ++renames;
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        return ec ? ec.message() : std::string();
+    });
+    {
+        Prefs::Batch batch;
+        {
+            Prefs::Batch inner;
+            EXPECT_TRUE(Prefs::SetInt("IOSRequest", 0));
+        }
+        EXPECT_TRUE(Prefs::SetString("OpenPoll", "No"));
+        EXPECT_TRUE(Prefs::DeleteKey("AppLang"));
+        EXPECT_EQ(Prefs::GetString("OpenPoll"), "No") << "read back from memory at once";
+        EXPECT_EQ(DataFolder::ReadText(Prefs::kFileName), before) << "nothing written yet";
+    }
+    engine::AtomicFile::SetRenameForTesting({});
+    EXPECT_EQ(renames, 1);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("IOSRequest", -1), 0);
+    EXPECT_EQ(Prefs::GetString("OpenPoll"), "No");
+    EXPECT_FALSE(Prefs::HasKey("AppLang"));
+}
+
 TEST_F(StorageTest, DeleteAllLeavesNothingBehind) {
     Prefs::SetString("AppLang", "English");
     Prefs::SetInt("GoldenShowIndex", 2);

@@ -211,13 +211,14 @@ TEST_F(OnBoarding, TheFinalFadeOutDarkensTheLimeImagesUntilTheNextFirstPhase) {
     RunFor(0.6);
     {
         SCOPED_TRACE("it waits 650 ms first");
-        ExpectColor(ColorAt(anim.targetThirdTransform, {2, 0}), Theme::lime);
+        ExpectColor(ColorAt(anim.targetThirdTransform, {2, 0}), OnBoardAnimation::progressDot);
     }
     RunFor(0.3);
     for (int i = 0; i < 3; ++i) ExpectColor(ColorAt(anim.targetThirdTransform, {2, i}), Clear(Theme::ink));
     EXPECT_EQ(AlphaAt(anim.targetThirdTransform, {28}), 0.f);
     anim.OnboardFirstPhase();
-    for (int i = 0; i < 3; ++i) ExpectColor(ColorAt(anim.targetThirdTransform, {2, i}), Theme::lime);
+    for (int i = 0; i < 3; ++i)
+        ExpectColor(ColorAt(anim.targetThirdTransform, {2, i}), OnBoardAnimation::progressDot);
     EXPECT_EQ(AlphaAt(anim.targetThirdTransform, {28}), 1.f);
 }
 
