@@ -24,4 +24,11 @@ class DateText {
     // day that does not exist, gives no value.
     static std::optional<date::year_month_day> ParseDay(std::string_view text);
     static bool IsToday(std::string_view text);
+
+    // ---- the invariant form (DateTextInvariant.cpp) ----
+    // "MM/dd/yyyy HH:mm:ss" (24-hour clock): the form of "LastTime Opened" and
+    // "LastTimePollRatePopup"; ParseDay reads it back.
+    static std::string FormatInvariant(engine::Clock::LocalTime t);
+    // Today at midnight in the invariant form.
+    static std::string InvariantTodayAtMidnight();
 };

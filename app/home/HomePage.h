@@ -108,4 +108,14 @@ class HomePage : public engine::Behaviour {
 
   private:
     engine::Task<void> InitTask(bool fromsettings);
+
+  public:
+    // ---- popup background and the waiting streak popup (the dashboard's panels use them) ----
+    // Shows and hides the dimmed background without a popup.
+    void EnablePopUpBG();
+    void DisablePopUpBG();
+    // A request to show the current-streak popup once the open floating panel closes.
+    bool showCurrentStreak = false;
+    // Shows the current-streak popup (8) with the stored streak count.
+    void OpenCurrentStreak();
 };

@@ -1,0 +1,166 @@
+// The dashboard's objects on the home page: the click blocker, the four floating panels parked
+// below the screen, and the hidden testing control with its label. The panels' contents are
+// filled by their own controllers (poll, check-in, packs and games).
+#include "app/core/LxLocManager.h"
+#include "app/core/Theme.h"
+#include "app/daily/DailyCheckIn.h"
+#include "app/daily/DailyPollManager.h"
+#include "app/home/MainManager.h"
+#include "app/startup/Pictures.h"
+#include "engine/ui/Builder.h"
+
+namespace {
+
+constexpr float kParkedY = -2500;
+constexpr float kTileSize = 510;
+
+// A full-screen sheet parked below the screen, with its title and a close button.
+ui::PanelBuilder Sheet(engine::SceneObject& page, const char* name, const std::string& title,
+                       engine::Handle<engine::Button>& close) {
+    auto sheet = ui::Panel(page, name).Size(engine::Screen::width, engine::Screen::height).At(0, kParkedY);
+    ui::Image(sheet, "Background", Theme::paper)
+        .Stretch()
+        .Radii(Theme::sheetRadius, Theme::sheetRadius, 0, 0);
+    ui::Label(sheet, "Title", title)
+        .Anchor(0.5f, 1)
+        .Pivot(0.5f, 1)
+        .At(0, -Theme::topSafeArea - Theme::space2)
+        .Size(engine::Screen::width - 2 * (Theme::pageMargin + Theme::minTapTarget),
+              Theme::heading.lineHeight())
+        .FontSize(Theme::heading.size)
+        .Font(Theme::heading.font)
+        .AutoSize(Theme::caption.size, Theme::heading.size)
+        .Ellipsis()
+        .Center()
+        .Color(Theme::ink);
+    auto button = ui::Button(sheet, "Close")
+                      .Anchor(1, 1)
+                      .Pivot(1, 1)
+                      .Size(Theme::minTapTarget, Theme::minTapTarget)
+                      .At(-Theme::pageMargin + Theme::space2, -Theme::topSafeArea)
+                      .Color(engine::Color::Clear());
+    ui::Image(button, "Icon")
+        .Sprite(Pictures::Icon("close", Theme::iconSize, Theme::inkSoft))
+        .Size(Theme::iconSize, Theme::iconSize)
+        .Raycast(false);
+    close = button;
+    ui::Panel(sheet, "Content")
+        .Stretch(Theme::pageMargin, Theme::bottomSafeArea, Theme::pageMargin,
+                 Theme::topSafeArea + Theme::minTapTarget + Theme::space2);
+    return sheet;
+}
+
+ui::ButtonBuilder PrimaryButton(engine::SceneObject& parent, const char* name, const std::string& text,
+                                float y) {
+    return ui::ButtonWithLabel(parent, name, text)
+        .Anchor(0.5f, 0)
+        .Pivot(0.5f, 0)
+        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::primaryButtonHeight)
+        .At(0, y)
+        .Color(Theme::teal)
+        .LabelColor("#FFFFFF")
+        .FontSize(Theme::label.size)
+        .Bold();
+}
+
+}  // namespace
+
+void MainManager::Build(engine::SceneObject& page) {
+    thisCanvasGroup = &(page.GetComponent<engine::AlphaGroup>() ? *page.GetComponent<engine::AlphaGroup>()
+                                                                : page.AddComponent<engine::AlphaGroup>());
+
+    // Behind the poll panel while it is open: it takes the touches meant for the home page.
+    auto blocker = ui::Image(page, "ClickBlocker", engine::Color::Clear()).Stretch();
+    blocker->enabled = false;
+    clickBlocker = blocker;
+
+    auto poll = Sheet(page, "Poll", LxLocManager::text("Home/pollTitle"), closeFloatingButton);
+    floatingPoll = &poll.rect();
+    poll.object().AddComponent<DailyPollManager>();
+
+    auto results =
+        Sheet(page, "PollResults", LxLocManager::text("Home/pollResultsTitle"), closeCompareResaults);
+    floatingPollResults = &results.rect();
+    auto& resultsContent = *results.object().Find("Content");
+    rectChartParent = &ui::Panel(resultsContent, "Chart")
+                           .Stretch(0, 2 * Theme::primaryButtonHeight + 3 * Theme::space3, 0, 0)
+                           .rect();
+    pingPartnerBtn = PrimaryButton(resultsContent, "PingPartner", LxLocManager::text("Home/pingPartner"),
+                                   Theme::primaryButtonHeight + 2 * Theme::space3);
+    auto chat =
+        PrimaryButton(resultsContent, "ChatAboutIt", LxLocManager::text("DailyPoll/dpChat"), Theme::space3);
+    chatAboutItButton = chat;
+    chatAboutItText = chat.label();
+
+    // The pack/game panel: a backdrop (with a second image), a header, the content (three
+    // sections and the opened category's tile with its picture) and the game view last. It fades
+    // in and out; closed, only its inactive parts remain, so it takes no touch.
+    auto pack = ui::Panel(page, "PackContainer").Stretch().Alpha(0, false, false);
+    floatingPackResults = &pack.rect();
+    auto backdrop = ui::Image(pack, "Backdrop", Theme::paper).Stretch();
+    backdrop->enabled = false;
+    auto backdropTop = ui::Image(backdrop, "BackdropTop", Theme::paper)
+                           .Anchors({0, 1}, {1, 1})
+                           .Pivot(0.5f, 1)
+                           .Height(885)
+                           .At(0, 0);
+    backdropTop->enabled = false;
+    auto header = ui::Panel(pack, "Header")
+                      .Anchors({0, 1}, {1, 1})
+                      .Pivot(0.5f, 1)
+                      .Height(Theme::topSafeArea + Theme::minTapTarget);
+    auto closeButton = ui::Button(header, "Close")
+                           .Anchor(1, 0)
+                           .Pivot(1, 0)
+                           .Size(Theme::minTapTarget, Theme::minTapTarget)
+                           .At(-Theme::pageMargin + Theme::space2, 0)
+                           .Color(engine::Color::Clear());
+    ui::Image(closeButton, "Icon")
+        .Sprite(Pictures::Icon("close", Theme::iconSize, Theme::inkSoft))
+        .Size(Theme::iconSize, Theme::iconSize)
+        .Raycast(false);
+    engine::Handle<MainManager> self(this);
+    closeButton.OnClick([self] {
+        if (auto* me = self.Get()) me->CloseFloating("");
+    });
+    header.object().SetActive(false);
+    auto content = ui::Panel(pack, "Content").Stretch();
+    for (int i = 0; i < 3; ++i) {
+        ui::Panel(content, "Section" + std::to_string(i)).Stretch().Active(false);
+    }
+    auto packTop = ui::Panel(content, "PackTop").Anchor(0.5f, 1).Pivot(0.5f, 1).Size(kTileSize, kTileSize);
+    ui::Image(packTop, "TopImage", Theme::teal)
+        .Anchor(0.5f, 1)
+        .Pivot(0.5f, 1)
+        .Size(kTileSize, kTileSize)
+        .Raycast(false);
+    content.object().SetActive(false);
+    ui::Panel(pack, "GameView").Stretch().Active(false);
+
+    auto checkIn = Sheet(page, "DailyCheckIn", LxLocManager::text("Home/checkInTitle"), closeDailyCheckIn);
+    floatingDailyCheckIn = &checkIn.rect();
+    checkIn.object().AddComponent<DailyCheckIn>();
+
+    // Diagnostics for testers: the label the hidden control shows after ten quick taps.
+    auto info = ui::Label(page, "TestingInfo")
+                    .Anchor(0.5f, 0)
+                    .Pivot(0.5f, 0)
+                    .At(0, Theme::bottomBarHeight + Theme::bottomSafeArea + Theme::space2)
+                    .Size(engine::Screen::width - 2 * Theme::pageMargin, 3 * Theme::caption.lineHeight())
+                    .FontSize(Theme::caption.size)
+                    .Wrap()
+                    .Center()
+                    .Color(Theme::inkSoft)
+                    .Raycast(false);
+    info.object().SetActive(false);
+    testingInfoText = &info.object();
+    ui::Button(page, "TestingControl")
+        .Anchor(0, 1)
+        .Pivot(0, 1)
+        .Size(Theme::minTapTarget, Theme::topSafeArea)
+        .At(0, 0)
+        .Color(engine::Color::Clear())
+        .OnClick([self] {
+            if (auto* me = self.Get()) me->CheatingOnButtonClick();
+        });
+}
