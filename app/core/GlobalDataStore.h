@@ -127,7 +127,7 @@ class GlobalDataStore : public engine::Behaviour {
     // Rate-us (GlobalDataStoreRateUs.cpp)
     // The review prompt of one occasion: at most once a day per date key, only while the remote
     // "RateUsTSettings" is on. Returns whether it asked for the review.
-    // The day is stored as `stamp` (empty: today at midnight, "yyyy-MM-dd 00:00:00").
+    // The day is stored as `stamp` (empty: today at midnight, "MM/dd/yyyy 00:00:00").
     static bool AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel,
                                  const std::string& stamp = "");
     // Once per install: asks for the review, then turns the "chat about it" buttons of the game

@@ -33,7 +33,7 @@ bool GlobalDataStore::AskForReviewOnce(const std::string& dateKey, const std::st
         params["Screen"] = screenLabel;
         LudraAnalyticsManager::Send("RateUsNative", "Shown", params);
     }
-    engine::Prefs::SetString(dateKey, stamp.empty() ? DateText::TodayAtMidnight() : stamp);
+    engine::Prefs::SetString(dateKey, stamp.empty() ? DateText::GeneralTodayAtMidnight() : stamp);
     return true;
 }
 

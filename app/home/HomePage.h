@@ -2,10 +2,12 @@
 // The home page controller. This file carries what the backend, pairing and unpairing flows use
 // of it: the home-plan record kept in "/AppData.json", today's to-do marks, the streak labels,
 // the partner markers and the home popups; the page itself is built with the home subsystem.
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/core/VelmorClass.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
@@ -108,6 +110,13 @@ class HomePage : public engine::Behaviour {
 
   private:
     engine::Task<void> InitTask(bool fromsettings);
+
+    // ---- check-in ----
+  public:
+    // This week's check-in game (a catalogue id); -1 until today's games have named one.
+    static inline int dailyCheckInId = -1;
+    // This week's check-in record as the home page loaded it (one question per weekday).
+    std::optional<VelmorClass::Vl_DailyCheckIn> dailyCheckInRespone;
 
   public:
     // ---- popup background and the waiting streak popup (the dashboard's panels use them) ----

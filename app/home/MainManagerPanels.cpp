@@ -2,7 +2,6 @@
 // check-in, their opening slides and fades, and the one close every panel and several screens use.
 #include <cmath>
 
-#include "app/core/DateText.h"
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LudraAnalyticsManager.h"
@@ -235,8 +234,7 @@ void MainManager::CloseFloating(std::string from) {
         LudraAnalyticsManager::Send("dailypoll", "close", LandingManager::GetEventNormalParameters());
         // After a share with the bonus answer the chat opens and asks for the review itself.
         if (from != "Bonus") {
-            GlobalDataStore::AskForReviewOnce(PrefKeys::LastTimePollRatePopup, "DailyPollClose",
-                                              DateText::InvariantTodayAtMidnight());
+            GlobalDataStore::AskForReviewOnce(PrefKeys::LastTimePollRatePopup, "DailyPollClose");
         }
         ShowWaitingPopups(false);
     }

@@ -31,6 +31,8 @@ TEST_F(ReviewPrompt, OncePerDayPerOccasionAcrossMidnight) {
     engine::Clock::SetLocal("2026-03-02 23:59:50");
     EXPECT_TRUE(GlobalDataStore::AskForReviewOnce(PrefKeys::LastTimePollRatePopup, "DailyPollClose"));
     EXPECT_EQ(log().Count("Failed to parse date."), 1);
+    // The day is kept in the general form, as every stored moment of the app.
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::LastTimePollRatePopup), "03/02/2026 00:00:00");
     EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::IOSRequest), 1);
     EXPECT_EQ(EventCount("RateUsNative", "Shown"), 1);
     // The same occasion again today, and another occasion sharing its key: nothing.

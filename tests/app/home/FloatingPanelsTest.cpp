@@ -149,7 +149,7 @@ TEST_F(FloatingPanels, ThePollCloseAsksForTheReviewOnceADayAndNeverAfterABonusSh
         EXPECT_EQ(Reviews(), reviews + c.asked);
         if (c.asked) {
             EXPECT_EQ(engine::Prefs::GetString(PrefKeys::LastTimePollRatePopup, ""),
-                      DateText::InvariantTodayAtMidnight());
+                      DateText::GeneralTodayAtMidnight());
         } else {
             EXPECT_EQ(engine::Prefs::GetString(PrefKeys::LastTimePollRatePopup, ""), stored);
         }

@@ -1,0 +1,214 @@
+// Builds the check-in's week view: the week label between its arrows, the mood graph with its
+// day labels, the partner-results switch and the day pager of seven rows, each with the day's
+// question, its date and the two bubbles (mine, then the partner's).
+#include "app/core/LxLocManager.h"
+#include "app/core/Theme.h"
+#include "app/daily/CheckInRules.h"
+#include "app/daily/DailyCheckIn.h"
+#include "app/daily/DailyCheckInLook.h"
+#include "app/home/MainManager.h"
+#include "app/startup/Pictures.h"
+#include "engine/ui/Builder.h"
+
+namespace {
+
+constexpr float kWidth = engine::Screen::width - 2 * Theme::pageMargin;
+constexpr float kGraphHeight = 560;
+constexpr float kAxis = 84;  // the mood scale on the graph's left
+constexpr float kMyMood = 64;
+constexpr float kBubbleWidth = 444;  // two side by side; one moved 222 to the right is centred
+constexpr float kBubbleHeight = 540;
+constexpr float kPagerHeight = 920;
+
+float ColumnX(int day) {
+    const float step = (kWidth - kAxis) / CheckInRules::kDays;
+    return kAxis + step * (static_cast<float>(day) + 0.5f);
+}
+
+engine::SceneObject& ArrowButton(engine::SceneObject& parent, const std::string& name, const char* icon, float x,
+                                 std::function<void()> onTap) {
+    auto arrow = ui::Button(parent, name)
+                     .Anchor(x < 0 ? 0.f : 1.f, 0.5f)
+                     .Pivot(x < 0 ? 0.f : 1.f, 0.5f)
+                     .Size(Theme::minTapTarget, Theme::minTapTarget)
+                     .Color(engine::Color(1, 1, 1, 0))
+                     .OnClick(std::move(onTap));
+    ui::Image(arrow, "Icon").Sprite(Pictures::Icon(icon, Theme::iconSize, Theme::tealDeep)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
+    return arrow;
+}
+
+// One bubble: a tap target holding its card, a header, the mood (backdrop and picture) and the text.
+engine::SceneObject& BubbleView(engine::SceneObject& pair, const std::string& name, bool mine,
+                                const std::string& header) {
+    const engine::Color colour = mine ? Theme::me : Theme::partner;
+    auto bubble = ui::Button(pair, name)
+                      .Anchor(0.5f, 0.5f)
+                      .Pivot(mine ? 1.f : 0.f, 0.5f)
+                      .Size(kBubbleWidth, kBubbleHeight)
+                      .Color(engine::Color(1, 1, 1, 0));
+    ui::Image(bubble, "Card", Theme::white)
+        .Stretch(Theme::space1, 0, Theme::space1, 0)
+        .Radius(Theme::bubbleRadius)
+        .Border(4, colour)
+        .Raycast(false);
+    ui::Label(bubble, "Header", header)
+        .Anchors({0, 1}, {1, 1})
+        .Pivot(0.5f, 1)
+        .StretchWidth(Theme::space4, Theme::space4)
+        .Height(Theme::label.lineHeight())
+        .At(0, -Theme::space3)
+        .FontSize(Theme::label.size)
+        .Font(Theme::label.font)
+        .Color(mine ? Theme::tealDeep : Theme::ink)
+        .AutoSize(Theme::caption.size * 0.8f, Theme::label.size)
+        .Ellipsis()
+        .Center()
+        .Raycast(false);
+    auto frame = ui::Panel(bubble, "EmojiFrame").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -84).Size(160, 160);
+    ui::Image(frame, "Backdrop", Theme::paper).Size(160, 160).Radius(88).Raycast(false);
+    ui::Image(frame, "Emoji", colour).Size(140, 140).Raycast(false);
+    ui::Label(bubble, "TellMe")
+        .Stretch(Theme::space4, Theme::space4, Theme::space4, 84 + 160 + Theme::space2)
+        .FontSize(Theme::caption.size)
+        .Color(Theme::ink)
+        .Wrap()
+        .AutoSize(Theme::caption.size * 0.8f, Theme::caption.size)
+        .Ellipsis()
+        .Align(engine::TextAlign::Center, engine::TextVerticalAlign::Top)
+        .Raycast(false);
+    return bubble;
+}
+
+}  // namespace
+
+void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
+    auto result = ui::Panel(sheet, "Result").Stretch();
+    checkInResult = &result.object();
+    auto closeFloating = [] {
+        if (auto* main = MainManager::Instance.Get()) main->CloseFloating();
+    };
+    CheckInLook::CloseButton(result, closeFloating);
+
+    auto header = ui::Panel(result, "Week")
+                      .Anchor(0.5f, 1)
+                      .Pivot(0.5f, 1)
+                      .At(0, -Theme::space6 + (Theme::minTapTarget - Theme::heading.lineHeight()) / 2)
+                      .Size(kWidth - 2 * Theme::minTapTarget, Theme::minTapTarget);
+    leftArrow = &ArrowButton(header, "LeftArrow", "back", -1, [this] { PrevoiusWeek(); });
+    rightArrow = &ArrowButton(header, "RightArrow", "chevronRight", 1, [this] { NextWeek(); });
+    nextWeekText = ui::Label(header, "WeekText")
+                       .Stretch(Theme::minTapTarget, 0, Theme::minTapTarget, 0)
+                       .FontSize(Theme::heading.size)
+                       .Font(Theme::heading.font)
+                       .Color(Theme::tealDeep)
+                       .AutoSize(Theme::caption.size, Theme::heading.size)
+                       .Ellipsis()
+                       .Center()
+                       .Raycast(false)
+                       .component();
+
+    // The mood graph: one column per day, my mood at its height, the partner's beside it.
+    auto graph = ui::Image(result, "Graph", Theme::white)
+                     .Anchor(0.5f, 1)
+                     .Pivot(0.5f, 1)
+                     .At(0, -240)
+                     .Size(kWidth, kGraphHeight)
+                     .Radius(Theme::cardRadius)
+                     .Border(3, Theme::line)
+                     .Raycast(false);
+    auto plot = ui::Panel(graph, "Plot").Anchors({0, 1}, {1, 1}).Pivot(0.5f, 1).Height(500).At(0, -Theme::space1);
+    for (int e = 0; e < CheckInRules::kEmotions; ++e) {
+        float y = -(47.f + 100.f * static_cast<float>(e));
+        ui::Image(plot, "Level" + std::to_string(e), Theme::line)
+            .Anchor(0, 1)
+            .Pivot(0, 0.5f)
+            .At(kAxis, y)
+            .Size(kWidth - kAxis - Theme::space4, 2)
+            .Raycast(false);
+        ui::Image(plot, "Scale" + std::to_string(e), Theme::mist)
+            .Sprite(allEmojies[e])
+            .Anchor(0, 1)
+            .At(kAxis / 2 + Theme::space1, y)
+            .Size(48, 48)
+            .Raycast(false);
+    }
+    auto cells = ui::Panel(plot, "Cells").Stretch();
+    emojiesGridParent = &cells.object();
+    for (int i = 0; i < CheckInRules::kDays; ++i) {
+        auto cell = ui::Panel(cells, "Cell" + std::to_string(i)).Anchor(0, 1).At(ColumnX(i), -47).Size(kMyMood, kMyMood);
+        ui::Image(cell, "Partner", Theme::partner).Sprite(QEmojie).At(0, -45).Size(24, 36).Raycast(false);
+        ui::Image(cell, "Mine", Theme::me).Sprite(allEmojies[0]).Size(kMyMood, kMyMood).Raycast(false);
+        cell.object().SetActive(false);
+    }
+    auto days = ui::Panel(graph, "Days").Anchors({0, 0}, {1, 0}).Pivot(0.5f, 0).Height(Theme::caption.lineHeight()).At(0, Theme::space1);
+    daysTextParent = &days.object();
+    for (int i = 0; i < CheckInRules::kDays; ++i) {
+        ui::Label(days, "Day" + std::to_string(i))
+            .Anchor(0, 0.5f)
+            .At(ColumnX(i), 0)
+            .Size((kWidth - kAxis) / CheckInRules::kDays, Theme::caption.lineHeight())
+            .FontSize(Theme::caption.size * 0.8f)
+            .Color(Theme::inkSoft)
+            .Center()
+            .Raycast(false);
+    }
+
+    auto partnerRow = ui::Panel(result, "PartnerResults").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -240 - kGraphHeight - Theme::space2).Size(kWidth, Theme::listRowHeight);
+    ui::Label(partnerRow, "Label", LxLocManager::text("DailyCheckIn/showPartner"))
+        .Stretch(0, 0, CheckInLook::kSwitchWidth + Theme::space3, 0)
+        .FontSize(Theme::body.size)
+        .Color(Theme::ink)
+        .AutoSize(Theme::caption.size, Theme::body.size)
+        .Ellipsis()
+        .Align(engine::TextAlign::Left)
+        .Raycast(false);
+    auto& resultSwitch = CheckInLook::Switch(partnerRow, "ResultSwitch", resultToggle, [this] { ToggleClick(1); });
+    resultSwitch.Rect().anchorMin = resultSwitch.Rect().anchorMax = {1, 0.5f};
+    resultSwitch.Rect().pivot = {1, 0.5f};
+    resultSwitch.Rect().anchoredPosition = {0, 0};
+    resultToggleButton = &resultSwitch;
+
+    // The day pager: the seven day rows side by side, one page each.
+    const float pagerTop = 240 + kGraphHeight + Theme::space2 + Theme::listRowHeight + Theme::space2;
+    auto pager = ui::Scroll(result, "DayPager")
+                     .HorizontalScroll()
+                     .Anchor(0.5f, 1)
+                     .Pivot(0.5f, 1)
+                     .At(0, -pagerTop)
+                     .Size(kWidth, kPagerHeight)
+                     .ContentLayout(0);
+    dayScroll = pager;
+    auto& rows = pager.content();
+    resultContent = &rows;
+    const std::string partnerHeader = LxLocManager::text("DailyCheckIn/partner");
+    for (int p = 0; p < CheckInRules::kDays; ++p) {
+        auto row = ui::Panel(rows, "Row" + std::to_string(p)).Size(kWidth, kPagerHeight);
+        ui::Label(row, "Question")
+            .Anchors({0, 1}, {1, 1})
+            .Pivot(0.5f, 1)
+            .StretchWidth(Theme::space2, Theme::space2)
+            .Height(3 * Theme::body.lineHeight())
+            .At(0, 0)
+            .FontSize(Theme::body.size)
+            .Color(Theme::ink)
+            .Wrap()
+            .AutoSize(Theme::caption.size, Theme::body.size)
+            .Ellipsis()
+            .Center()
+            .Raycast(false);
+        ui::Label(row, "Date")
+            .Anchors({0, 1}, {1, 1})
+            .Pivot(0.5f, 1)
+            .Height(Theme::caption.lineHeight())
+            .At(0, -3 * Theme::body.lineHeight() - Theme::space1)
+            .FontSize(Theme::caption.size)
+            .Color(Theme::inkSoft)
+            .Center()
+            .Raycast(false);
+        auto pair = ui::Panel(row, "Bubbles").Anchor(0.5f, 0).Pivot(0.5f, 0).At(0, Theme::space4).Size(2 * kBubbleWidth, kBubbleHeight);
+        BubbleView(pair, "Mine", true, LxLocManager::text("DailyCheckIn/you"));
+        BubbleView(pair, "Partner", false, partnerHeader);
+        row.object().SetActive(false);
+    }
+    result.object().SetActive(false);
+}
