@@ -137,9 +137,11 @@ void MainManager::Build(engine::SceneObject& page) {
     content.object().SetActive(false);
     ui::Panel(pack, "GameView").Stretch().Active(false);
 
-    auto checkIn = Sheet(page, "DailyCheckIn", LxLocManager::text("Home/checkInTitle"), closeDailyCheckIn);
+    // The check-in builds its own sheet, with its close and save bar, into its panel.
+    auto checkIn =
+        ui::Panel(page, "DailyCheckIn").Size(engine::Screen::width, engine::Screen::height).At(0, kParkedY);
     floatingDailyCheckIn = &checkIn.rect();
-    checkIn.object().AddComponent<DailyCheckIn>();
+    checkIn.object().AddComponent<DailyCheckIn>().Build(checkIn.object());
 
     // Diagnostics for testers: the label the hidden control shows after ten quick taps.
     auto info = ui::Label(page, "TestingInfo")

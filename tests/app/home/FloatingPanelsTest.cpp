@@ -33,12 +33,9 @@ class FloatingPanels : public ShellScene {
             popup.SetActive(false);
             home->popUps.push_back(&popup);
         }
-        // The poll's confirm button and the check-in's save bar, as their controllers build them.
+        // The poll's confirm button, as the poll's controller builds it.
         auto confirm = ui::Button(main->floatingPoll->object(), "Confirm").Active(false);
         DailyPollManager::Instance->confirmPollButton = confirm;
-        auto& bar = main->floatingDailyCheckIn->object().CreateChild("SaveBar");
-        bar.SetActive(false);
-        DailyCheckIn::Instance->saveAndAnswerBTN = ui::Button(bar, "SaveAndAnswer");
         landing->EnableNav();
     }
     bool Dimmed() const { return Shown(home->popUpBackground.Get()); }
@@ -54,10 +51,9 @@ TEST_F(FloatingPanels, EachPanelSlidesToItsPlaceDimsAfterTheSlideAndGoesBack) {
     struct Case {
         const char* panel;
         float openY;
-        const char* part;  // shown while the panel is open
+        bool part;  // the panel has a part shown only while it is open
     };
-    for (auto c : {Case{"Poll", 0, "Poll/Confirm"}, Case{"DailyCheckIn", -142, "DailyCheckIn/SaveBar"},
-                   Case{"PollResults", 0, nullptr}}) {
+    for (auto c : {Case{"Poll", 0, true}, Case{"DailyCheckIn", -142, true}, Case{"PollResults", 0, false}}) {
         SCOPED_TRACE(c.panel);
         const std::string name = c.panel;
         engine::RectTransform* rect = nullptr;
@@ -86,7 +82,10 @@ TEST_F(FloatingPanels, EachPanelSlidesToItsPlaceDimsAfterTheSlideAndGoesBack) {
         RunFor(0.2);
         EXPECT_FLOAT_EQ(rect->anchoredPosition.y, c.openY);
         EXPECT_TRUE(Dimmed());
-        auto* part = c.part ? shell->HomePageObject()->Find(c.part) : nullptr;
+        // The poll's confirm button, the check-in's save bar.
+        engine::SceneObject* part = nullptr;
+        if (name == "Poll") part = &DailyPollManager::Instance->confirmPollButton->object();
+        if (name == "DailyCheckIn") part = DailyCheckIn::Instance->saveAndAnswerBTN->object().parent();
         if (c.part) {
             EXPECT_TRUE(Shown(part));
         }
