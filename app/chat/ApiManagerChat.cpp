@@ -21,7 +21,7 @@ void ApiManager::HandCardToChat(const MainManager::ChatShareData& card, bool log
     std::string text = engine::json::ToPlainJson(card);
     auto* chat = ChatManager::Instance.Get();
     if (logIt) {
-        engine::Log::Info("sending to chat {}", text);
+        engine::Log::Debug("sending to chat {}", text);
         engine::Log::Info("Chat Manager: {}", chat ? chat->object().Path() : std::string("none"));
     }
     if (chat) chat->SendChatMessage(std::move(text));
@@ -35,7 +35,7 @@ void ApiManager::SendJsonToChat(int senderId, std::string type, std::string titl
                                 std::optional<MainManager::TopicData> /*currentTopic*/) {
     ++requestCounter;
     engine::Log::Info("Sending {} to chat! with date: {}", type, currentPollDate);
-    engine::Log::Info("today pole json: {}", toDayPoleJson);
+    engine::Log::Debug("today pole json: {}", toDayPoleJson);
     if (!EnsureChatPage()) return;
     MainManager::ChatShareData card;
     card.senderId = senderId;

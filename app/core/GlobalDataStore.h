@@ -48,7 +48,6 @@ class GlobalDataStore : public engine::Behaviour {
     VelmorClass::Picture partnerProfilePhoto;
     std::string clientName;
     std::string partnerName;
-    engine::Handle<engine::SceneObject> pollProfileIMG;
     std::string myAnswer;
     int myAnswerIndex = 0;
     std::string myBoniusAnswer;
@@ -113,6 +112,9 @@ class GlobalDataStore : public engine::Behaviour {
     void ResignAllUserProfilePic();
     void ResignAllPartnerProfilePic();
     void ResetAllData();
+    // The avatar marker of the poll's bars, made under `parent`: the user's photo, else the first
+    // letter of the user's name (its first child) on the user's colour (app/daily/PollRowsView.cpp).
+    static engine::SceneObject& pollProfileIMG(engine::SceneObject& parent);
 
     // Games. Opening a game lives with the game screens (app/games/GlobalDataStoreGoToGame.cpp),
     // the replay reminders with the notification list (app/home/GlobalDataStoreReminders.cpp).

@@ -27,4 +27,9 @@ inline engine::SceneObject* At(const engine::SceneObject& parent, size_t k) {
 
 inline bool Any(const engine::SceneObject& parent) { return Count(parent) > 0; }
 
+// Destroys every live child (they leave the tree at the end of the frame).
+inline void DestroyAll(const engine::SceneObject& parent) {
+    for (auto* child : All(parent)) engine::Destroy(child);
+}
+
 }  // namespace LiveChildren

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/core/HttpResponse.h"
 #include "app/core/VelmorClass.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
@@ -110,6 +111,15 @@ class HomePage : public engine::Behaviour {
 
   private:
     engine::Task<void> InitTask(bool fromsettings);
+
+  public:
+    // ---- daily poll (what the poll panel reads and calls; HomePagePoll.cpp) ----
+    // Today's poll as the home page fetched it; empty until the first fetch returns.
+    std::optional<HttpResponse<VelmorClass::LocalizedPoleClass>> todayPoll;
+    // Ticks the poll's to-do item and saves the plan record.
+    void DailyPollDone();
+    // With `reset`: hides the three poll marks and clears the poll flags of the plan record.
+    void CheckDailyPollCheckMarks(bool reset);
 
     // ---- check-in ----
   public:

@@ -161,6 +161,18 @@ class MainManager : public engine::Behaviour {
     // ---- poll results and the poll card (MainManagerPollResults.cpp) ----
     // Sends today's poll card to the couple's chat. Returns at once.
     void SendJsonToChat();
+    // The results panel: the question, both partners' names, options and bonus answers, and the
+    // bar chart of every vote.
+    engine::Handle<engine::SceneObject> floatingPollResults;
+    engine::Handle<engine::SceneObject> rectChartParent;
+    engine::Handle<engine::Label> theQuestion, clientName, clientAnswer, clientBonius, partnerName, partnerAnswer,
+        partnerBonius;
+    // Builds the results panel under `root`, parked below the screen.
+    void BuildPollResults(engine::SceneObject& root);
+    // Slides the results panel in, filling it at its first opening. Returns at once.
+    void OpenPollResults();
+    // Fills the panel from today's poll and both partners' answers.
+    engine::Task<void> pollResults();
 
   private:
     engine::Task<void> OpenPollTask(bool fromTodoList);
@@ -175,4 +187,6 @@ class MainManager : public engine::Behaviour {
     engine::Task<void> ForceUnpairTask();
     // The local half of forced unpairing (points, streaks, keys, files, screens).
     void ResetLocalCoupleState();
+    engine::Task<void> OpenPollResultsTask();
+    bool pollResultsFilling_ = false;
 };

@@ -1,0 +1,6 @@
+#include "app/daily/PollEntry.h"
+
+void PollEntry::Setup(const std::string& strAnswer, const std::string& strEmoji) {
+    if (auto* label = answerTmp.Get()) label->SetText(strAnswer + " " + strEmoji);
+    if (strAnswer == "Loc not found") object().SetActive(false);
+}

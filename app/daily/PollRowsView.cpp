@@ -1,0 +1,121 @@
+// Builds the poll's row templates: an option row, a result bar and the avatar marker of the bar
+// the user chose.
+#include "app/core/GlobalDataStore.h"
+#include "app/core/Theme.h"
+#include "app/daily/PollEntry.h"
+#include "app/daily/RectanglePollEntry.h"
+#include "app/startup/Pictures.h"
+#include "engine/ui/Builder.h"
+#include "engine/ui/Utf8.h"
+
+namespace {
+
+constexpr float kRowWidth = 900;
+constexpr float kIconFrame = 96;
+
+}  // namespace
+
+PollEntry& PollEntry::Make(engine::SceneObject& parent) {
+    auto row = ui::Image(parent, "PollEntry", Theme::white).Size(kRowWidth, kHeight).Radius(Theme::PillRadius(kHeight));
+    row->SetBorder(3, Theme::line);
+    auto& entry = row.object().AddComponent<PollEntry>();
+    entry.normalBgColor = Theme::white;
+    entry.selectedBgColor = Theme::teal;
+    entry.btn = &row.object().AddComponent<engine::Button>();
+
+    auto content = ui::Panel(row, "Content").Stretch(Theme::space2, 0, Theme::space4, 0);
+    auto frame = ui::Image(content, "IconFrame", Theme::white)
+                     .Size(kIconFrame, kIconFrame)
+                     .Anchor(0, 0.5f)
+                     .Pivot(0, 0.5f)
+                     .Radius(kIconFrame / 2)
+                     .Raycast(false);
+    frame->SetBorder(3, Theme::tealDeep);
+    ui::Image(frame, "Mark")
+        .Sprite(Pictures::Icon("check", Theme::iconSize, Theme::white))
+        .Size(Theme::iconSize, Theme::iconSize)
+        .Raycast(false)
+        .Active(false);
+    ui::Image(frame, "Icon", Theme::tealDeep)
+        .Sprite(Pictures::Icon("poll", 56, Theme::white))
+        .Size(56, 56)
+        .Raycast(false);
+    entry.answerTmp = ui::Label(content, "Label")
+                          .Font(Theme::label.font)
+                          .AutoSize(Theme::caption.size, Theme::label.size)
+                          .Ellipsis()
+                          .Align(engine::TextAlign::Left)
+                          .Stretch(kIconFrame + Theme::space3, 0, 0, 0)
+                          .Color(Theme::tealDeep)
+                          .Raycast(false);
+    entry.emojiAnsTmp = ui::Label(content, "Emoji").Size(0, 0).Raycast(false).Active(false);
+    ui::Image(row, "Edge", Theme::line).Size(kRowWidth - 2 * Theme::pageMargin, 3).Anchor(0.5f, 0).Raycast(false);
+    return entry;
+}
+
+RectanglePollEntry& RectanglePollEntry::Make(engine::SceneObject& parent) {
+    auto row = ui::Panel(parent, "piechart").Size(kWidth, kHeight).Preferred(kWidth, kHeight);
+    auto& entry = row.object().AddComponent<RectanglePollEntry>();
+    auto box = ui::Image(row, "Box", Theme::paper)
+                   .Size(kWidth, kHeight)
+                   .Anchor(0, 0.5f)
+                   .Pivot(0, 0.5f)
+                   .Radius(kHeight / 2)
+                   .Raycast(false);
+    box->SetBorder(3, Theme::line);
+    auto fill = ui::Image(box, "Fill", engine::Color{Theme::teal.r, Theme::teal.g, Theme::teal.b, 0.35f})
+                    .Stretch()
+                    .Radius(kHeight / 2)
+                    .Filled(0)
+                    .Raycast(false);
+    entry.choiceValueImg = fill;
+    entry.choiceTmp = ui::Label(box, "Choice")
+                          .Font(Theme::label.font)
+                          .AutoSize(Theme::caption.size, Theme::label.size)
+                          .Ellipsis()
+                          .Align(engine::TextAlign::Left)
+                          .Size(730, 105)
+                          .Anchor(0, 0.5f)
+                          .Pivot(0, 0.5f)
+                          .At(Theme::space4, 0)
+                          .Color(Theme::ink)
+                          .Raycast(false);
+    entry.percentageTmp = ui::Label(box, "Percentage")
+                              .Font(Theme::label.font)
+                              .FontSize(Theme::label.size)
+                              .Align(engine::TextAlign::Right)
+                              .Size(140, 105)
+                              .Anchor(1, 0.5f)
+                              .Pivot(1, 0.5f)
+                              .At(-Theme::space4, 0)
+                              .Color(Theme::tealDeep)
+                              .Raycast(false);
+    return entry;
+}
+
+engine::SceneObject& GlobalDataStore::pollProfileIMG(engine::SceneObject& parent) {
+    constexpr float kSize = 110;
+    auto avatar = ui::Image(parent, "Avatar", Theme::me)
+                      .Size(kSize, kSize)
+                      .Anchor(1, 0.5f)
+                      .Pivot(1, 0.5f)
+                      .Radius(kSize / 2)
+                      .Raycast(false);
+    auto letter = ui::Label(avatar, "Letter")
+                      .Font(Theme::label.font)
+                      .FontSize(Theme::label.size)
+                      .Center()
+                      .Stretch()
+                      .Color(Theme::TextOn(Theme::me))
+                      .Raycast(false);
+    auto* store = GlobalDataStore::Instance.Get();
+    if (store && store->clientProfilePhoto) {
+        avatar->SetSprite(std::const_pointer_cast<engine::media::Sprite>(store->clientProfilePhoto));
+        avatar->color = Theme::white;
+        letter.object().SetActive(false);
+    } else {
+        std::string name = store ? store->clientName : std::string();
+        letter->SetText(engine::utf8::Utf16Prefix(name, 1));
+    }
+    return avatar.object();
+}

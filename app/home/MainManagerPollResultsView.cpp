@@ -1,0 +1,88 @@
+// Builds the dashboard's poll results panel: the question, both partners side by side (name,
+// option, bonus answer) and the bar chart of every vote.
+#include "app/core/LxLocManager.h"
+#include "app/core/Theme.h"
+#include "app/daily/DailyPollManager.h"
+#include "app/daily/RectanglePollEntry.h"
+#include "app/home/MainManager.h"
+#include "app/startup/PairingViewParts.h"
+#include "engine/ui/Builder.h"
+
+namespace {
+
+using namespace PairingViewParts;
+constexpr float kW = engine::Screen::width;
+constexpr float kH = engine::Screen::height;
+constexpr float kInner = kW - 2 * Theme::pageMargin;
+constexpr float kColumn = kInner / 2 - Theme::space2;
+constexpr float kTop = kH / 2 - Theme::topSafeArea;
+
+engine::Handle<engine::Label> Cell(engine::SceneObject& parent, std::string name, const Theme::TypeStyle& style,
+                                   engine::Color color, float x, float y, int lines = 1) {
+    float h = style.lineHeight() * static_cast<float>(lines);
+    return ui::Label(parent, std::move(name))
+        .Font(style.font)
+        .AutoSize(Theme::caption.size, style.size)
+        .Ellipsis()
+        .Wrap(lines > 1)
+        .Center()
+        .Color(color)
+        .Size(kColumn, h)
+        .At(x, y - h / 2)
+        .Raycast(false);
+}
+
+}  // namespace
+
+void MainManager::BuildPollResults(engine::SceneObject& root) {
+    auto panel = ui::Image(root, "PollResults", Theme::paper).Size(kW, kH).At(0, -2500);
+    panel->SetCornerRadius(0);
+    panel.Radii(Theme::sheetRadius, Theme::sheetRadius, 0, 0);
+    panel.object().SetActive(false);
+    floatingPollResults = panel.object();
+
+    float y = kTop - Theme::minTapTarget / 2;
+    IconButton(panel, "Close", "close", Theme::ink)
+        .At(-kW / 2 + Theme::pageMargin + Theme::minTapTarget / 2, y)
+        .OnClick([] {
+            if (auto* main = MainManager::Instance.Get()) main->CloseFloating();
+        });
+    auto badge = ui::Image(panel, "XpBadge", Theme::lime).Size(169.5f, 69).Radius(34.5f).At(kW / 2 - Theme::pageMargin - 100, y).Raycast(false);
+    auto xp = ui::Label(badge, "Xp").Font(Theme::label.font).FontSize(Theme::label.size).Center().Color(Theme::ink).Size(98, 69).At(20, 0).Raycast(false);
+    if (auto* poll = DailyPollManager::Instance.Get()) poll->xpResultScreenText = xp;
+    y -= Theme::minTapTarget / 2 + Theme::space2;
+    Text(panel, "Kicker", LxLocManager::text("DailyPoll/resultsTitle"), Theme::label, Theme::teal).At(0, y - Theme::label.lineHeight() / 2);
+    y -= Theme::label.lineHeight() + Theme::space1;
+    float questionH = 3 * Theme::heading.lineHeight();
+    theQuestion = ui::Label(panel, "TheQuestion")
+                      .Font(Theme::heading.font)
+                      .AutoSize(Theme::body.size, Theme::heading.size)
+                      .Ellipsis()
+                      .Wrap()
+                      .Center()
+                      .Color(Theme::ink)
+                      .Size(kInner, questionH)
+                      .At(0, y - questionH / 2)
+                      .Raycast(false);
+    y -= questionH + Theme::space3;
+
+    // Me on the left in my colour, the partner on the right in theirs.
+    auto card = ui::Image(panel, "Answers", Theme::white).Size(kInner, 420).Radius(Theme::cardRadius).At(0, y - 210).Raycast(false);
+    float left = -kInner / 4, right = kInner / 4, cy = 210 - Theme::cardPadding;
+    clientName = Cell(card, "ClientName", Theme::label, Theme::me, left, cy);
+    partnerName = Cell(card, "PartnerName", Theme::label, Theme::partner, right, cy);
+    cy -= Theme::label.lineHeight() + Theme::space1;
+    clientAnswer = Cell(card, "ClientAnswer", Theme::body, Theme::ink, left, cy, 2);
+    partnerAnswer = Cell(card, "PartnerAnswer", Theme::body, Theme::ink, right, cy, 2);
+    cy -= 2 * Theme::body.lineHeight() + Theme::space1;
+    clientBonius = Cell(card, "ClientBonius", Theme::caption, Theme::inkSoft, left, cy, 2);
+    partnerBonius = Cell(card, "PartnerBonius", Theme::caption, Theme::inkSoft, right, cy, 2);
+    y -= 420 + Theme::space4;
+
+    rectChartParent = ui::Panel(panel, "RectChartParent")
+                          .Size(RectanglePollEntry::kWidth, 5 * RectanglePollEntry::kHeight + 4 * Theme::space2)
+                          .Pivot(0.5f, 1)
+                          .At(0, y)
+                          .Vertical(Theme::space2, {}, false, engine::TextAnchor::UpperCenter)
+                          .object();
+}

@@ -1,0 +1,198 @@
+#pragma once
+// One phone with the daily poll panel and the results panel on the home dashboard, against an
+// in-process world; the test plays the partner's phone through the world's REST interface.
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+
+#include "../core/AppCoreTest.h"
+#include "app/chat/ChatManager.h"
+#include "app/core/ApiManager.h"
+#include "app/core/EconomyServices.h"
+#include "app/core/GlobalDataStore.h"
+#include "app/core/LxLocManager.h"
+#include "app/core/PrefKeys.h"
+#include "app/daily/DailyPollManager.h"
+#include "app/daily/LiveChildren.h"
+#include "app/daily/PollEntry.h"
+#include "app/core/Theme.h"
+#include "app/home/HomePage.h"
+#include "app/home/NotificationCenter.h"
+#include "app/home/UIManager.h"
+#include "engine/input/Input.h"
+#include "engine/json/Mapper.h"
+#include "engine/ui/Builder.h"
+#include "support/WorldTest.h"
+#include "world/rest/RestService.h"
+
+class PollFixture : public testing_support::WorldTest<AppCoreTest> {
+  protected:
+    static constexpr int kPoll = 301;  // Monday's poll of the seeded remote configuration
+
+    world::WorldOptions Options() const override {
+        world::WorldOptions options;
+        options.admin = true;
+        return options;
+    }
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        engine::Settings::SetWorldBaseUrl(BaseUrl());
+        LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
+        LxLocManager::SetLanguage("English");
+        GlobalDataStore::AppLanguage = "English";
+        auto& shell = ui::Root("Shell").Stretch().object();
+        api = &shell.AddComponent<ApiManager>();
+        store = &shell.AddComponent<GlobalDataStore>();
+        ui = &shell.AddComponent<UIManager>();
+        shell.AddComponent<LudraAnalyticsManager>();
+        config = &shell.AddComponent<EconomyServices>();
+        auto& landingObject = ui::Panel(shell, "Landing").Stretch().object();
+        landing = &landingObject.AddComponent<LandingManager>();
+        landing->BuildBottomBar(shell);
+
+        ui->CreatePageMain();
+        home = HomePage::Instance.Get();
+        main = MainManager::Instance.Get();
+        auto& page = home->object();
+        center = &page.AddComponent<NotificationCenter>();
+        for (int i = 0; i < 3; ++i) {
+            auto& mark = page.CreateChild("PollMark" + std::to_string(i));
+            mark.SetActive(false);
+            home->dailyPollResults.push_back(&mark);
+        }
+        auto& background = page.CreateChild("PopUpBackground");
+        background.SetActive(false);
+        home->popUpBackground = &background;
+        auto panel = ui::Panel(page, "Poll").Stretch();
+        poll = &panel.object().AddComponent<DailyPollManager>();
+        poll->Build(panel.object());
+        main->BuildPollResults(page);
+        Step();
+        ApplyConfig();
+    }
+    void TearDown() override {
+        engine::Settings::ResetToDefaults();
+        LxLocManager::SetTable({});
+        WorldTest::TearDown();
+    }
+
+    // The seeded remote configuration ("poleIds" Monday first).
+    void ApplyConfig() {
+        std::ifstream in(std::string(VELMOR_SOURCE_DIR) + "/content/remote-config/production.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EconomyServices::Fetch fetch;
+        fetch.ok = true;
+        fetch.json = text;
+        config->ApplyRemoteSettings(fetch);
+    }
+
+    VelmorClass::User NewUser(const std::string& name) {
+        VelmorClass::User user;
+        user.name = name;
+        user.platform = "Android";
+        user.email = name + "@example.test";
+        user.active = true;
+        user.data = VelmorClass::UserData{};
+        auto created = Await(api->CreateUser(user));
+        EXPECT_TRUE(created.Payload);
+        return created.Payload.value_or(user);
+    }
+    // This phone's user, alone on its relation; with `paired` the partner shares it.
+    void SignIn(bool paired) {
+        me = NewUser("Mia");
+        VelmorClass::Relation relation;
+        relation.user1 = me.id;
+        relation.active = true;
+        if (paired) {
+            partner = NewUser("Noah");
+            relation.user2 = partner.id;
+        }
+        auto made = Await(api->CreateRelation(relation));
+        ASSERT_TRUE(made.Payload);
+        me.data->relation = made.Payload->id;
+        if (paired) {
+            me.data->partnerId = partner.id;
+            partner.data->relation = made.Payload->id;
+            partner.data->partnerId = me.id;
+            ASSERT_TRUE(Await(api->UpdateUser(partner)).Success);
+            GameData::myPartner = partner;
+        }
+        ASSERT_TRUE(Await(api->UpdateUser(me)).Success);
+        GameData::myUser = me;
+        GameData::myRelation = *made.Payload;
+        store->clientName = "Mia";
+    }
+    // The home page's fetch of today's poll.
+    void FetchTodayPoll() { home->todayPoll = Await(api->GetPoll(kPoll)); }
+
+    // The partner's phone votes `option` (1-based) and posts its bonus answer.
+    void PartnerAnswers(int option, const std::string& bonus) {
+        httplib::Client client(BaseUrl());
+        auto vote = client.Post("/velmor/pole/answer/" + std::to_string(kPoll),
+                                nlohmann::json{{"answer", option}}.dump(), "application/json");
+        ASSERT_TRUE(vote && vote->status == 200);
+        PostOpenEntry(partner.id, option - 1, bonus);
+        auto record = User(partner.id);
+        record.data->lastPollId = kPoll;
+        record.data->lastPollAnswerIndex = option - 1;
+        ASSERT_TRUE(Await(api->UpdateUser(record)).Success);
+    }
+    // An open-poll entry of `user` on the couple's relation, as that user's phone posts it.
+    void PostOpenEntry(int user, int answer, const std::string& text) {
+        httplib::Client client(BaseUrl());
+        nlohmann::json body{{"pole", kPoll}, {"relation", me.data->relation}, {"user", user},
+                            {"answer", answer}, {"text", text}};
+        auto posted = client.Post("/velmor/pole/open/answer/" + std::to_string(kPoll), body.dump(), "application/json");
+        ASSERT_TRUE(posted && posted->status == 200);
+    }
+    // The couple's open-poll entries as the service holds them.
+    std::vector<nlohmann::json> OpenEntries() {
+        std::vector<nlohmann::json> out;
+        for (const auto& row : world().db().Query("SELECT doc FROM open_answers ORDER BY id"))
+            out.push_back(nlohmann::json::parse(row.Text(0)));
+        return out;
+    }
+    nlohmann::json PollDoc() {
+        auto doc = world().Get<world::RestService>()->Record("polls", kPoll);
+        return doc ? nlohmann::json::parse(doc->dump()) : nlohmann::json{};
+    }
+    VelmorClass::User User(int id) {
+        auto doc = world().Get<world::RestService>()->Record("users", id);
+        return engine::json::FromJson<VelmorClass::User>(doc ? doc->dump() : "{}").value.value_or(VelmorClass::User{});
+    }
+
+    // Opens the panel as the dashboard does, and lets its routines finish.
+    void Open() {
+        auto opening = poll->SetupTodayPoll();
+        ASSERT_TRUE(RunUntil([&] { return opening.IsDone(); }, 10));
+        RunFor(2);
+    }
+    std::vector<engine::SceneObject*> Rows() { return LiveChildren::All(*poll->parent.Get()); }
+    bool Tap(const engine::SceneObject& object) { return engine::Input::Tap(object).received(); }
+    bool Shown(const engine::Handle<engine::SceneObject>& object) const {
+        return object.Get() && object.Get()->activeInHierarchy();
+    }
+    std::string Text(const engine::Handle<engine::Label>& label) const {
+        return label.Get() ? label.Get()->text() : "<none>";
+    }
+    std::string Stored() const { return engine::Prefs::GetString(PrefKeys::CurrentDailyPollState); }
+    const std::vector<std::string>& Outbox() {
+        static const std::vector<std::string> none;
+        return ChatManager::Instance ? ChatManager::Instance->outbox : none;
+    }
+
+    ApiManager* api = nullptr;
+    GlobalDataStore* store = nullptr;
+    UIManager* ui = nullptr;
+    LandingManager* landing = nullptr;
+    EconomyServices* config = nullptr;
+    MainManager* main = nullptr;
+    HomePage* home = nullptr;
+    NotificationCenter* center = nullptr;
+    DailyPollManager* poll = nullptr;
+    VelmorClass::User me, partner;
+};

@@ -1,0 +1,151 @@
+// The day's poll on one phone, the partner played through the world: voting, the card shared
+// into the chat, the partner's answer and the failures of the vote.
+#include <fstream>
+
+#include "PollFixture.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+class PollVote : public PollFixture {
+  protected:
+    // Taps option `n` (1-based) and the confirm button, and waits for the vote to be handled.
+    void Vote(int n) {
+        ASSERT_TRUE(Tap(*Rows().at(static_cast<size_t>(n - 1))));
+        ASSERT_TRUE(Tap(poll->confirmPollButton.Get()->object()));
+        ASSERT_TRUE(RunUntil([&] { return log().Contains("Saving DailyPoll Answer"); }, 5));
+    }
+    int Votes(int option) {
+        auto row = world().db().QueryOne("SELECT COUNT(*) FROM poll_votes WHERE pole = ? AND answer = ?",
+                                         {int64_t{kPoll}, int64_t{option}});
+        return row ? static_cast<int>(row->Int(0)) : -1;
+    }
+    bool RowSelected(int n) {
+        auto* row = Rows().at(static_cast<size_t>(n - 1));
+        auto* mark = LiveChildren::At(*LiveChildren::At(*LiveChildren::At(*row, 0), 0), 0);
+        return mark->activeSelf() && row->GetComponent<engine::Image>()->color == Theme::teal;
+    }
+    static std::string Golden(const std::string& name) {
+        std::ifstream in(std::string(VELMOR_SOURCE_DIR) + "/tests/app/daily/golden/" + name);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text;
+    }
+};
+
+TEST_F(PollVote, VotingTheLastOptionRecordsItRewardsOnceAndSharesTheCardAfterFiveSeconds) {
+    SignIn(true);
+    FetchTodayPoll();
+    Open();
+    ASSERT_TRUE(Shown(poll->todayPollPanel));
+    EXPECT_EQ(Stored(), "ShowPoll");
+    ASSERT_EQ(Rows().size(), 5u);
+    EXPECT_EQ(Text(Rows()[4]->GetComponent<PollEntry>()->answerTmp), poll->OptionText(5) + " " + *poll->todayPole.answer5_emote);
+    EXPECT_FALSE(poll->confirmPollButton.Get()->interactable());
+    const int points = landing->xPoints;
+
+    Vote(5);
+    EXPECT_TRUE(RowSelected(5));
+    // The card goes to the chat 5 s after the bonus answer was posted, not before.
+    ASSERT_TRUE(RunUntil([&] { return log().Contains("sending watting!"); }, 10));
+    const double posted = engine::Time::unscaledTime;
+    ASSERT_TRUE(RunUntil([&] { return !Outbox().empty(); }, 6));
+    EXPECT_NEAR(engine::Time::unscaledTime - posted, 5.0, 2 * testing_support::Harness::kFrame);
+    ASSERT_EQ(Outbox().size(), 1u);
+    EXPECT_EQ(Outbox()[0], Golden("poll-card.json"));
+
+    EXPECT_EQ(Stored(), "WaitingForPartnerAnswer");
+    EXPECT_EQ(Votes(5), 1);
+    EXPECT_EQ(PollDoc().value("result5", ""), "1");
+    for (const char* key : {PrefKeys::SelectedPoll, PrefKeys::LatestChoiceDone}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(engine::Prefs::GetInt(key, -9), 4);
+    }
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::LatestPollIdDone), kPoll);
+    auto onService = User(me.id);
+    EXPECT_EQ(onService.data->lastPollAnswerIndex, 4);
+    EXPECT_EQ(onService.data->lastPollId, kPoll);
+    auto entries = OpenEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].value("user", ""), std::to_string(me.id));
+    EXPECT_EQ(entries[0].value("answer", -9), 4);
+    EXPECT_EQ(entries[0].value("text", ""), "NO");
+    EXPECT_TRUE(Shown(poll->pieChartMain));
+    EXPECT_EQ(Text(poll->partnerAnswerTMP), "Noah hasn't answered yet");
+    EXPECT_EQ(Text(poll->totalVoteTMP), "You and 0 answer (" + poll->OptionText(5) + " " + *poll->todayPole.answer5_emote + ")");
+    EXPECT_EQ(landing->xPoints, points + 2);
+    EXPECT_TRUE(home->dataToSave.pollDone);
+    EXPECT_TRUE(Shown(home->dailyPollResults[1]));
+    RunFor(10);
+    EXPECT_EQ(Outbox().size(), 1u);
+    EXPECT_EQ(landing->xPoints, points + 2);
+
+    // The partner answers; the next opening compares and finishes the day's poll.
+    PartnerAnswers(2, "Hot chocolate");
+    Open();
+    ASSERT_TRUE(RunUntil([&] { return Stored() == "FinishPoll"; }, 10));
+    EXPECT_TRUE(Shown(poll->pieChartMain));
+    EXPECT_EQ(Text(poll->partnerAnswerTMP), "Hot chocolate");
+    EXPECT_EQ(Text(poll->partnerNameText), LxLocManager::text("DailyPoll/dpCaseB"));
+    EXPECT_EQ(store->myPartnerBoniusAnswer, "Hot chocolate");
+    EXPECT_EQ(store->myPartnerAnswerIndex, 1);
+    EXPECT_EQ(landing->xPoints, points + 2);
+}
+
+TEST_F(PollVote, AFailedVoteReturnsToTheOptionsWithTheChoiceKeptAndNoReward) {
+    SignIn(false);
+    FetchTodayPoll();
+    Open();
+    const int points = landing->xPoints;
+    world().InjectFault("/velmor/pole/answer", {});
+    Vote(3);
+    ASSERT_TRUE(RunUntil([&] { return log().Contains("the vote was not taken"); }, 10));
+    RunFor(1);
+    EXPECT_TRUE(Shown(poll->todayPollPanel));
+    EXPECT_FALSE(Shown(poll->pieChartMain));
+    EXPECT_TRUE(RowSelected(3));
+    EXPECT_TRUE(poll->confirmPollButton.Get()->interactable());
+    EXPECT_EQ(landing->xPoints, points);
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::SelectedPoll));
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::LatestPollIdDone));
+    EXPECT_FALSE(home->dataToSave.pollDone);
+    EXPECT_TRUE(OpenEntries().empty());
+    EXPECT_EQ(Votes(3), 0);
+
+    // The same choice confirmed again goes through once.
+    ASSERT_TRUE(Tap(poll->confirmPollButton.Get()->object()));
+    ASSERT_TRUE(RunUntil([&] { return Stored() == "FinishPoll"; }, 10));
+    EXPECT_EQ(Votes(3), 1);
+    EXPECT_EQ(landing->xPoints, points + 2);
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::SelectedPoll, -9), 2);
+}
+
+TEST_F(PollVote, ABonusAnswerCountsOnlyOncePosted) {
+    SignIn(true);
+    FetchTodayPoll();
+    Open();
+    Vote(1);
+    ASSERT_TRUE(RunUntil([&] { return Stored() == "WaitingForPartnerAnswer"; }, 10));
+    RunFor(6);
+    const size_t cards = Outbox().size();
+    poll->GoToDoOpenPoll();
+    ASSERT_TRUE(Shown(poll->doOpenPollMain));
+    poll->doOpenPollInput.Get()->SetTextWithoutNotify("Snow walk");
+    world().InjectFault("/velmor/pole/open/put", {});
+    world().InjectFault("/velmor/pole/open/answer", {});
+    ASSERT_TRUE(Tap(poll->finishOpenPoll.Get()->object()));
+    ASSERT_TRUE(RunUntil([&] { return log().Contains("Create open poll not success"); }, 10));
+    RunFor(6);
+    EXPECT_EQ(store->myBoniusAnswer, "NO");
+    EXPECT_EQ(Outbox().size(), cards);
+    EXPECT_FALSE(log().Contains("[DailyPoll] Send Bonus!"));
+    EXPECT_EQ(OpenEntries().at(0).value("text", ""), "NO");
+
+    ASSERT_TRUE(Tap(poll->finishOpenPoll.Get()->object()));
+    ASSERT_TRUE(RunUntil([&] { return Outbox().size() > cards; }, 10));
+    EXPECT_EQ(store->myBoniusAnswer, "Snow walk");
+    EXPECT_EQ(OpenEntries().at(0).value("text", ""), "Snow walk");
+    EXPECT_TRUE(log().Contains("[DailyPoll] Send Bonus!"));
+}
+
+}  // namespace
