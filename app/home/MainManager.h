@@ -69,7 +69,7 @@ class MainManager : public engine::Behaviour {
     // "PackContainer", "DailyCheckIn"; the results panel has none of these names.
     engine::Handle<engine::RectTransform> floatingPoll;
     engine::Handle<engine::Button> closeFloatingButton;
-    engine::Handle<engine::RectTransform> floatingPollResults;
+    // (floatingPollResults: see the poll results block)
     engine::Handle<engine::RectTransform> floatingPackResults;
     engine::Handle<engine::RectTransform> floatingDailyCheckIn;
     // The floating panel opened last; never cleared.
@@ -81,7 +81,7 @@ class MainManager : public engine::Behaviour {
     engine::Handle<engine::Button> pingPartnerBtn;
     // "notSent", "waitMate" or another value (the result was shared).
     std::string pollStatus = "notSent";
-    engine::Handle<engine::RectTransform> rectChartParent;
+    // (rectChartParent: see the poll results block)
     engine::Handle<engine::Button> chatAboutItButton;
     engine::Handle<engine::Label> chatAboutItText;
     engine::Handle<engine::Button> closeCompareResaults;

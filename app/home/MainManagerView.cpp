@@ -14,42 +14,6 @@ namespace {
 constexpr float kParkedY = -2500;
 constexpr float kTileSize = 510;
 
-// A full-screen sheet parked below the screen, with its title and a close button.
-ui::PanelBuilder Sheet(engine::SceneObject& page, const char* name, const std::string& title,
-                       engine::Handle<engine::Button>& close) {
-    auto sheet = ui::Panel(page, name).Size(engine::Screen::width, engine::Screen::height).At(0, kParkedY);
-    ui::Image(sheet, "Background", Theme::paper)
-        .Stretch()
-        .Radii(Theme::sheetRadius, Theme::sheetRadius, 0, 0);
-    ui::Label(sheet, "Title", title)
-        .Anchor(0.5f, 1)
-        .Pivot(0.5f, 1)
-        .At(0, -Theme::topSafeArea - Theme::space2)
-        .Size(engine::Screen::width - 2 * (Theme::pageMargin + Theme::minTapTarget),
-              Theme::heading.lineHeight())
-        .FontSize(Theme::heading.size)
-        .Font(Theme::heading.font)
-        .AutoSize(Theme::caption.size, Theme::heading.size)
-        .Ellipsis()
-        .Center()
-        .Color(Theme::ink);
-    auto button = ui::Button(sheet, "Close")
-                      .Anchor(1, 1)
-                      .Pivot(1, 1)
-                      .Size(Theme::minTapTarget, Theme::minTapTarget)
-                      .At(-Theme::pageMargin + Theme::space2, -Theme::topSafeArea)
-                      .Color(engine::Color::Clear());
-    ui::Image(button, "Icon")
-        .Sprite(Pictures::Icon("close", Theme::iconSize, Theme::inkSoft))
-        .Size(Theme::iconSize, Theme::iconSize)
-        .Raycast(false);
-    close = button;
-    ui::Panel(sheet, "Content")
-        .Stretch(Theme::pageMargin, Theme::bottomSafeArea, Theme::pageMargin,
-                 Theme::topSafeArea + Theme::minTapTarget + Theme::space2);
-    return sheet;
-}
-
 ui::ButtonBuilder PrimaryButton(engine::SceneObject& parent, const char* name, const std::string& text,
                                 float y) {
     return ui::ButtonWithLabel(parent, name, text)
@@ -74,23 +38,21 @@ void MainManager::Build(engine::SceneObject& page) {
     blocker->enabled = false;
     clickBlocker = blocker;
 
-    auto poll = Sheet(page, "Poll", LxLocManager::text("Home/pollTitle"), closeFloatingButton);
+    // The poll and its results build their own screens, with their close buttons, into their
+    // panels.
+    auto poll = ui::Panel(page, "Poll").Size(engine::Screen::width, engine::Screen::height).At(0, kParkedY);
     floatingPoll = &poll.rect();
-    poll.object().AddComponent<DailyPollManager>();
-
-    auto results =
-        Sheet(page, "PollResults", LxLocManager::text("Home/pollResultsTitle"), closeCompareResaults);
-    floatingPollResults = &results.rect();
-    auto& resultsContent = *results.object().Find("Content");
-    rectChartParent = &ui::Panel(resultsContent, "Chart")
-                           .Stretch(0, 2 * Theme::primaryButtonHeight + 3 * Theme::space3, 0, 0)
-                           .rect();
-    pingPartnerBtn = PrimaryButton(resultsContent, "PingPartner", LxLocManager::text("Home/pingPartner"),
-                                   Theme::primaryButtonHeight + 2 * Theme::space3);
-    auto chat =
-        PrimaryButton(resultsContent, "ChatAboutIt", LxLocManager::text("DailyPoll/dpChat"), Theme::space3);
-    chatAboutItButton = chat;
-    chatAboutItText = chat.label();
+    poll.object().AddComponent<DailyPollManager>().Build(poll.object());
+    BuildPollResults(page);
+    if (auto* results = floatingPollResults.Get()) {
+        pingPartnerBtn =
+            PrimaryButton(*results, "PingPartner", LxLocManager::text("Home/pingPartner"),
+                          Theme::bottomSafeArea + Theme::primaryButtonHeight + 2 * Theme::space2);
+        auto chat = PrimaryButton(*results, "ChatAboutIt", LxLocManager::text("DailyPoll/dpChat"),
+                                  Theme::bottomSafeArea + Theme::space2);
+        chatAboutItButton = chat;
+        chatAboutItText = chat.label();
+    }
 
     // The pack/game panel: a backdrop (with a second image), a header, the content (three
     // sections and the opened category's tile with its picture) and the game view last. It fades

@@ -66,11 +66,11 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         }
         auto& background = page.CreateChild("PopUpBackground");
         background.SetActive(false);
+        // The dimmed background lies under the dashboard's floating panels.
+        background.SetSiblingIndex(1);
         home->popUpBackground = &background;
-        auto panel = ui::Panel(page, "Poll").Stretch();
-        poll = &panel.object().AddComponent<DailyPollManager>();
-        poll->Build(panel.object());
-        main->BuildPollResults(page);
+        // The dashboard builds the poll panel and its results panel.
+        poll = DailyPollManager::Instance.Get();
         Step();
         ApplyConfig();
     }
@@ -166,9 +166,16 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
     }
 
     // Opens the panel as the dashboard does, and lets its routines finish.
+    // Opens the poll panel as the dashboard does (it sets today's poll up, then slides in); an
+    // open panel sets the poll up again in place.
     void Open() {
-        auto opening = poll->SetupTodayPoll();
-        ASSERT_TRUE(RunUntil([&] { return opening.IsDone(); }, 10));
+        if (main->pollIsOpened) {
+            auto opening = poll->SetupTodayPoll();
+            ASSERT_TRUE(RunUntil([&] { return opening.IsDone(); }, 10));
+        } else {
+            main->OpenPoll(false);
+        }
+        ASSERT_TRUE(RunUntil([&] { return main->floatingPoll->anchoredPosition.y == 0; }, 10));
         RunFor(2);
     }
     std::vector<engine::SceneObject*> Rows() { return LiveChildren::All(*poll->parent.Get()); }

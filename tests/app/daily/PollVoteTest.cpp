@@ -128,6 +128,9 @@ TEST_F(PollVote, ABonusAnswerCountsOnlyOncePosted) {
     ASSERT_TRUE(RunUntil([&] { return Stored() == "WaitingForPartnerAnswer"; }, 10));
     RunFor(6);
     const size_t cards = Outbox().size();
+    // The share opened the chat; the person goes home and opens the poll again for the bonus.
+    ui->CreatePageMain();
+    Open();
     poll->GoToDoOpenPoll();
     ASSERT_TRUE(Shown(poll->doOpenPollMain));
     poll->doOpenPollInput.Get()->SetTextWithoutNotify("Snow walk");

@@ -65,19 +65,13 @@ TEST_F(FloatingPanels, EachPanelSlidesToItsPlaceDimsAfterTheSlideAndGoesBack) {
             main->OpenDailyCheckIn();
             rect = main->floatingDailyCheckIn.Get();
         } else {
-            // The results panel opens itself the same way and names itself current.
-            rect = main->floatingPollResults.Get();
-            main->currentfloating = main->floatingPollResults;
-            landing->DisableNav();
-            engine::Tween::MoveY(*rect, 0, 0.2);
-            home->EnablePopUpBG();
+            main->OpenPollResults();
+            rect = &main->floatingPollResults->Rect();
         }
         ASSERT_EQ(rect->object().name(), name);
         EXPECT_EQ(main->currentfloating.Get(), rect);
         RunFor(0.1);
-        if (name != "PollResults") {
-            EXPECT_FALSE(Dimmed()) << "the background dims when the slide ends";
-        }
+        EXPECT_FALSE(Dimmed()) << "the background dims when the slide ends";
         EXPECT_FALSE(Shown(landing->nav.Get()));
         RunFor(0.2);
         EXPECT_FLOAT_EQ(rect->anchoredPosition.y, c.openY);
@@ -270,7 +264,7 @@ TEST_F(FloatingPanels, CloseSectionEventsFollowThePanelAndTheOpenedCategory) {
         RunFor(0.6);
     }
     // The results panel sends none; the check-in its own.
-    main->currentfloating = main->floatingPollResults;
+    main->currentfloating = &main->floatingPollResults->Rect();
     const size_t before = events.size();
     main->CloseFloating();
     EXPECT_EQ(events.size(), before);
