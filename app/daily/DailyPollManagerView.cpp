@@ -51,10 +51,14 @@ engine::Handle<engine::Button> ActionButton(engine::SceneObject& parent, const c
         if (auto* image = dynamic_cast<engine::Image*>(g)) image->SetCornerRadius(Theme::PillRadius(Theme::secondaryButtonHeight));
     }
     auto& row = b.object();
-    row.AddComponent<engine::HorizontalLayoutGroup>().SetEnabled(false);
+    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
+    layout.childAlignment = engine::TextAnchor::MiddleCenter;
+    layout.spacing = Theme::space2;
+    layout.SetEnabled(false);
     ui::Image(row, "Icon")
         .Sprite(Pictures::Icon("chat", Theme::iconSize, Theme::white))
         .Size(Theme::iconSize, Theme::iconSize)
+        .Preferred(Theme::iconSize, Theme::iconSize)
         .At(-300, 0)
         .Raycast(false);
     ui::Label(row, "Label")
@@ -101,7 +105,8 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
                     .Vertical(Theme::space3, {}, false, engine::TextAnchor::UpperCenter);
     parent = rows.object();
     // The bonus box under the options: a toggle with its arrow, and the question that unfolds.
-    auto toggle = ui::Button(content, "BonusButton").Size(kInner, Theme::minTapTarget).Anchor(0.5f, 0).Pivot(0.5f, 0).At(0, 560);
+    constexpr float kBonusTop = -1240;
+    auto toggle = ui::Button(content, "BonusButton").Size(kInner, Theme::minTapTarget).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, kBonusTop);
     toggle.Color(engine::Color::Clear());
     bonusButton = toggle;
     ui::Image(toggle, "Question")
@@ -123,7 +128,7 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
                      .At(kInner / 2 - Theme::iconSize / 2, 0)
                      .Raycast(false)
                      .object();
-    auto box = ui::Panel(content, "BonusBox").Size(kInner, 0).Anchor(0.5f, 0).Pivot(0.5f, 1).At(0, 560).Clip();
+    auto box = ui::Panel(content, "BonusBox").Size(kInner, 0).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, kBonusTop - Theme::minTapTarget).Clip();
     box.object().AddComponent<engine::VerticalLayoutGroup>();
     bonusRectTransform = box.object();
     bonusQTMP = Block(box, "BonusQuestion", Theme::body, Theme::inkSoft, kInner, 3, 0).Anchor(0.5f, 1);
@@ -140,52 +145,53 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
     auto badge = ui::Image(results, "XpBadge", Theme::lime).Size(124.5f, 69).Radius(34.5f).At(kW / 2 - Theme::pageMargin - 110, kTop - Theme::minTapTarget / 2).Raycast(false);
     ui::Image(badge, "Icon").Sprite(Pictures::Icon("star", 48, Theme::ink), {48, 48}).Size(48, 48).At(-40, 0).Raycast(false);
     xpMainScreenText = ui::Label(badge, "Xp").Font(Theme::label.font).FontSize(Theme::label.size).Center().Color(Theme::ink).Size(80, 69).At(20, 0).Raycast(false);
-    chartTitleTMP = Block(results, "ChartTitle", Theme::heading, Theme::ink, kInner, 3, y);
-    y -= 3 * Theme::heading.lineHeight() + Theme::space1;
+    chartTitleTMP = Block(results, "ChartTitle", Theme::heading, Theme::ink, kInner, 2, y);
+    y -= 2 * Theme::heading.lineHeight() + Theme::space1;
     totalVoteTMP = Block(results, "TotalVote", Theme::caption, Theme::inkSoft, kInner, 1, y);
-    y -= Theme::caption.lineHeight() + Theme::space3;
+    y -= Theme::caption.lineHeight() + Theme::space2;
     auto chart = ui::Panel(results, "RectChartParent")
-                     .Size(900, 5 * RectanglePollEntry::kHeight + 4 * Theme::space2)
+                     .Size(900, 5 * RectanglePollEntry::kHeight + 4 * Theme::space1)
                      .Anchor(0.5f, 0.5f)
                      .Pivot(0.5f, 1)
                      .At(0, y)
-                     .Vertical(Theme::space2, {}, false, engine::TextAnchor::UpperCenter);
+                     .Vertical(Theme::space1, {}, false, engine::TextAnchor::UpperCenter);
     rectChartParent = chart.object();
     for (int i = 0; i < 3; ++i) {
         chartLoadingSkeletons.push_back(ui::Image(results, "ChartSkeleton" + std::to_string(i), Theme::line)
                                             .Size(900, RectanglePollEntry::kHeight)
                                             .Radius(RectanglePollEntry::kHeight / 2)
-                                            .At(0, y - RectanglePollEntry::kHeight / 2 - i * (RectanglePollEntry::kHeight + Theme::space2))
+                                            .At(0, y - RectanglePollEntry::kHeight / 2 - i * (RectanglePollEntry::kHeight + Theme::space1))
                                             .Raycast(false)
                                             .object());
     }
-    y -= 5 * RectanglePollEntry::kHeight + 4 * Theme::space2 + Theme::space4;
+    y -= 5 * RectanglePollEntry::kHeight + 4 * Theme::space1 + Theme::space3;
+    constexpr float kBlockH = 460, kBlockTop = kBlockH / 2;
     // The partner block: avatar or picture, what the partner did, and the action button.
-    auto block = ui::Image(results, "PartnerBlock", Theme::white).Size(kInner, 560).Radius(Theme::cardRadius).At(0, y - 280).Raycast(false);
+    auto block = ui::Image(results, "PartnerBlock", Theme::white).Size(kInner, kBlockH).Radius(Theme::cardRadius).At(0, y - kBlockH / 2).Raycast(false);
     auto avatar = [&block](const char* name, engine::Color color, float x, ProfileUI::ImageProfile who) {
-        auto a = ui::Image(block, name, color).Size(120, 120).Radius(60).At(x, 190).Raycast(false);
+        auto a = ui::Image(block, name, color).Size(120, 120).Radius(60).At(x, kBlockTop - Theme::cardPadding - 60).Raycast(false);
         ui::Label(a, "Letter").Stretch().Font(Theme::heading.font).FontSize(Theme::heading.size).Color(Theme::TextOn(color)).Center().Raycast(false);
         auto& profile = a.object().AddComponent<ProfileUI>();
         profile.imageProfile = who;
         return engine::Handle<ProfileUI>(&profile);
     };
     myUserProfileUI = avatar("MyAvatar", Theme::me, -kInner / 2 + Theme::cardPadding + 60, ProfileUI::ImageProfile::Client);
-    myPartnerProfileUI = avatar("PartnerAvatar", Theme::partner, -kInner / 2 + Theme::cardPadding + 150, ProfileUI::ImageProfile::Partner);
+    myPartnerProfileUI = avatar("PartnerAvatar", Theme::partner, -kInner / 2 + Theme::cardPadding + 200, ProfileUI::ImageProfile::Partner);
     waittingSprite = Pictures::Icon("hourglass", 96, Theme::coral);
     warningSprite = Pictures::Icon("warning", 96, Theme::alert);
-    auto icon = ui::Image(block, "PartnerIcon").Sprite(waittingSprite, {96, 96}).Size(96, 96).At(kInner / 2 - Theme::cardPadding - 48, 190).Raycast(false);
+    auto icon = ui::Image(block, "PartnerIcon").Sprite(waittingSprite, {96, 96}).Size(96, 96).At(kInner / 2 - Theme::cardPadding - 48, kBlockTop - Theme::cardPadding - 60).Raycast(false);
     icon->color.a = 0;
     partnerIcon = icon;
-    auto name = Block(block, "PartnerName", Theme::label, Theme::tealDeep, kInner - 2 * Theme::cardPadding, 2, 110);
+    auto name = Block(block, "PartnerName", Theme::label, Theme::tealDeep, kInner - 2 * Theme::cardPadding, 1, 56);
     name->color.a = 0;
     partnerNameText = name;
-    auto answer = Block(block, "PartnerAnswer", Theme::body, Theme::ink, kInner - 2 * Theme::cardPadding, 2, 110 - 2 * Theme::label.lineHeight() - Theme::space1);
+    auto answer = Block(block, "PartnerAnswer", Theme::body, Theme::ink, kInner - 2 * Theme::cardPadding, 1, -4);
     answer->color.a = 0;
     partnerAnswerTMP = answer;
     dataToEnable = {name.object(), answer.object(), icon.object()};
-    pingMyPartner = ActionButton(block, "PingMyPartner", -280 + Theme::cardPadding + Theme::secondaryButtonHeight / 2);
-    loadingSkeletons.push_back(ui::Image(block, "Skeleton", Theme::line).Size(kInner - 2 * Theme::cardPadding, 120).Radius(60).At(0, 40).Raycast(false).object());
-    y -= 560 + Theme::space3;
+    pingMyPartner = ActionButton(block, "PingMyPartner", -kBlockTop + Theme::cardPadding + Theme::secondaryButtonHeight / 2);
+    loadingSkeletons.push_back(ui::Image(block, "Skeleton", Theme::line).Size(kInner - 2 * Theme::cardPadding, 57).Radius(28).At(0, -32).Raycast(false).object());
+    y -= kBlockH + Theme::space2;
     auto answers = ui::Panel(results, "Answers").Size(kInner, 2 * Theme::caption.lineHeight()).At(0, y - Theme::caption.lineHeight());
     resultMyAnswer = ui::Label(answers, "MyAnswer").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Ellipsis().Align(engine::TextAlign::Left).Color(Theme::me).Size(kInner / 2 - Theme::space2, Theme::caption.lineHeight()).At(-kInner / 4, Theme::caption.lineHeight() / 2).Raycast(false);
     resultpartnerAnswer = ui::Label(answers, "PartnerAnswer").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Ellipsis().Align(engine::TextAlign::Right).Color(Theme::tealDeep).Size(kInner / 2 - Theme::space2, Theme::caption.lineHeight()).At(kInner / 4, Theme::caption.lineHeight() / 2).Raycast(false);

@@ -30,15 +30,15 @@ PollEntry& PollEntry::Make(engine::SceneObject& parent) {
                      .Pivot(0, 0.5f)
                      .Radius(kIconFrame / 2)
                      .Raycast(false);
-    frame->SetBorder(3, Theme::tealDeep);
+    // Chosen: the frame's disc gives way to a white ring with a check in it.
     ui::Image(frame, "Mark")
-        .Sprite(Pictures::Icon("check", Theme::iconSize, Theme::white))
-        .Size(Theme::iconSize, Theme::iconSize)
+        .Sprite(Pictures::Icon("check", 56, Theme::white))
+        .Size(56, 56)
         .Raycast(false)
         .Active(false);
     ui::Image(frame, "Icon", Theme::tealDeep)
-        .Sprite(Pictures::Icon("poll", 56, Theme::white))
-        .Size(56, 56)
+        .Sprite(Pictures::Icon("ring", kIconFrame, Theme::white))
+        .Size(kIconFrame, kIconFrame)
         .Raycast(false);
     entry.answerTmp = ui::Label(content, "Label")
                           .Font(Theme::label.font)

@@ -1,4 +1,6 @@
 // The poll results panel of the dashboard and the "Poll" card sent into the couple's chat.
+#include <algorithm>
+
 #include "app/core/ApiManager.h"
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
@@ -70,10 +72,11 @@ engine::Task<void> MainManager::OpenPollResultsTask() {
 engine::Task<void> MainManager::pollResults() {
     auto self = co_await engine::Bind(this);
     auto* api = ApiManager::Instance.Get();
-    if (!api) co_return;
-    auto today = co_await api->GetPoll();
-    if (!today.Success || !today.Payload) co_return;
     auto* poll = DailyPollManager::Instance.Get();
+    if (!api || !poll) co_return;
+    // Today's poll as the poll panel shows it (the weekday's poll of the remote configuration).
+    auto today = co_await api->GetPoll(poll->todayPole.id);
+    if (!today.Success || !today.Payload) co_return;
     auto* store = GlobalDataStore::Instance.Get();
     if (auto* t = theQuestion.Get()) t->SetText(DailyPollManager::GetLoc(today.Payload->title_loc, GlobalDataStore::AppLanguage));
     if (auto* t = clientName.Get()) t->SetText(GameData::myUser ? GameData::myUser->name.value_or("") : "");
@@ -88,18 +91,23 @@ engine::Task<void> MainManager::pollResults() {
     }
     const int selected = engine::Prefs::GetInt(PrefKeys::SelectedPoll, 0);
     auto* chart = rectChartParent.Get();
-    if (!poll || !chart) co_return;
+    if (!chart) co_return;
     poll->selected = selected;
     int n = 0;
     for (int option = 1; option <= 5; ++option) n += poll->OptionText(option) != "Loc not found" ? 1 : 0;
-    // The bars show the poll as it stands after this phone's vote.
-    const auto& counts = poll->CurrentCounts();
+    // Counts only grow: each bar takes the larger of the poll just read and the poll as this
+    // phone's vote returned it, so neither a vote just cast nor a later one shows as 0 %.
+    const auto& answered = poll->CurrentCounts();
+    int counts[5] = {};
     int sum = 0;
-    for (int option = 1; option <= 5; ++option) sum += DailyPollManager::Count(ResultOf(counts, option), option);
+    for (int option = 1; option <= 5; ++option) {
+        counts[option - 1] = std::max(DailyPollManager::Count(ResultOf(*today.Payload, option), option),
+                                      DailyPollManager::Count(ResultOf(answered, option), option));
+        sum += counts[option - 1];
+    }
     if (LiveChildren::Any(*chart)) co_return;
     for (int option = 1; option <= n; ++option) {
-        int count = DailyPollManager::Count(ResultOf(counts, option), option);
-        float fill = sum > 0 ? static_cast<float>(count) / static_cast<float>(sum) : 0.f;
+        float fill = sum > 0 ? static_cast<float>(counts[option - 1]) / static_cast<float>(sum) : 0.f;
         auto& bar = RectanglePollEntry::Make(*chart);
         bar.object().SetName("piechart");
         bar.InitResult(fill * 100, fill, poll->OptionText(option), selected == option - 1);

@@ -5,6 +5,7 @@
 #include "app/daily/DailyPollManager.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/home/MainManager.h"
+#include "app/home/ProfileUI.h"
 #include "app/startup/PairingViewParts.h"
 #include "engine/ui/Builder.h"
 
@@ -32,12 +33,28 @@ engine::Handle<engine::Label> Cell(engine::SceneObject& parent, std::string name
         .Raycast(false);
 }
 
+constexpr float kAvatar = 144;
+
+// A round avatar of the user or the partner: the photo, else the initial on their colour.
+void ResultAvatar(engine::SceneObject& parent, const char* name, engine::Color color, float x, float y,
+            ProfileUI::ImageProfile who) {
+    auto a = ui::Image(parent, name, color).Size(kAvatar, kAvatar).Radius(kAvatar / 2).At(x, y).Raycast(false);
+    ui::Label(a, "Letter")
+        .Stretch()
+        .Font(Theme::heading.font)
+        .FontSize(Theme::heading.size)
+        .Color(Theme::TextOn(color))
+        .Center()
+        .Raycast(false);
+    a.object().AddComponent<ProfileUI>().imageProfile = who;
+}
+
 }  // namespace
 
 void MainManager::BuildPollResults(engine::SceneObject& root) {
+    // A full-screen page once open, so its corners stay square.
     auto panel = ui::Image(root, "PollResults", Theme::paper).Size(kW, kH).At(0, -2500);
     panel->SetCornerRadius(0);
-    panel.Radii(Theme::sheetRadius, Theme::sheetRadius, 0, 0);
     panel.object().SetActive(false);
     floatingPollResults = panel.object();
 
@@ -67,8 +84,12 @@ void MainManager::BuildPollResults(engine::SceneObject& root) {
     y -= questionH + Theme::space3;
 
     // Me on the left in my colour, the partner on the right in theirs.
-    auto card = ui::Image(panel, "Answers", Theme::white).Size(kInner, 420).Radius(Theme::cardRadius).At(0, y - 210).Raycast(false);
-    float left = -kInner / 4, right = kInner / 4, cy = 210 - Theme::cardPadding;
+    constexpr float kCardH = 420 + kAvatar + Theme::space2;
+    auto card = ui::Image(panel, "Answers", Theme::white).Size(kInner, kCardH).Radius(Theme::cardRadius).At(0, y - kCardH / 2).Raycast(false);
+    float left = -kInner / 4, right = kInner / 4, cy = kCardH / 2 - Theme::cardPadding;
+    ResultAvatar(card, "ClientAvatar", Theme::me, left, cy - kAvatar / 2, ProfileUI::ImageProfile::Client);
+    ResultAvatar(card, "PartnerAvatar", Theme::partner, right, cy - kAvatar / 2, ProfileUI::ImageProfile::Partner);
+    cy -= kAvatar + Theme::space2;
     clientName = Cell(card, "ClientName", Theme::label, Theme::me, left, cy);
     partnerName = Cell(card, "PartnerName", Theme::label, Theme::partner, right, cy);
     cy -= Theme::label.lineHeight() + Theme::space1;
@@ -77,7 +98,7 @@ void MainManager::BuildPollResults(engine::SceneObject& root) {
     cy -= 2 * Theme::body.lineHeight() + Theme::space1;
     clientBonius = Cell(card, "ClientBonius", Theme::caption, Theme::inkSoft, left, cy, 2);
     partnerBonius = Cell(card, "PartnerBonius", Theme::caption, Theme::inkSoft, right, cy, 2);
-    y -= 420 + Theme::space4;
+    y -= kCardH + Theme::space4;
 
     rectChartParent = ui::Panel(panel, "RectChartParent")
                           .Size(RectanglePollEntry::kWidth, 5 * RectanglePollEntry::kHeight + 4 * Theme::space2)

@@ -65,6 +65,10 @@ engine::Task<void> MainManager::ForceUnpairTask() {
                 GameData::myRelation = *created.Payload;
                 data.relation = created.Payload->id;
                 data.myPairCode = created.Payload->code;
+                // The stored relation follows the account. Left naming the old one, it reads as a
+                // join this phone left half done, and an old relation whose retirement did not
+                // reach the service would pair the phone with the old partner again.
+                engine::Prefs::SetString(PrefKeys::HasRelation, std::to_string(data.relation));
                 auto saved = co_await api->UpdateUser(*GameData::myUser);
                 if (saved.Success && saved.Payload) {
                     engine::Log::Info("Unpair Account, Update the brand new user data!");
@@ -80,6 +84,7 @@ engine::Task<void> MainManager::ForceUnpairTask() {
                 // account with it, instead of the phone staying paired to a retired relation.
                 data.relation = 0;
                 data.myPairCode.reset();
+                engine::Prefs::DeleteKey(PrefKeys::HasRelation);
                 GameData::myRelation.reset();
                 GameData::myPartner = VelmorClass::User{};
             }

@@ -263,6 +263,9 @@ class LandingManager : public engine::Behaviour {
     int statusPage = 0;
     void SelectLastCanvas();
     void BackScreen();
+    // Shows or hides a screen; a shown screen also gets its alpha group back, which a hide by
+    // fading (the start-up hides the landing screens that way) leaves transparent.
+    static void ShowScreen(const engine::Handle<engine::SceneObject>& screen, bool shown);
     void ResetProfileCreatePage();
     void EmptyAllOnboardingSlots();
     // The sign-in paths' hand-over for an outside account with no active account on the service:

@@ -10,30 +10,23 @@
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/OnlineClients.h"
 #include "app/core/PrefKeys.h"
+#include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
+#include "app/home/NotificationManager.h"
 #include "app/home/ProfileUI.h"
+#include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/OnBoardAnimation.h"
 #include "engine/core/Log.h"
+#include "engine/push/PushClient.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/AlphaGroup.h"
 
 namespace {
 
-// Shows or hides a screen; a shown screen also gets its alpha group back, which a hide by
-// fading (the start-up hides the landing screens that way) leaves transparent.
-void Show(const engine::Handle<engine::SceneObject>& screen, bool shown) {
-    auto* s = screen.Get();
-    if (!s) return;
-    s->SetActive(shown);
-    if (auto* group = shown ? s->GetComponent<engine::AlphaGroup>() : nullptr) {
-        group->alpha = 1;
-        group->interactable = group->blocksRaycasts = true;
-    }
-}
-
-void Show(const engine::Handle<engine::Label>& label, bool shown) {
+void ShowLabel(const engine::Handle<engine::Label>& label, bool shown) {
     if (auto* l = label.Get()) l->object().SetActive(shown);
 }
 
@@ -48,7 +41,7 @@ void LandingManager::GoSubmitCreateName(int StageOfRealationship) {
         return;
     }
     if (!userSetInformation) {
-        Show(fillOptionsHint2, true);
+        ShowScreen(fillOptionsHint2, true);
         userSetInformation = true;
         return;
     }
@@ -68,8 +61,8 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
     if (auto* animation = onBoardAnimation.Get()) animation->FadeOutFinalPhase();
     co_await engine::Delay(900);
 
-    Show(fillOptionsHint2, false);
-    Show(createAccountFailedText, false);
+    ShowScreen(fillOptionsHint2, false);
+    ShowLabel(createAccountFailedText, false);
     userSetInformation = false;
 
     // The push subscription id, when the push set-up has found it already, goes with the account.
@@ -96,12 +89,12 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
         store->clientName = username;
     }
     SelectLastCanvas();
-    Show(LandingCanvasGroup, false);
-    Show(CreateProfileCanvasGroup, false);
-    if (connectAfterRegister) Show(ConfirmPairCanvasGroup, true);
-    Show(FinishPairCanvasGroup, false);
-    Show(StageOfRelationshipAndInterestCanvasGroup, false);
-    Show(InterestPanelCanvasGroup, false);
+    ShowScreen(LandingCanvasGroup, false);
+    ShowScreen(CreateProfileCanvasGroup, false);
+    if (connectAfterRegister) ShowScreen(ConfirmPairCanvasGroup, true);
+    ShowScreen(FinishPairCanvasGroup, false);
+    ShowScreen(StageOfRelationshipAndInterestCanvasGroup, false);
+    ShowScreen(InterestPanelCanvasGroup, false);
 
     const bool randomPath = stageOfRelationship == 0 && AppSettings::DeveloperAids();
     if (randomPath) {
@@ -139,6 +132,8 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
             }
         }
     }
+    // Push goes on for this device now that it has an account to send to.
+    NotificationManager::Push().SetPushEnabled(true);
     EmptyAllOnboardingSlots();
     ResetProfileCreatePage();
     engine::Prefs::SetString(PrefKeys::HasUserName, account.name.value_or(""));
@@ -174,12 +169,18 @@ engine::Task<void> LandingManager::CreateAccountTask(int stageOfRelationship) {
         if (!store->clientProfilePhoto) store->SetClientProfilePhoto(account.profileImg);
     }
     UpdateXPointsUI(0);
-    Show(LoginPanelCanvasGroup, false);
-    CloseLoginFloating();
+    ShowScreen(LoginPanelCanvasGroup, false);
+    // The home page waits under the pairing page, built for the new account.
+    if (!HomePage::Instance) {
+        if (auto* ui = UIManager::Instance.Get()) ui->CreatePageMain();
+    }
+    if (auto* home = HomePage::Instance.Get()) home->InitHomePage(false);
     ShowOwnCode(account.data->myPairCode.value_or(""));
+    CloseLoginFloating();
     if (!related) StartRoutine(ShowCodeWhenItComes());
     accountCreationRunning = false;
     co_await engine::Delay(900);
+    NotificationManager::Push().PromptForPushPermission();
 }
 
 engine::Task<bool> LandingManager::CreateRelationFor(int userId) {
@@ -232,14 +233,14 @@ engine::Routine LandingManager::ShowCodeWhenItComes() {
 
 void LandingManager::AccountCreationFailed() {
     CloseFloating();
-    Show(ConfirmPairCanvasGroup, false);
-    Show(InterestPanelCanvasGroup, true);
+    ShowScreen(ConfirmPairCanvasGroup, false);
+    ShowScreen(InterestPanelCanvasGroup, true);
     // The final fade-out left the step's elements transparent: bring them in again.
     if (auto* animation = onBoardAnimation.Get()) {
         animation->ResetAllTheAnimations();
         animation->OnboardThirdPhase();
     }
-    Show(createAccountFailedText, true);
+    ShowLabel(createAccountFailedText, true);
     if (creationAwarded) {
         xPoints -= 5;
         statsChanged = false;
@@ -252,16 +253,22 @@ void LandingManager::AccountCreationFailed() {
     accountCreationRunning = false;
 }
 
+// The new account's chat user: its name and photo go to the chat service; without a chat user
+// the overlay covers the screen while one more connect is tried.
 void LandingManager::OnChatUserAfterCreate(std::optional<ChatUser> chatUser) {
     if (!chatUser) {
         engine::Log::Info("there is Connection issue the user didnt created!!.");
         if (auto* waiting = WaitingManager::Instance.Get()) waiting->ShowWaiting(true);
         engine::Log::Info("Try again! to create the user in SendBird");
+        SendBirdTryAgain();
         return;
     }
-    engine::Log::Info("SendBird connect to server after create the user ID! : {}", chatUser->userId);
+    engine::Log::Debug("SendBird connect to server after create the user! : {}", chatUser->nickname);
+    engine::Log::Debug("SendBird connect to server after create the user ID! : {}", chatUser->userId);
     if (auto* main = MainManager::Instance.Get()) {
         if (auto* avatar = main->mainProfilePic.Get()) avatar->Resign();
     }
     connectedToSendBird = true;
+    const bool photo = engine::DataFolder::Exists(pathProfileImg) && GameData::hasProfilePic;
+    UpdateUserAndPicSendbird(user, photo ? std::optional<std::string>(pathProfileImg) : std::nullopt);
 }

@@ -17,18 +17,6 @@
 
 namespace {
 
-// Shows or hides a screen; a shown screen also gets its alpha group back, which a hide by
-// fading (the start-up hides the landing screens that way) leaves transparent.
-void Show(const engine::Handle<engine::SceneObject>& screen, bool shown) {
-    auto* s = screen.Get();
-    if (!s) return;
-    s->SetActive(shown);
-    if (auto* group = shown ? s->GetComponent<engine::AlphaGroup>() : nullptr) {
-        group->alpha = 1;
-        group->interactable = group->blocksRaycasts = true;
-    }
-}
-
 bool Shown(const engine::Handle<engine::SceneObject>& screen) {
     auto* s = screen.Get();
     return s && s->activeSelf();
@@ -46,6 +34,16 @@ std::array<std::string, 4> StatusTexts() {
 }
 
 }  // namespace
+
+void LandingManager::ShowScreen(const engine::Handle<engine::SceneObject>& screen, bool shown) {
+    auto* s = screen.Get();
+    if (!s) return;
+    s->SetActive(shown);
+    if (auto* group = shown ? s->GetComponent<engine::AlphaGroup>() : nullptr) {
+        group->alpha = 1;
+        group->interactable = group->blocksRaycasts = true;
+    }
+}
 
 void LandingManager::OutroButtonAnimation(engine::Button* button) {
     if (!button) return;
@@ -80,10 +78,10 @@ engine::Routine LandingManager::GoNextFromFirstPage() {
     LudraAnalyticsManager::Send("Onboarding", "ScreenOneOpen", params);
     co_await engine::WaitSeconds(0.5);
     SelectLastCanvas();
-    Show(LandingCanvasGroup, false);
-    Show(CreateProfileCanvasGroup, true);
-    Show(FinishPairCanvasGroup, false);
-    Show(StageOfRelationshipAndInterestCanvasGroup, false);
+    ShowScreen(LandingCanvasGroup, false);
+    ShowScreen(CreateProfileCanvasGroup, true);
+    ShowScreen(FinishPairCanvasGroup, false);
+    ShowScreen(StageOfRelationshipAndInterestCanvasGroup, false);
     WireStepOne();
     if (auto* animation = onBoardAnimation.Get()) animation->OnboardFirstPhase();
     ++screenNumber;
@@ -101,12 +99,12 @@ void LandingManager::WireStepOne() {
         if (auto* me = self.Get()) me->StartRoutine(me->RelationshipStatus());
     });
     auto openChooser = [self] {
-        if (auto* me = self.Get()) Show(me->SelectImageUIGO, true);
+        if (auto* me = self.Get()) ShowScreen(me->SelectImageUIGO, true);
     };
     wire(selectProfilePicBtn, openChooser);
     wire(selectProfilePicSmallBtn, openChooser);
     wire(closeSelectImageUI, [self] {
-        if (auto* me = self.Get()) Show(me->SelectImageUIGO, false);
+        if (auto* me = self.Get()) ShowScreen(me->SelectImageUIGO, false);
     });
     wire(selectImageFromGallry, [self] {
         if (auto* me = self.Get()) me->PickImage(0, false);
@@ -149,7 +147,7 @@ void LandingManager::SelectGender(std::string genderValue) {
 
 engine::Routine LandingManager::RelationshipStatus() {
     if (!userSetInformation) {
-        Show(fillOptionsHint, true);
+        ShowScreen(fillOptionsHint, true);
         userSetInformation = true;
         co_return;
     }
@@ -157,7 +155,7 @@ engine::Routine LandingManager::RelationshipStatus() {
     OutroButtonAnimation(confirmCreateProfileBtn.Get());
     if (auto* animation = onBoardAnimation.Get()) animation->FadeOutFirstPhase();
     co_await engine::WaitSeconds(0.6);
-    Show(fillOptionsHint, false);
+    ShowScreen(fillOptionsHint, false);
     userSetInformation = false;
     const std::string name = myNameInputField.Get() ? myNameInputField->text() : std::string();
     username = name.size() > 1 ? name : "GUEST";
@@ -174,10 +172,10 @@ engine::Routine LandingManager::RelationshipStatus() {
 }
 
 void LandingManager::OpenStageOfRealationship() {
-    Show(LandingCanvasGroup, false);
-    Show(CreateProfileCanvasGroup, false);
-    Show(FinishPairCanvasGroup, false);
-    Show(StageOfRelationshipAndInterestCanvasGroup, true);
+    ShowScreen(LandingCanvasGroup, false);
+    ShowScreen(CreateProfileCanvasGroup, false);
+    ShowScreen(FinishPairCanvasGroup, false);
+    ShowScreen(StageOfRelationshipAndInterestCanvasGroup, true);
     if (auto* animation = onBoardAnimation.Get()) animation->OnboardSecondPhase();
 }
 
@@ -201,7 +199,7 @@ void LandingManager::MoveStatusPicker(int step) {
 
 engine::Routine LandingManager::OpenInterestPanel() {
     if (!userSetInformation) {
-        Show(fillOptionsHint1, true);
+        ShowScreen(fillOptionsHint1, true);
         userSetInformation = true;
         co_return;
     }
@@ -218,14 +216,14 @@ engine::Routine LandingManager::OpenInterestPanel() {
     OutroButtonAnimation(confirmRelationStatusBtn.Get());
     if (auto* animation = onBoardAnimation.Get()) animation->FadeOutSecondPhase();
     co_await engine::WaitSeconds(0.6);
-    Show(fillOptionsHint1, false);
+    ShowScreen(fillOptionsHint1, false);
     userSetInformation = false;
     relationshipAge = relationAgeText.Get() ? relationAgeText->text() : std::string();
-    Show(LandingCanvasGroup, false);
-    Show(CreateProfileCanvasGroup, false);
-    Show(FinishPairCanvasGroup, false);
-    Show(StageOfRelationshipAndInterestCanvasGroup, false);
-    Show(InterestPanelCanvasGroup, true);
+    ShowScreen(LandingCanvasGroup, false);
+    ShowScreen(CreateProfileCanvasGroup, false);
+    ShowScreen(FinishPairCanvasGroup, false);
+    ShowScreen(StageOfRelationshipAndInterestCanvasGroup, false);
+    ShowScreen(InterestPanelCanvasGroup, true);
     if (auto* animation = onBoardAnimation.Get()) animation->OnboardThirdPhase();
 }
 
@@ -290,9 +288,9 @@ void LandingManager::BackScreen() {
     for (const auto* screen :
          {&LandingCanvasGroup, &CreateProfileCanvasGroup, &FinishPairCanvasGroup,
           &StageOfRelationshipAndInterestCanvasGroup, &LoginPanelCanvasGroup, &CreateAccountCanvasGroup}) {
-        Show(*screen, false);
+        ShowScreen(*screen, false);
     }
-    Show(lastCanvas, true);
+    ShowScreen(lastCanvas, true);
 }
 
 void LandingManager::ResetProfileCreatePage() {

@@ -12,6 +12,7 @@
 #include "app/home/NotificationManager.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
+#include "app/pairing/PairingManager.h"
 #include "app/settings/SettingsPageManager.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
@@ -92,6 +93,13 @@ engine::Task<void> LandingManager::RestoreTask(std::string myUserId, bool fromSe
             fetched = true;
             user = *got.Payload;
             GameData::myUser = *got.Payload;
+            // A join this phone left half done (killed between its writes) is finished before
+            // "HasRelation", which names the joined relation, is rewritten from the user record.
+            bool completed = co_await PairingManager::CompleteHalfDoneJoin();
+            if (completed && GameData::myUser) {
+                engine::Log::Info("[get user] a half-done join was completed");
+                user = *GameData::myUser;
+            }
         }
     }
     if (!fetched) {

@@ -157,6 +157,22 @@ TEST_F(ConnectionLoop, NewRunSupersedesTheOldOne) {
     EXPECT_EQ(attempts.size(), 2u);
 }
 
+// "A connect succeeded" counts per run of the loop: after the start-up run connected, the settings
+// reload's run whose attempts all fail still gets its last-attempt callback and goes on as "0000".
+TEST_F(ConnectionLoop, ALaterRunStillFallsBackAfterAnEarlierRunConnected) {
+    autoFail = false;
+    Start(R"({"sendBirdAttempts":2})");
+    ASSERT_TRUE(RunUntil([&] { return attempts.size() == 1; }));
+    Succeed(0);
+    ASSERT_TRUE(RunUntil([&] { return RestoredAs().size() == 1 && !landing->restoring; }));
+    autoFail = true;
+    assets->GetSendBirdUser("42", true, false);
+    ASSERT_TRUE(RunUntil([&] { return RestoredAs().size() == 2; }, 20));
+    RunFor(10);
+    EXPECT_EQ(RestoredAs(), (std::vector<std::string>{"42", "0000"}));
+    EXPECT_TRUE(LandingManager::sendBirdDown);
+}
+
 // The restore runs for real against the world: the settings page reopens only from the settings,
 // the push prompt follows only a sign-in, the photo goes up again only after a first attempt
 // that found none, and "0000" means no chat.

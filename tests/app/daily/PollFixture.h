@@ -22,6 +22,7 @@
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
 #include "app/home/UIManager.h"
+#include "engine/core/MainThread.h"
 #include "engine/input/Input.h"
 #include "engine/json/Mapper.h"
 #include "engine/ui/Builder.h"
@@ -165,9 +166,8 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         return engine::json::FromJson<VelmorClass::User>(doc ? doc->dump() : "{}").value.value_or(VelmorClass::User{});
     }
 
-    // Opens the panel as the dashboard does, and lets its routines finish.
     // Opens the poll panel as the dashboard does (it sets today's poll up, then slides in); an
-    // open panel sets the poll up again in place.
+    // open panel sets the poll up again in place. Then lets its routines finish.
     void Open() {
         if (main->pollIsOpened) {
             auto opening = poll->SetupTodayPoll();
@@ -176,7 +176,19 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
             main->OpenPoll(false);
         }
         ASSERT_TRUE(RunUntil([&] { return main->floatingPoll->anchoredPosition.y == 0; }, 10));
-        RunFor(2);
+        Settle();
+    }
+    // Runs until no request has been in flight for half a second: the routines an opening or a
+    // tap started have made all their requests.
+    void Settle() {
+        int quiet = 0;
+        RunUntil(
+            [&] {
+                bool idle = engine::MainThread::ExternalInFlight() == 0 && !engine::MainThread::HasPending();
+                quiet = idle ? quiet + 1 : 0;
+                return quiet > 30;
+            },
+            20);
     }
     std::vector<engine::SceneObject*> Rows() { return LiveChildren::All(*poll->parent.Get()); }
     bool Tap(const engine::SceneObject& object) { return engine::Input::Tap(object).received(); }

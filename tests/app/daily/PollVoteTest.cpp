@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "PollFixture.h"
+#include "app/daily/RectanglePollEntry.h"
 #include "engine/core/Time.h"
 
 namespace {
@@ -90,6 +91,17 @@ TEST_F(PollVote, VotingTheLastOptionRecordsItRewardsOnceAndSharesTheCardAfterFiv
     EXPECT_EQ(store->myPartnerBoniusAnswer, "Hot chocolate");
     EXPECT_EQ(store->myPartnerAnswerIndex, 1);
     EXPECT_EQ(landing->xPoints, points + 2);
+
+    // The results panel counts both votes: the one this phone cast and the partner's later one.
+    ASSERT_TRUE(Tap(poll->pingMyPartner.Get()->object()));
+    ASSERT_TRUE(RunUntil([&] { return Shown(main->floatingPollResults); }, 10));
+    Settle();
+    std::vector<std::string> shown;
+    for (auto* row : LiveChildren::All(*main->rectChartParent.Get()))
+        shown.push_back(row->GetComponent<RectanglePollEntry>()->percentageTmp.Get()->text());
+    EXPECT_EQ(shown, (std::vector<std::string>{"0%", "50%", "0%", "0%", "50%"}));
+    EXPECT_EQ(Text(main->partnerAnswer), poll->OptionText(2));
+    EXPECT_EQ(Text(main->partnerBonius), "Hot chocolate");
 }
 
 TEST_F(PollVote, AFailedVoteReturnsToTheOptionsWithTheChoiceKeptAndNoReward) {

@@ -120,9 +120,15 @@ TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
                                 PrefKeys::LatestChoiceDone, PrefKeys::ToldPartner}) {
             EXPECT_FALSE(engine::Prefs::HasKey(key)) << key;
         }
-        for (const char* key : {PrefKeys::HasRelation, PrefKeys::HasCouple, PrefKeys::HasPartnerName,
-                                PrefKeys::LastPartnerId, PrefKeys::AppLang}) {
+        for (const char* key :
+             {PrefKeys::HasCouple, PrefKeys::HasPartnerName, PrefKeys::LastPartnerId, PrefKeys::AppLang}) {
             EXPECT_EQ(engine::Prefs::GetString(key), "kept?") << key;
+        }
+        // The stored relation follows the account: its new relation, or none when none was made.
+        if (serviceDown) {
+            EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::HasRelation));
+        } else {
+            EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasRelation), std::to_string(mine.data->relation));
         }
         EXPECT_EQ(engine::DataFolder::ReadText(HomePage::kAppDataPath),
                   engine::json::ToPlainJson(HomePage::DefaultData()));

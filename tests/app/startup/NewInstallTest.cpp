@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StartupSceneTest.h"
 #include "app/core/ApiManager.h"
 #include "app/core/AppCoreTest.h"
 #include "app/core/AppSettings.h"
@@ -91,11 +92,7 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
     // A square picture from the gallery, cropped as it is.
     void PickGalleryPhoto() {
         const std::string picture = harness().dataFolder() + "/../gallery-photo.png";
-        engine::media::Texture texture(300, 300, 0x059A9EFF);
-        const auto png = *engine::media::EncodePng(texture).value;
-        ASSERT_TRUE(engine::AtomicFile::Write(picture, std::string(png.begin(), png.end())).empty());
-        engine::device::Script::QueueGalleryPick(picture);
-        engine::device::Script::QueueCrop(engine::device::CropAnswer::Accept());
+        QueueGalleryPhoto(picture, 0x059A9EFF);
         Tap("CreateProfile/Photo/PhotoButton");
         Tap("CreateProfile/SelectImage/Sheet/GalleryHolder/Gallery");
         EXPECT_TRUE(RunUntil([&] { return !Visible("CreateProfile/SelectImage"); }, 10));

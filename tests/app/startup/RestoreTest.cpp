@@ -1,32 +1,26 @@
 // A stored account comes back at start-up: the real scene on the virtual clock against the
 // in-process world, from the configuration through the chat connection to the home page.
+#include "StartupSceneTest.h"
 #include "app/core/ApiManager.h"
-#include "app/core/AppCoreTest.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
-#include "app/startup/InternetChecker.h"
-#include "app/startup/StartupScene.h"
-#include "support/WorldTest.h"
+#include "engine/json/Mapper.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/storage/DataFolder.h"
+#include "world/rest/RestService.h"
 
 namespace {
 
-class Restore : public testing_support::WorldTest<AppCoreTest> {
+class Restore : public StartupSceneTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        engine::Settings::SetWorldBaseUrl(BaseUrl());
-        LandingManager::gamesLoaded = false;
-        LandingManager::forceChat = false;
+        StartupSceneTest::SetUp();
         // The records are written through a REST client of their own, before the phone starts.
         api = &engine::SceneObject::Create("Seed").AddComponent<ApiManager>();
         Step();
-    }
-    void TearDown() override {
-        InternetChecker::sender = nullptr;
-        WorldTest::TearDown();
     }
 
     VelmorClass::User NewUser(const std::string& name, int xp) {
@@ -57,19 +51,17 @@ class Restore : public testing_support::WorldTest<AppCoreTest> {
     // Starts the phone with `id` stored and runs until the restore has ended.
     void StartPhone(int id, double limit = 20) {
         engine::Prefs::SetString(PrefKeys::HasBeenCreatedProfile, std::to_string(id));
-        scene().SetBuilder(BuildStartupScene);
-        scene().Build();
+        BuildScene();
         ASSERT_TRUE(RunUntil([&] { return log().Contains("userId: "); }, limit));
         ASSERT_TRUE(RunUntil([&] { return !LandingManager::Instance->restoring; }, limit));
         RunFor(1);
     }
-    // The home pages under the page shell: one, however often the restore asked for it.
-    int HomePages() const {
-        int n = 0;
-        auto* pages = UIManager::Instance->object().Find("Pages");
-        for (size_t i = 0; pages && i < pages->childCount(); ++i)
-            n += pages->GetChild(i)->name() == "HomePage";
-        return n;
+    // The user record as the service stores it (read without a request, so a wait may poll it).
+    VelmorClass::User StoredUser(int id) {
+        auto doc = world().Get<world::RestService>()->Record("users", id);
+        EXPECT_TRUE(doc);
+        auto read = engine::json::FromJson<VelmorClass::User>(doc ? doc->dump() : "{}");
+        return read.value.value_or(VelmorClass::User{});
     }
 
     ApiManager* api = nullptr;
@@ -128,8 +120,6 @@ TEST_F(Restore, EachKindOfStoredAccountComesBackToItsHomePage) {
         StartPhone(me.id);
         ASSERT_TRUE(GameData::myUser);
         EXPECT_EQ(GameData::myUser->id, me.id);
-        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasRelation),
-                  std::to_string(GameData::myUser->data->relation));
         EXPECT_FALSE(LandingManager::sendBirdDown);
         ASSERT_TRUE(RunUntil([&] { return HomePage::Instance && HomePage::Instance->initCount > 0; }));
         RunFor(1);
@@ -140,10 +130,15 @@ TEST_F(Restore, EachKindOfStoredAccountComesBackToItsHomePage) {
             }));
             EXPECT_NE(GameData::myUser->data->relation, heldRelation);
             EXPECT_FALSE(GameData::myUser->data->partnerId.has_value());
+            EXPECT_EQ(StoredUser(me.id).data->relation, GameData::myUser->data->relation);
         } else {
             EXPECT_EQ(GameData::myUser->data->relation, heldRelation);
             EXPECT_NE(HomePage::Instance->openedPopUp, 6);
         }
+        // Once everything has settled the stored relation is the account's (after an unpairing,
+        // its new one).
+        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasRelation),
+                  std::to_string(GameData::myUser->data->relation));
         EXPECT_EQ(HomePages(), 1);
         EXPECT_EQ(UIManager::Instance->currentPage, 0);
         EXPECT_FALSE(WaitingManager::Instance->IsShowing());
@@ -208,4 +203,71 @@ TEST_F(Restore, ChatDownRestoresTheStoredAccountWithoutChat) {
     EXPECT_EQ(HomePages(), 1);
     EXPECT_EQ(LandingManager::Instance->combainedXPoints, 3);
     EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+}
+
+// This phone typed the partner's code and was killed between the join's writes: the relation
+// names it as its second user and "HasRelation" names that relation, while neither user record
+// names the other yet. The restore finishes the join and comes back as the couple.
+TEST_F(Restore, AJoinLeftHalfDoneIsCompletedOnTheWayBack) {
+    auto owner = NewUser("Olga", 4);
+    auto me = NewUser("Jon", 6);
+    auto ownersRelation = NewRelation(owner.id, me.id, true);
+    Save(owner, ownersRelation.id, std::nullopt);
+    auto mine = NewRelation(me.id, std::nullopt, true);
+    Save(me, mine.id, std::nullopt);
+    engine::Prefs::SetString(PrefKeys::HasRelation, std::to_string(ownersRelation.id));
+    StartPhone(me.id);
+    ASSERT_TRUE(RunUntil([&] { return HomePage::Instance && HomePage::Instance->initCount > 0; }));
+    RunFor(1);
+
+    struct Record {
+        int id;
+        int partner;
+    };
+    for (auto [id, partner] : {Record{me.id, owner.id}, Record{owner.id, me.id}}) {
+        SCOPED_TRACE(id);
+        auto stored = StoredUser(id);
+        EXPECT_EQ(stored.data->relation, ownersRelation.id);
+        EXPECT_EQ(stored.data->partnerId.value_or(0), partner);
+    }
+    EXPECT_EQ(GameData::myPartner->id, owner.id);
+    EXPECT_EQ(GameData::myRelation->id, ownersRelation.id);
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasRelation), std::to_string(ownersRelation.id));
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasCouple), std::to_string(owner.id));
+    EXPECT_EQ(LandingManager::Instance->combainedXPoints, 10);
+    EXPECT_FALSE(LandingManager::Instance->object().activeSelf()) << "a couple goes straight home";
+    EXPECT_EQ(HomePages(), 1);
+    EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+}
+
+// A removed photo is marked on the account ("deleteMyProfileImage") so the partner's phone drops
+// it; sending the name and photo to the chat service clears the mark only when a photo went up.
+TEST_F(Restore, ThePhotoRemovalMarkClearsOnlyWithAnUpload) {
+    auto me = NewUser("Ana", 0);
+    Save(me, NewRelation(me.id, std::nullopt, true).id, std::nullopt);
+    StartPhone(me.id);
+    auto* landing = LandingManager::Instance.Get();
+    engine::media::Texture texture(64, 64, 0x0F525BFF);
+    const auto jpeg = *engine::media::EncodeJpeg(texture, 75).value;
+    struct Case {
+        bool photoFile;
+        bool markAfter;
+    };
+    for (auto [photoFile, markAfter] : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(photoFile);
+        if (photoFile) {
+            ASSERT_TRUE(engine::DataFolder::Write(landing->pathProfileImg, jpeg));
+        }
+        GameData::myUser->data->deleteMyProfileImage = true;
+        ASSERT_TRUE(Await(api->UpdateUser(*GameData::myUser)).Success);
+        // A new name in the record tells when the save that follows the update has landed.
+        const std::string name = photoFile ? "Ana with photo" : "Ana without photo";
+        GameData::myUser->name = name;
+        const int uploads = log().Count("[SandBird] sbf file created: profilePic.jpeg");
+        landing->UpdateUserAndPicSendbird(
+            GameData::myUser, photoFile ? std::optional<std::string>(landing->pathProfileImg) : std::nullopt);
+        ASSERT_TRUE(RunUntil([&] { return StoredUser(me.id).name == name; }, 10));
+        EXPECT_EQ(StoredUser(me.id).data->deleteMyProfileImage, markAfter);
+        EXPECT_EQ(log().Count("[SandBird] sbf file created: profilePic.jpeg") - uploads, photoFile ? 1 : 0);
+    }
 }

@@ -1,0 +1,205 @@
+// The bonus answer's follow-ups (results panel, card, chat), the results panel's bars, and the
+// small rows the poll is drawn with.
+#include <cmath>
+
+#include "PollFixture.h"
+#include "app/daily/PieChartEntry.h"
+#include "app/daily/RectanglePollEntry.h"
+
+namespace {
+
+class PollResults : public PollFixture {
+  protected:
+    // A paired user who voted option 1; the vote's own card has gone out and is cleared.
+    void Voted() {
+        SignIn(true);
+        FetchTodayPoll();
+        Open();
+        ASSERT_TRUE(Tap(*Rows().at(0)));
+        ASSERT_TRUE(Tap(poll->confirmPollButton.Get()->object()));
+        ASSERT_TRUE(RunUntil([&] { return log().Contains("sending watting!"); }, 10));
+        RunFor(5.5);
+        Settle();
+        ASSERT_TRUE(ChatManager::Instance);
+        ChatManager::Instance->outbox.clear();
+    }
+    std::string MyEntryText() {
+        for (const auto& e : OpenEntries()) {
+            if (e.value("user", "") == std::to_string(me.id)) return e.value("text", "");
+        }
+        return "<none>";
+    }
+    struct Bar {
+        std::string percent;
+        float fill;
+        bool avatar;
+    };
+    std::vector<Bar> Bars(const engine::SceneObject& chart) {
+        std::vector<Bar> out;
+        for (auto* row : LiveChildren::All(chart)) {
+            auto* bar = row->GetComponent<RectanglePollEntry>();
+            out.push_back({bar->percentageTmp.Get()->text(), bar->choiceValueImg.Get()->fillAmount,
+                           row->Find("Avatar") != nullptr});
+        }
+        return out;
+    }
+    void OpenResults() {
+        main->OpenPollResults();
+        ASSERT_TRUE(RunUntil([&] { return Shown(main->floatingPollResults); }, 10));
+        Settle();
+    }
+    void EmptyResults() {
+        LiveChildren::DestroyAll(*main->rectChartParent.Get());
+        main->floatingPollResults.Get()->SetActive(false);
+        Step();
+    }
+};
+
+TEST_F(PollResults, TheBonusAnswerLeadsToThePanelTheCardOrTheChatAsBothAnswersStand) {
+    Voted();
+    struct Case {
+        const char* what;
+        const char* mine;
+        const char* theirs;
+        const char* typed;
+        bool toChat;
+        const char* posted;
+        bool panel;
+        bool nudge;  // the card at once and the chat opened; else the card 5 s later
+    };
+    for (const auto& c : {
+             Case{"nothing typed, sent", "NO", "", "", true, "NO", false, true},
+             Case{"two units typed, sent", "NO", "", "ok", true, "ok", false, true},
+             Case{"both answers long", "Snow walk", "Hot chocolate", "ignored", true, "Snow walk", true, false},
+             Case{"after the vote, nothing typed", "NO", "", "", false, "NO", false, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        store->myBoniusAnswer = c.mine;
+        store->myPartnerBoniusAnswer = c.theirs;
+        poll->doOpenPollInput.Get()->SetTextWithoutNotify(c.typed);
+        log().Clear();
+        poll->FinishOpenPoll(c.toChat);
+        ASSERT_TRUE(RunUntil([&] { return log().Contains("sending watting!") || log().Contains("[DailyPoll] Send Bonus!"); }, 10));
+        RunFor(0.3);
+        EXPECT_EQ(MyEntryText(), c.posted);
+        EXPECT_EQ(store->myBoniusAnswer, c.posted);
+        EXPECT_EQ(Outbox().size(), c.nudge ? 1u : 0u);
+        EXPECT_EQ(log().Contains("[DailyPoll] Send Bonus!"), c.nudge);
+        if (c.panel) {
+            EXPECT_TRUE(RunUntil([&] { return Shown(main->floatingPollResults); }, 5));
+        } else {
+            EXPECT_FALSE(Shown(main->floatingPollResults));
+        }
+        RunFor(5);
+        EXPECT_EQ(Outbox().size(), 1u);
+        Settle();
+        ChatManager::Instance->outbox.clear();
+        EmptyResults();
+    }
+}
+
+TEST_F(PollResults, BarsShowThePollAfterThisPhonesVoteAndReadBadCountsAsNothing) {
+    SignIn(true);
+    FetchTodayPoll();
+    Open();
+    store->myBoniusAnswer = "NO";
+    store->myPartnerBoniusAnswer = "";
+    struct Counts {
+        const char* what;
+        std::vector<std::optional<std::string>> results;
+        std::vector<const char*> shown;
+    };
+    for (const auto& c : {
+             Counts{"counts", {"3", "1", "0", "0", "0"}, {"75%", "25%", "0%", "0%", "0%"}},
+             Counts{"bad and missing counts", {"3", "x", std::nullopt, "1", ""}, {"75%", "0%", "0%", "25%", "0%"}},
+             Counts{"no votes", {"0", "0", "0", "0", "0"}, {"0%", "0%", "0%", "0%", "0%"}},
+             Counts{"a third each", {"1", "1", "1", "0", "0"}, {"33%", "33%", "33%", "0%", "0%"}},
+         }) {
+        SCOPED_TRACE(c.what);
+        // The poll as served still has no votes: the bars must follow the answered copy.
+        VelmorClass::LocalizedPoleClass answered = poll->todayPole;
+        answered.result1 = c.results[0], answered.result2 = c.results[1], answered.result3 = c.results[2];
+        answered.result4 = c.results[3], answered.result5 = c.results[4];
+        poll->poleAfterAnswer = answered;
+        OpenResults();
+        auto bars = Bars(*main->rectChartParent.Get());
+        ASSERT_EQ(bars.size(), 5u);
+        float total = 0;
+        for (size_t i = 0; i < bars.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(bars[i].percent, c.shown[i]);
+            EXPECT_TRUE(std::isfinite(bars[i].fill));
+            total += bars[i].fill;
+            // No option stored: the first bar carries the avatar.
+            EXPECT_EQ(bars[i].avatar, i == 0);
+        }
+        EXPECT_LE(total, 1.0001f);
+        EmptyResults();
+    }
+    EXPECT_TRUE(log().Contains("count of option 2 is not a number"));
+    EXPECT_EQ(Text(main->clientBonius), "No answer");
+    EXPECT_EQ(Text(main->partnerBonius), "No answer");
+    EXPECT_EQ(Text(main->clientName), "Mia");
+    EXPECT_EQ(Text(main->partnerName), "Noah");
+}
+
+TEST_F(PollResults, TwoQuickOpeningsFillThePanelOnceAndLaterOnesAskNothing) {
+    SignIn(true);
+    FetchTodayPoll();
+    Open();
+    main->OpenPollResults();
+    main->OpenPollResults();
+    ASSERT_TRUE(RunUntil([&] { return Shown(main->floatingPollResults); }, 10));
+    Settle();
+    EXPECT_EQ(LiveChildren::Count(*main->rectChartParent.Get()), 5u);
+    const auto question = Text(main->theQuestion);
+    EXPECT_EQ(question, poll->GetLoc(poll->todayPoleJson.title_loc));
+    world().InjectFault("/velmor/pole/get", world::Fault{world::Fault::Kind::Fail, 5});
+    main->OpenPollResults();
+    Settle();
+    EXPECT_EQ(LiveChildren::Count(*main->rectChartParent.Get()), 5u);
+    EXPECT_EQ(Text(main->theQuestion), question);
+}
+
+TEST(PollRows, BarsRowsAndSlicesShowWhatTheyAreGiven) {
+    struct Percent {
+        float value;
+        const char* shown;
+    };
+    for (auto [value, shown] : {Percent{33.33f, "33%"}, Percent{99.9f, "99%"}, Percent{0, "0%"},
+                                Percent{100, "100%"}, Percent{std::nanf(""), "0%"}}) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(RectanglePollEntry::PercentText(value), shown);
+    }
+}
+
+class PollRowWidgets : public testing_support::EngineTest {};
+
+TEST_F(PollRowWidgets, ChatBarsOptionRowsAndPieLabelsKeepTheirShape) {
+    auto& root = ui::Root("Root").Stretch().object();
+    auto& bar = RectanglePollEntry::Make(root);
+    bar.InitResultInChat(40, 0.4f, "Film night", false);
+    EXPECT_EQ(engine::Vec2(bar.object().Rect().sizeDelta), (engine::Vec2{816, 103}));
+    EXPECT_EQ(engine::Vec2(bar.object().GetChild(0)->Rect().sizeDelta), (engine::Vec2{816, 103}));
+    EXPECT_EQ(engine::Vec2(bar.choiceTmp.Get()->object().Rect().sizeDelta), (engine::Vec2{669, 105}));
+    EXPECT_EQ(bar.object().Find("Avatar"), nullptr);
+    EXPECT_EQ(bar.percentageTmp.Get()->text(), "40%");
+    EXPECT_FLOAT_EQ(bar.choiceValueImg.Get()->fillAmount, 0.4f);
+
+    auto& row = PollEntry::Make(root);
+    row.Setup("Loc not found", "");
+    EXPECT_FALSE(row.object().activeSelf());
+
+    auto& slice = ui::Image(root, "Slice").Filled(0.25f, engine::Image::FillMethod::Radial360).Rotation(30).object();
+    auto& pivot = slice.CreateChild("Pivot");
+    auto& text = pivot.CreateChild("Text");
+    auto& label = pivot.AddComponent<PieChartEntry>();
+    label.me = &pivot;
+    label.parent = &slice;
+    label.child = &text;
+    Step();
+    EXPECT_FLOAT_EQ(pivot.Rect().localRotation, 45.f);
+    EXPECT_FLOAT_EQ(text.Rect().localRotation + pivot.Rect().localRotation + slice.Rect().localRotation, 0.f);
+}
+
+}  // namespace
