@@ -81,8 +81,10 @@ TEST_F(PollVote, VotingTheLastOptionRecordsItRewardsOnceAndSharesTheCardAfterFiv
     EXPECT_EQ(Outbox().size(), 1u);
     EXPECT_EQ(landing->xPoints, points + 2);
 
-    // The partner answers; the next opening compares and finishes the day's poll.
+    // The partner answers; the next opening compares and finishes the day's poll (the share
+    // opened the chat, so the person goes home first).
     PartnerAnswers(2, "Hot chocolate");
+    ui->CreatePageMain();
     Open();
     ASSERT_TRUE(RunUntil([&] { return Stored() == "FinishPoll"; }, 10));
     EXPECT_TRUE(Shown(poll->pieChartMain));
