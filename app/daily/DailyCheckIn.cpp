@@ -89,7 +89,7 @@ void DailyCheckIn::SetDayLabels(int mondayOffsetDays) {
             }
         }
         if (auto* row = DayRow(i)) {
-            if (auto* date = row->Find("Date")) {
+            if (auto* date = row->FindDeep("Date")) {
                 if (auto* label = date->GetComponent<engine::Label>()) {
                     label->SetText(DayText(mondayOffsetDays + i, "%d/%m/%Y"));
                 }

@@ -6,6 +6,7 @@
 // DailyCheckIn.cpp and DailyCheckInSave.cpp, the week view in DailyCheckInWeek.cpp, the graph
 // and the pager in DailyCheckInGraph.cpp, the screens in DailyCheckInView.cpp.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TextInput.h"
 
+class PageDotsIndicator;
+class PageScroller;
+class PageSlider;
 class ProfileUI;
-namespace engine {
-class ScrollView;
-}
 
 class DailyCheckIn : public engine::Behaviour {
   public:
@@ -66,10 +67,14 @@ class DailyCheckIn : public engine::Behaviour {
     engine::Handle<engine::SceneObject> daysTextParent;     // seven day labels, child i = day i
     engine::Handle<engine::SceneObject> emojiesGridParent;  // seven graph cells, child i = day i
     engine::Handle<engine::SceneObject> resultToggleButton;
-    engine::Handle<engine::SceneObject> resultContent;  // seven day rows, child p = day p
+    // The day pager: its scroller, its page list and dots; its content holds the seven day rows
+    // (child p = day p), each a page.
+    engine::Handle<PageScroller> myScroller;
+    engine::Handle<PageSlider> myPageSlider;
+    engine::Handle<PageDotsIndicator> myPageDots;
+    engine::Handle<engine::SceneObject> resultContent;
     engine::Handle<engine::Label> nextWeekText;
     engine::Handle<engine::SceneObject> leftArrow, rightArrow;
-    engine::Handle<engine::ScrollView> dayScroll;
     // The tell-me popup: the avatar, the mood and the whole text.
     engine::Handle<engine::SceneObject> tellMeTransform;
     engine::Handle<ProfileUI> tellMeProfile;
@@ -102,6 +107,9 @@ class DailyCheckIn : public engine::Behaviour {
 
     // The week view: loads the shown week and shows the question screen or the week view.
     void CheckIfAlreadyAnswered();
+    // Fills the day rows of `currentHistory` from the week's questions (none: the rows keep what
+    // they show) and shows the partner's shared moods in the graph.
+    void FillWeek(const std::optional<std::vector<std::string>>& questions);
     // Resets the week view for a week without my answer for the current day.
     void RecalculateResult();
     void NextWeek();

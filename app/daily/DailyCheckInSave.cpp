@@ -113,8 +113,8 @@ engine::Task<void> DailyCheckIn::SaveTask() {
 
 void DailyCheckIn::RewardSavedDay() {
     if (auto* home = HomePage::Instance.Get()) {
-        home->dataToSave.dailyCheckInDone = true;
-        home->SaveData();
+        home->appData.dailyCheckInDone = true;
+        home->SaveMyClassToJson(home->appData);
     }
     engine::Log::Info("CheckIn answer by user now increase the xp");
     if (auto* landing = LandingManager::Instance.Get()) {

@@ -24,8 +24,10 @@ void SetShown(engine::SceneObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
+// A named part of a row or bubble, however deep.
 engine::Label* LabelAt(engine::SceneObject* o, const char* name) {
     auto* child = o ? o->Find(name) : nullptr;
+    if (!child && o) child = o->FindDeep(name);
     return child ? child->GetComponent<engine::Label>() : nullptr;
 }
 
@@ -39,7 +41,7 @@ engine::SceneObject* DailyCheckIn::DayRow(int p) const {
 // A row holds its labels and a "Bubbles" pair: my bubble first, the partner's second.
 engine::SceneObject* DailyCheckIn::Bubble(int p, int who) const {
     auto* row = DayRow(p);
-    auto* pair = row ? row->Find("Bubbles") : nullptr;
+    auto* pair = row ? row->FindDeep("Bubbles") : nullptr;
     return pair ? LiveChildren::At(*pair, who) : nullptr;
 }
 
@@ -117,6 +119,7 @@ engine::Task<void> DailyCheckIn::CheckTask() {
     StartRoutine(ScrollToCurrentDay());
 
     auto questions = co_await api->GetDailyCheckIn(weekId);
+    std::optional<std::vector<std::string>> texts;
     if (questions.Success && questions.Payload && questions.Payload->content) {
         const auto& content = *questions.Payload->content;
         engine::Log::Info("DailyCheckIn Question Count: {}", content.size());
@@ -124,12 +127,16 @@ engine::Task<void> DailyCheckIn::CheckTask() {
             engine::Log::Warning("[Daily Check In] week {} holds {} questions; the other days show none", weekId,
                                  content.size());
         }
+        texts.emplace();
+        for (const auto& item : content) texts->push_back(GlobalDataStore::GetLoc(item.question, GlobalDataStore::AppLanguage));
+    }
+    FillWeek(texts);
+}
+
+void DailyCheckIn::FillWeek(const std::optional<std::vector<std::string>>& questions) {
+    if (questions) {
         for (int p = 0; p < CheckInRules::kDays; ++p) {
-            std::string q;
-            if (p < static_cast<int>(content.size())) {
-                q = GlobalDataStore::GetLoc(content[p].question, GlobalDataStore::AppLanguage);
-            }
-            FillDayRow(p, q);
+            FillDayRow(p, p < static_cast<int>(questions->size()) ? (*questions)[p] : std::string());
         }
     }
     for (int i = 0; i < CheckInRules::kDays; ++i) {

@@ -7,6 +7,10 @@
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyCheckInLook.h"
 #include "app/home/MainManager.h"
+#include "app/home/PageDot.h"
+#include "app/home/PageDotsIndicator.h"
+#include "app/home/PageScroller.h"
+#include "app/home/PageSlider.h"
 #include "app/startup/Pictures.h"
 #include "engine/ui/Builder.h"
 
@@ -17,8 +21,11 @@ constexpr float kGraphHeight = 560;
 constexpr float kAxis = 84;  // the mood scale on the graph's left
 constexpr float kMyMood = 64;
 constexpr float kBubbleWidth = 444;  // two side by side; one moved 222 to the right is centred
-constexpr float kBubbleHeight = 540;
-constexpr float kPagerHeight = 920;
+constexpr float kBubbleHeight = 500;
+constexpr float kPagerHeight = 760;
+constexpr float kDotsRow = 120;
+constexpr float kDot = 30;
+constexpr float kDotTarget = Theme::minTapTarget;
 
 float ColumnX(int day) {
     const float step = (kWidth - kAxis) / CheckInRules::kDays;
@@ -77,6 +84,54 @@ engine::SceneObject& BubbleView(engine::SceneObject& pair, const std::string& na
         .Align(engine::TextAlign::Center, engine::TextVerticalAlign::Top)
         .Raycast(false);
     return bubble;
+}
+
+// The contents of one day row: the day's question, its date and the bubble pair.
+void DayRowView(engine::SceneObject& row, const std::string& youHeader, const std::string& partnerHeader) {
+    ui::Label(row, "Question")
+        .Anchors({0, 1}, {1, 1})
+        .Pivot(0.5f, 1)
+        .StretchWidth(Theme::space2, Theme::space2)
+        .Height(3 * Theme::body.lineHeight())
+        .At(0, 0)
+        .FontSize(Theme::body.size)
+        .Color(Theme::ink)
+        .Wrap()
+        .AutoSize(Theme::caption.size, Theme::body.size)
+        .Ellipsis()
+        .Center()
+        .Raycast(false);
+    ui::Label(row, "Date")
+        .Anchors({0, 1}, {1, 1})
+        .Pivot(0.5f, 1)
+        .Height(Theme::caption.lineHeight())
+        .At(0, -3 * Theme::body.lineHeight() - Theme::space1)
+        .FontSize(Theme::caption.size)
+        .Color(Theme::inkSoft)
+        .Center()
+        .Raycast(false);
+    auto pair = ui::Panel(row, "Bubbles")
+                    .Anchor(0.5f, 0)
+                    .Pivot(0.5f, 0)
+                    .At(0, Theme::space2)
+                    .Size(2 * kBubbleWidth, kBubbleHeight);
+    BubbleView(pair, "Mine", true, youHeader);
+    BubbleView(pair, "Partner", false, partnerHeader);
+}
+
+// A dot of the day pager: a tap target of the least tap size around the small dot it colours.
+PageDot& DayDot(engine::SceneObject& row, int index) {
+    auto target = ui::Image(row, "Dot" + std::to_string(index), engine::Color(1, 1, 1, 0))
+                      .Size(kDotTarget, kDotTarget)
+                      .Preferred(kDotTarget, kDotTarget);
+    auto mark = ui::Image(target, "Mark", PageDot::kInactiveColor).Size(kDot, kDot).Radius(kDot / 2).Raycast(false);
+    auto& dot = target.object().AddComponent<PageDot>();
+    dot.myImage = &mark.component();
+    engine::Handle<PageDot> h(dot);
+    dot.OnActiveStateChanged.AddListener([h](bool active) {
+        if (auto* d = h.Get()) active ? d->ChangeDotToActiveColor() : d->ChangeDotToDiActiveColor();
+    });
+    return dot;
 }
 
 }  // namespace
@@ -168,47 +223,42 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
     resultSwitch.Rect().anchoredPosition = {0, 0};
     resultToggleButton = &resultSwitch;
 
-    // The day pager: the seven day rows side by side, one page each.
+    // The day pager: the seven day rows side by side, one page each, with a dot per page.
     const float pagerTop = 240 + kGraphHeight + Theme::space2 + Theme::listRowHeight + Theme::space2;
-    auto pager = ui::Scroll(result, "DayPager")
-                     .HorizontalScroll()
-                     .Anchor(0.5f, 1)
-                     .Pivot(0.5f, 1)
-                     .At(0, -pagerTop)
-                     .Size(kWidth, kPagerHeight)
-                     .ContentLayout(0);
-    dayScroll = pager;
-    auto& rows = pager.content();
-    resultContent = &rows;
     const std::string partnerHeader = LxLocManager::text("DailyCheckIn/partner");
+    const std::string youHeader = LxLocManager::text("DailyCheckIn/you");
+    PageSlider::Strip strip;
+    strip.pageSize = {kWidth, kPagerHeight};
+    strip.dots = false;
     for (int p = 0; p < CheckInRules::kDays; ++p) {
-        auto row = ui::Panel(rows, "Row" + std::to_string(p)).Size(kWidth, kPagerHeight);
-        ui::Label(row, "Question")
-            .Anchors({0, 1}, {1, 1})
-            .Pivot(0.5f, 1)
-            .StretchWidth(Theme::space2, Theme::space2)
-            .Height(3 * Theme::body.lineHeight())
-            .At(0, 0)
-            .FontSize(Theme::body.size)
-            .Color(Theme::ink)
-            .Wrap()
-            .AutoSize(Theme::caption.size, Theme::body.size)
-            .Ellipsis()
-            .Center()
-            .Raycast(false);
-        ui::Label(row, "Date")
-            .Anchors({0, 1}, {1, 1})
-            .Pivot(0.5f, 1)
-            .Height(Theme::caption.lineHeight())
-            .At(0, -3 * Theme::body.lineHeight() - Theme::space1)
-            .FontSize(Theme::caption.size)
-            .Color(Theme::inkSoft)
-            .Center()
-            .Raycast(false);
-        auto pair = ui::Panel(row, "Bubbles").Anchor(0.5f, 0).Pivot(0.5f, 0).At(0, Theme::space4).Size(2 * kBubbleWidth, kBubbleHeight);
-        BubbleView(pair, "Mine", true, LxLocManager::text("DailyCheckIn/you"));
-        BubbleView(pair, "Partner", false, partnerHeader);
-        row.object().SetActive(false);
+        strip.pages.push_back([p, partnerHeader, youHeader](engine::SceneObject& content) {
+            content.SetName("Row" + std::to_string(p));
+            DayRowView(content, youHeader, partnerHeader);
+        });
+    }
+    auto& slider = PageSlider::Build(result, "DayPager", strip);
+    auto& r = slider.object().Rect();
+    r.anchorMin = r.anchorMax = {0.5f, 1};
+    r.pivot = {0.5f, 1};
+    r.anchoredPosition = {0, -pagerTop};
+    r.sizeDelta = {kWidth, kPagerHeight + kDotsRow};
+    myPageSlider = &slider;
+    myScroller = slider._scroller;
+    if (auto* scroller = slider._scroller.Get()) {
+        if (auto* content = scroller->Content()) resultContent = &content->object();
+    }
+    auto row = ui::Panel(slider.object(), "Dots")
+                   .Size(kWidth, kDotsRow)
+                   .Anchor(0.5f, 0)
+                   .Pivot(0.5f, 0)
+                   .Horizontal(0, {}, false, engine::TextAnchor::MiddleCenter);
+    auto& dots = row.object().AddComponent<PageDotsIndicator>();
+    dots.dotTemplate = DayDot;
+    slider._dotsIndicator = &dots;
+    for (int p = 0; p < CheckInRules::kDays; ++p) dots.AddDot();
+    myPageDots = &dots;
+    for (auto& page : slider._pages) {
+        if (auto* container = page.Get()) container->object().SetActive(false);
     }
     result.object().SetActive(false);
 }

@@ -1,14 +1,11 @@
+// The home tab's controller: its creation and the small helpers its flows share.
 #include "app/home/HomePage.h"
 
-#include "app/core/ApiManager.h"
+#include "app/core/DateText.h"
+#include "app/core/EconomyServices.h"
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
-#include "app/core/LudraAnalyticsManager.h"
 #include "app/core/LxLocManager.h"
-#include "app/home/WaitingManager.h"
-#include "app/startup/LandingManager.h"
-#include "engine/core/Log.h"
-#include "engine/json/Plain.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Utf8.h"
 
@@ -21,76 +18,51 @@ HomePage::DataToSave HomePage::DefaultData() {
     return d;
 }
 
-void HomePage::SaveData() { engine::DataFolder::Write(kAppDataPath, engine::json::ToPlainJson(dataToSave)); }
-
-void HomePage::GetSubCat(int iD, std::string /*type*/) { GetSubCatTask(iD); }
-
-engine::Task<void> HomePage::GetSubCatTask(int iD) {
-    auto self = co_await engine::Bind(this);
-    auto* api = ApiManager::Instance.Get();
-    if (!api) co_return;
-    auto games = co_await api->GetGamesInSubCategory(iD);
-    if (games.Success && games.Payload && !games.Payload->empty()) {
-        dataToSave.gameOfTheWeekID = games.Payload->front().id;
-        targetID = dataToSave.gameOfTheWeekID;
-    }
-    SaveData();
+void HomePage::Awake() {
+    // Every date of the plan is written and read in one fixed form (DateText), whatever the
+    // device's language, so there is no culture to set here.
+    appDataFilePath = engine::DataFolder::Root() + kAppDataPath;
+    Instance = this;
+    todaySubCatId = EconomyServices::RemoteInt("subCategory");
 }
 
-void HomePage::ClearTodoList() {
-    dataToSave.pollDone = false;
-    SaveData();
-    dataToSave.dailyCheckInDone = false;
-    SaveData();
-    dataToSave.quizDone = false;
-    SaveData();
+engine::Clock::LocalTime HomePage::ParseDate(std::string_view text, engine::Clock::LocalTime defaultValue) {
+    return DateText::Parse(text).value_or(defaultValue);
 }
 
-void HomePage::CheckGameOfTheWeekCompletion(int gameId, bool /*fromChat*/) { GameOfTheWeekTask(gameId); }
-
-engine::Task<void> HomePage::GameOfTheWeekTask(int gameId) {
-    auto self = co_await engine::Bind(this);
-    auto* store = GlobalDataStore::Instance.Get();
-    int relation = GameData::myUser && GameData::myUser->data ? GameData::myUser->data->relation : 0;
-    bool byMe = false, byPartner = false;
-    if (store) {
-        byMe = co_await store->UserAnsweredGame(gameId, relation);
-        byPartner = co_await store->IsGameCompletedByBoth(gameId);
-    }
-    dataToSave.gameOfTheWeekDoneByMe = byMe;
-    dataToSave.gameOfTheWeekDoneByMyPartner = byPartner;
-    for (auto& marker : partnerAnswerGameOfTheWeek) {
-        if (auto* m = marker.Get()) m->SetActive(byPartner);
-    }
-    SaveData();
+std::string HomePage::Cut(const std::string& text, const std::string& suffix, size_t units) {
+    if (engine::utf8::Utf16Length(text) <= units) return text + suffix;
+    return engine::utf8::Utf16Prefix(text, units) + suffix;
 }
 
-void HomePage::ResetFeatureGameTitle() {
+std::string HomePage::FirstQuestion(const VelmorClass::Vl_Game& game) {
+    return GlobalDataStore::GetLoc(GlobalDataStore::TranslationsToDictionary(game.content),
+                                   GlobalDataStore::AppLanguage);
+}
+
+std::string HomePage::WithPartnerName(std::string text) {
     std::string partner = LxLocManager::text("Game/myPartner");
-    if (GameData::myUser && GameData::myUser->data && GameData::myUser->data->partnerId && GameData::myPartner &&
-        GameData::myPartner->name) {
+    const auto& me = GameData::myUser;
+    // A partner whose record has not arrived yet (or has no name) is still "my partner".
+    if (me && me->data && me->data->partnerId && GameData::myPartner && GameData::myPartner->name &&
+        !GameData::myPartner->name->empty()) {
         partner = *GameData::myPartner->name;
     }
-    std::string text = featureGameQuestion;
-    for (auto at = text.find("{Player2}"); at != std::string::npos; at = text.find("{Player2}", at + partner.size())) {
-        text.replace(at, 9, partner);
+    static constexpr std::string_view kPlaceholder = "{Player2}";
+    for (auto at = text.find(kPlaceholder); at != std::string::npos; at = text.find(kPlaceholder, at + partner.size())) {
+        text.replace(at, kPlaceholder.size(), partner);
     }
-    if (engine::utf8::Utf16Length(text) > 25) text = engine::utf8::Utf16Prefix(text, 25) + " ...";
-    if (!featureGameQuestion.empty()) dataToSave.targetGameDescription = text;
-    SaveData();
+    return text;
 }
 
-void HomePage::InitHomePage(bool fromsettings) { InitTask(fromsettings); }
-
-engine::Task<void> HomePage::InitTask(bool /*fromsettings*/) {
-    auto self = co_await engine::Bind(this);
-    while (!LandingManager::gamesLoaded) co_await engine::Delay(10);
-    ++initCount;
-    if (auto* label = greeting.Get()) {
-        std::string text = LxLocManager::text("HomePage/goodMorning");
-        std::string name = GameData::myUser ? GameData::myUser->name.value_or("") : "";
-        if (auto at = text.find("{partner}"); at != std::string::npos) text.replace(at, 9, name);
-        label->SetText(text);
+void HomePage::ShowMarks(std::vector<engine::Handle<engine::SceneObject>>& marks, int shown) {
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (auto* mark = marks[i].Get()) mark->SetActive(static_cast<int>(i) == shown);
     }
-    if (auto* waiting = WaitingManager::Instance.Get()) waiting->HideWaiting();
+}
+
+void HomePage::Wire(engine::Button* button, std::vector<std::function<void()>> actions) {
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    for (auto& action : actions) button->onClick.AddListener(std::move(action));
 }

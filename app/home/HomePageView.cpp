@@ -1,19 +1,221 @@
-// The home page's screen: the greeting under the top safe area (the plan and the popups come
-// with the home subsystem).
+// The home tab's screen: the greeting, today's plan (a teal card of three to-do items with the
+// partner answer marks), the partner-waiting line, the featured game card, and the ten popup
+// slots over their dimmed background.
+#include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
 #include "app/home/HomePage.h"
+#include "app/startup/LandingManager.h"
+#include "app/startup/Pictures.h"
+#include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Builder.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace {
+
+constexpr float kContentWidth = engine::Screen::width - 2 * Theme::pageMargin;  // 960
+constexpr float kItemWidth = kContentWidth - 2 * Theme::space3;
+constexpr float kItemHeight = Theme::listRowHeight;
+constexpr float kCheckSize = Theme::iconSize;
+constexpr float kMarkWidth = 168, kMarkHeight = 60;
+constexpr float kCardWidth = 900;
+
+// The top of the page's sections, from the top edge.
+constexpr float kGreetingTop = Theme::topSafeArea + Theme::space4;
+constexpr float kTodayTitleTop = kGreetingTop + 180;
+constexpr float kPlanTop = kTodayTitleTop + Theme::heading.size * Theme::lineHeightFactor + Theme::space2;
+constexpr float kPlanHeight = 2 * Theme::space3 + 3 * kItemHeight + 2 * Theme::space2;
+constexpr float kWaitingTop = kPlanTop + kPlanHeight + Theme::space2;
+constexpr float kFeaturedTitleTop = kWaitingTop + Theme::caption.size * Theme::lineHeightFactor + Theme::space4;
+constexpr float kFeaturedTop = kFeaturedTitleTop + Theme::heading.size * Theme::lineHeightFactor + Theme::space2;
+constexpr float kFeaturedHeight = 420;
+
+ui::LabelBuilder Text(engine::SceneObject& parent, const char* name, const std::string& text,
+                      const Theme::TypeStyle& style, engine::Color color) {
+    return ui::Label(parent, name, text).FontSize(style.size).Font(style.font).Color(color).Raycast(false);
+}
+
+// A section title on the page, left-aligned at `top`.
+void SectionTitle(engine::SceneObject& page, const char* name, const std::string& text, float top) {
+    Text(page, name, text, Theme::heading, Theme::ink)
+        .Anchor(0.5f, 1)
+        .Pivot(0.5f, 1)
+        .At(0, -top)
+        .Size(kContentWidth, Theme::heading.lineHeight())
+        .Align(engine::TextAlign::Left)
+        .Ellipsis();
+}
+
+// A chip that tells who has answered: `fill` with its text.
+engine::Handle<engine::SceneObject> Mark(engine::SceneObject& marks, const char* name, const char* term,
+                                         engine::Color fill) {
+    auto chip = ui::Image(marks, name, fill)
+                    .Anchor(1, 0.5f)
+                    .Pivot(1, 0.5f)
+                    .Size(kMarkWidth, kMarkHeight)
+                    .Radius(Theme::PillRadius(kMarkHeight))
+                    .Raycast(false)
+                    .Active(false);
+    Text(chip.object(), "Text", LxLocManager::text(term), Theme::caption, Theme::TextOn(fill))
+        .Stretch(Theme::space1, 0, Theme::space1, 0)
+        .Center()
+        .AutoSize(Theme::caption.size * 0.75f, Theme::caption.size)
+        .Ellipsis();
+    return &chip.object();
+}
+
+struct Item {
+    engine::SceneObject* object;
+    engine::Handle<engine::Button> button;
+    engine::Handle<engine::Label> text, kind;
+    engine::SceneObject* marks;
+};
+
+// One to-do item: child 0 the check (outline, then tick), child 1 the text, then the kind line
+// and the marks.
+Item PlanItem(engine::SceneObject& plan, const char* name, const std::string& kind, int row) {
+    const float y = -Theme::space3 - row * (kItemHeight + Theme::space2);
+    auto item = ui::Button(plan, name).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, y).Size(kItemWidth, kItemHeight);
+    auto* image = item.object().GetComponent<engine::Image>();
+    image->color = engine::Color(1, 1, 1, 128.f / 255.f);
+    image->SetCornerRadius(Theme::space3);
+    const float left = -kItemWidth / 2 + Theme::space4;
+    auto check = ui::Panel(item, "Check").Anchor(0.5f, 0.5f).At(left + kCheckSize / 2, 0).Size(kCheckSize, kCheckSize);
+    ui::Image(check, "Outline", engine::Color(1, 1, 1, 0))
+        .Stretch()
+        .Radius(kCheckSize / 2)
+        .Border(4, Theme::white)
+        .Raycast(false);
+    auto tick = ui::Image(check, "Tick", Theme::lime).Stretch().Radius(kCheckSize / 2).Raycast(false).Active(false);
+    ui::Image(tick, "Icon")
+        .Sprite(Pictures::Icon("check", kCheckSize * 0.7f, Theme::ink))
+        .Size(kCheckSize * 0.7f, kCheckSize * 0.7f)
+        .Raycast(false);
+    const float textLeft = left + kCheckSize + Theme::space3;
+    const float textWidth = kItemWidth / 2 - textLeft - kMarkWidth - Theme::space4 - Theme::space2;
+    const float textX = textLeft + textWidth / 2;
+    auto text = Text(item.object(), "Text", "", Theme::body, Theme::white)
+                    .At(textX, -Theme::space2)
+                    .Size(textWidth, Theme::body.lineHeight())
+                    .Align(engine::TextAlign::Left)
+                    .AutoSize(Theme::caption.size, Theme::body.size)
+                    .Ellipsis();
+    auto kindLabel = Text(item.object(), "Kind", kind, Theme::caption, engine::Color(1, 1, 1, 0.8f))
+                         .At(textX, Theme::caption.lineHeight() / 2 + Theme::space1)
+                         .Size(textWidth, Theme::caption.lineHeight())
+                         .Align(engine::TextAlign::Left)
+                         .Ellipsis();
+    auto marks = ui::Panel(item, "Marks")
+                     .Anchor(1, 0.5f)
+                     .Pivot(1, 0.5f)
+                     .At(-Theme::space4, 0)
+                     .Size(kMarkWidth, kMarkHeight);
+    return {&item.object(), &item.component(), text.component(), kindLabel.component(), &marks.object()};
+}
+
+}  // namespace
 
 void HomePage::Build(engine::SceneObject& page) {
-    greeting = ui::Label(page, "Greeting")
+    greeting = Text(page, "Greeting", "", Theme::title, Theme::ink)
                    .Anchor(0.5f, 1)
                    .Pivot(0.5f, 1)
-                   .At(0, -Theme::topSafeArea - Theme::space4)
-                   .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::title.lineHeight())
-                   .FontSize(Theme::title.size)
-                   .Font(Theme::title.font)
-                   .Color(Theme::ink)
+                   .At(0, -kGreetingTop)
+                   .Size(kContentWidth, Theme::title.lineHeight())
                    .AutoSize(Theme::caption.size, Theme::title.size)
                    .Ellipsis()
                    .component();
+
+    // Today's plan, with the streak badge beside its title.
+    SectionTitle(page, "TodayTitle", LxLocManager::text("Home/todayTitle"), kTodayTitleTop);
+    auto badge = ui::Image(page, "StreakBadge", Theme::lime)
+                     .Anchor(1, 1)
+                     .Pivot(1, 0.5f)
+                     .At(-Theme::pageMargin, -kTodayTitleTop - Theme::heading.lineHeight() / 2)
+                     .Size(147, 78)
+                     .Radius(39)
+                     .Raycast(false);
+    ui::Image(badge, "Icon").Sprite(Pictures::Icon("streak", 44, Theme::ink)).Anchor(0, 0.5f).At(40, 0).Size(44, 44).Raycast(false);
+    streaksText = Text(badge.object(), "Count", "0", Theme::label, Theme::ink)
+                      .Stretch(64, 0, Theme::space2, 0)
+                      .Center()
+                      .component();
+
+    auto plan = ui::Image(page, "TodayPlan", Theme::teal)
+                    .Anchor(0.5f, 1)
+                    .Pivot(0.5f, 1)
+                    .At(0, -kPlanTop)
+                    .Size(kContentWidth, kPlanHeight)
+                    .Radius(Theme::cardRadius)
+                    .Raycast(false);
+    auto poll = PlanItem(plan.object(), "DailyPoll", LxLocManager::text("Home/pollKind"), 0);
+    auto quiz = PlanItem(plan.object(), "Quiz of the day", LxLocManager::text("Home/quizKind"), 1);
+    auto checkIn = PlanItem(plan.object(), "Love Check-up", LxLocManager::text("Home/checkInKind"), 2);
+    planDailyPoll = poll.object;
+    planTodayQuiz = quiz.object;
+    planDialyCheckIn = checkIn.object;
+    toDayPlansButtonPoll = poll.button;
+    toDayPlansButtons = {poll.button, quiz.button, checkIn.button};
+    dailyPollQuestion = poll.text;
+    quizItemText = quiz.text;
+    dailyCheckInQuestion = checkIn.text;
+    dailyCheckInTitle = checkIn.kind;
+    dailyPollResults = {Mark(*poll.marks, "Both", "Home/markBoth", Theme::lime),
+                        Mark(*poll.marks, "Me", "Home/markMe", Theme::white),
+                        Mark(*poll.marks, "Partner", "Home/markPartner", Theme::coral)};
+    partnerAnswerGameOfTheWeek = {Mark(*quiz.marks, "Me", "Home/markMe", Theme::white),
+                                  Mark(*quiz.marks, "Partner", "Home/markPartner", Theme::coral),
+                                  Mark(*quiz.marks, "Both", "Home/markBoth", Theme::lime)};
+
+    partnerWaiting = Text(page, "PartnerWaiting", "", Theme::caption, Theme::inkSoft)
+                         .Anchor(0.5f, 1)
+                         .Pivot(0.5f, 1)
+                         .At(0, -kWaitingTop)
+                         .Size(kContentWidth, Theme::caption.lineHeight())
+                         .Align(engine::TextAlign::Left)
+                         .Ellipsis()
+                         .component();
+
+    // The featured game: its topic, its question and a play chip; placeholders until it settles.
+    SectionTitle(page, "FeaturedTitle", LxLocManager::text("Home/featuredTitle"), kFeaturedTitleTop);
+    auto card = ui::Button(page, "FeaturedGame").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -kFeaturedTop).Size(kContentWidth, kFeaturedHeight);
+    card.object().GetComponent<engine::Image>()->color = Theme::tealDeep;
+    card.object().GetComponent<engine::Image>()->SetCornerRadius(Theme::cardRadius);
+    targetGameBtn = &card.component();
+    const float inner = kContentWidth - 2 * Theme::cardPadding;
+    const float titleY = kFeaturedHeight / 2 - Theme::cardPadding - Theme::heading.lineHeight() / 2;
+    const float desY = titleY - Theme::heading.lineHeight() / 2 - Theme::space2 - Theme::body.lineHeight();
+    auto title = Text(card.object(), "Title", appData.targetGameTitle, Theme::heading, Theme::white)
+                     .At(0, titleY)
+                     .Size(inner, Theme::heading.lineHeight())
+                     .Align(engine::TextAlign::Left)
+                     .Ellipsis();
+    auto des = Text(card.object(), "Description", appData.targetGameDescription, Theme::body, Theme::white)
+                   .At(0, desY)
+                   .Size(inner, 2 * Theme::body.lineHeight())
+                   .Align(engine::TextAlign::Left)
+                   .Wrap()
+                   .Ellipsis();
+    title->enabled = des->enabled = false;
+    targetGameTitle = title.component();
+    targetGameDes = des.component();
+    featureGameSkeletonLoadingGO.clear();
+    for (int i = 0; i < 2; ++i) {
+        const float width = i == 0 ? inner * 0.5f : inner * 0.85f;
+        const float y = i == 0 ? titleY : desY + Theme::body.lineHeight() / 2;
+        auto bar = ui::Image(card, i == 0 ? "Skeleton0" : "Skeleton1", engine::Color(1, 1, 1, 0.2f))
+                       .At(-inner / 2 + width / 2, y)
+                       .Size(width, Theme::space4)
+                       .Radius(Theme::space2)
+                       .Raycast(false);
+        featureGameSkeletonLoadingGO.push_back(&bar.object());
+    }
+    auto play = ui::Image(card, "Play", Theme::lime)
+                    .Anchor(1, 0)
+                    .Pivot(1, 0)
+                    .At(-Theme::cardPadding, Theme::cardPadding)
+                    .Size(240, Theme::secondaryButtonHeight)
+                    .Radius(Theme::PillRadius(Theme::secondaryButtonHeight))
+                    .Raycast(false);
+    Text(play.object(), "Text", LxLocManager::text("Home/play"), Theme::label, Theme::TextOn(Theme::lime)).Stretch().Center();
+
+    BuildPopups(page);
 }

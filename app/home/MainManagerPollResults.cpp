@@ -64,7 +64,7 @@ engine::Task<void> MainManager::OpenPollResultsTask() {
     panel->SetActive(true);
     engine::Tween::MoveY(panel->Rect(), 0, 0.2).SetTarget(*panel).OnComplete([] {
         if (auto* home = HomePage::Instance.Get()) {
-            if (auto* background = home->popUpBackground.Get()) background->SetActive(true);
+            home->EnablePopUpBG();
         }
     });
 }

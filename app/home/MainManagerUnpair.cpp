@@ -134,7 +134,7 @@ void MainManager::ResetLocalCoupleState() {
         engine::Log::Info("unpair Account deleting the appData json File: {}{}", engine::DataFolder::Root(),
                           HomePage::kAppDataPath);
     }
-    if (home) home->dataToSave = HomePage::DefaultData();
+    if (home) home->appData = HomePage::DefaultData();
     engine::DataFolder::Write(HomePage::kAppDataPath, engine::json::ToPlainJson(HomePage::DefaultData()));
     if (auto* chat = ChatManager::Instance.Get()) engine::Destroy(&chat->object());
     if (center) center->CheckFile();

@@ -158,6 +158,7 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
     bool Shown(engine::SceneObject* o) const { return o && o->activeInHierarchy(); }
     std::string LabelText(engine::SceneObject* o, const char* child) const {
         auto* c = o ? o->Find(child) : nullptr;
+        if (!c && o) c = o->FindDeep(child);
         auto* l = c ? c->GetComponent<engine::Label>() : nullptr;
         return l ? l->text() : "<none>";
     }

@@ -1,6 +1,9 @@
 // The week view: what each day row and graph cell shows of both partners' answers, the tell-me
 // cut and popup, the partner-results switch and the week label.
 #include "CheckInFixture.h"
+#include "app/home/PageDotsIndicator.h"
+#include "app/home/PageScroller.h"
+#include "app/home/PageSlider.h"
 #include "app/home/ProfileUI.h"
 
 namespace {
@@ -152,6 +155,36 @@ TEST_F(CheckInWeek, TheWeekLabelNamesHowFarBackTheShownWeekIs) {
     EXPECT_TRUE(Shown(checkIn->checkInResult.Get()));
     EXPECT_FALSE(Shown(checkIn->checkInQuestion.Get()));
     EXPECT_FALSE(Shown(checkIn->DayRow(0)));
+}
+
+TEST_F(CheckInWeek, ThePagerHoldsTheShownDaysAndOpensOnToday) {
+    engine::Clock::SetLocal("2026-03-06 09:00:00");  // a Friday
+    OpenWeek(Days({1, -1, 2, -1, 3, -1, -1}), nullptr);
+    Settle(1.0);
+    auto* pager = checkIn->myScroller.Get();
+    ASSERT_EQ(checkIn->myPageSlider->pageCount(), 3);
+    EXPECT_EQ(pager->currentPage(), 2) << "Friday is the third page shown";
+    // Friday's row is the one in the pager's window.
+    auto view = pager->Rect();
+    auto friday = checkIn->DayRow(4)->Rect().WorldRect();
+    EXPECT_NEAR(friday.x + friday.width / 2, pager->object().Rect().WorldRect().x + view.width / 2, 1);
+
+    struct Case {
+        int day;
+        bool dot;
+        int page;
+    };
+    auto* dots = &checkIn->myPageDots->object();
+    for (auto c : {Case{0, true, 0}, Case{1, false, -1}, Case{2, true, 1}, Case{3, false, -1}, Case{4, true, 2},
+                   Case{0, true, 0}}) {
+        SCOPED_TRACE(c.day);
+        auto* dot = LiveChildren::At(*dots, c.day);
+        EXPECT_EQ(Shown(dot), c.dot);
+        if (!c.dot) continue;
+        ASSERT_TRUE(engine::Input::Tap(*dot).received());
+        Settle(0.5);
+        EXPECT_EQ(pager->currentPage(), c.page);
+    }
 }
 
 }  // namespace

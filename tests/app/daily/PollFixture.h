@@ -60,16 +60,6 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         main = MainManager::Instance.Get();
         auto& page = home->object();
         center = &page.AddComponent<NotificationCenter>();
-        for (int i = 0; i < 3; ++i) {
-            auto& mark = page.CreateChild("PollMark" + std::to_string(i));
-            mark.SetActive(false);
-            home->dailyPollResults.push_back(&mark);
-        }
-        auto& background = page.CreateChild("PopUpBackground");
-        background.SetActive(false);
-        // The dimmed background lies under the dashboard's floating panels.
-        background.SetSiblingIndex(1);
-        home->popUpBackground = &background;
         // The dashboard builds the poll panel and its results panel.
         poll = DailyPollManager::Instance.Get();
         Step();

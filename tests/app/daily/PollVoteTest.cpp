@@ -75,7 +75,7 @@ TEST_F(PollVote, VotingTheLastOptionRecordsItRewardsOnceAndSharesTheCardAfterFiv
     EXPECT_EQ(Text(poll->partnerAnswerTMP), "Noah hasn't answered yet");
     EXPECT_EQ(Text(poll->totalVoteTMP), "You and 0 answer (" + poll->OptionText(5) + " " + *poll->todayPole.answer5_emote + ")");
     EXPECT_EQ(landing->xPoints, points + 2);
-    EXPECT_TRUE(home->dataToSave.pollDone);
+    EXPECT_TRUE(home->appData.pollDone);
     EXPECT_TRUE(Shown(home->dailyPollResults[1]));
     RunFor(10);
     EXPECT_EQ(Outbox().size(), 1u);
@@ -122,7 +122,7 @@ TEST_F(PollVote, AFailedVoteReturnsToTheOptionsWithTheChoiceKeptAndNoReward) {
     EXPECT_EQ(landing->xPoints, points);
     EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::SelectedPoll));
     EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::LatestPollIdDone));
-    EXPECT_FALSE(home->dataToSave.pollDone);
+    EXPECT_FALSE(home->appData.pollDone);
     EXPECT_TRUE(OpenEntries().empty());
     EXPECT_EQ(Votes(3), 0);
 

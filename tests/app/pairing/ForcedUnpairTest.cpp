@@ -42,8 +42,8 @@ class ForcedUnpair : public PairingFixture {
         }
         engine::DataFolder::Write(NotificationCenter::kFilePath, R"({"array":[{"notificationGameId":7}]})");
         center->CheckFile();
-        home->dataToSave.pollDone = home->dataToSave.quizDone = true;
-        home->SaveData();
+        home->appData.pollDone = home->appData.quizDone = true;
+        home->SaveMyClassToJson(home->appData);
         auto& streak = engine::SceneObject::Create("Streak").AddComponent<engine::Label>();
         streak.SetText("5");
         home->currentStreakText = &streak;
@@ -90,7 +90,7 @@ TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
             chat->OnMessageReceive(marker);
             EXPECT_EQ(chat->tombstoned, std::vector<int64_t>{77});
         }
-        ASSERT_TRUE(RunUntil([&] { return Shown(home->popUps[6]); }, 30));
+        ASSERT_TRUE(RunUntil([&] { return Shown(home->popUpPanels[6]); }, 30));
         world().ClearFaults();
 
         // The service: the old relation retired, a new one of this account's own.
@@ -135,7 +135,7 @@ TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
         EXPECT_EQ(engine::DataFolder::ReadText(NotificationCenter::kFilePath), std::string());
         EXPECT_TRUE(center->rows.empty());
         EXPECT_EQ(home->currentStreakText.Get()->text(), "0");
-        EXPECT_FALSE(home->dailyPollResults[0].Get()->activeSelf());
+        EXPECT_FALSE(home->dailyPollResults.back().Get()->activeSelf());
         EXPECT_EQ(landing->xPoints + landing->combainedXPoints + landing->lastCombainedXP, 0);
         EXPECT_EQ(main->myPartnerId, 0);
         EXPECT_FALSE(landing->partnerSprite);
@@ -159,7 +159,7 @@ TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
         EXPECT_NE(GameData::myUser->data->relation, sharedId);
         EXPECT_EQ(landing->myCodeInput.Get()->text(), GameData::myUser->data->myPairCode.value_or("?"));
 
-        home->popUps[6].Get()->SetActive(false);
+        home->popUpPanels[6].Get()->SetActive(false);
     }
 }
 

@@ -47,7 +47,7 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         ui = &app.AddComponent<UIManager>();
         app.AddComponent<LudraAnalyticsManager>();
 
-        auto& landingObject = ui::Panel(shell, "Landing").Stretch().object();
+        auto& landingObject = ui::Panel(shell, "Landing").Stretch().Canvas(10).object();  // above the pages, as in the app
         landing = &landingObject.AddComponent<LandingManager>();
         landing->BuildPairingSheet(landingObject);
         landing->BuildBottomBar(shell);
@@ -71,8 +71,6 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         // The dashboard's check-in and poll panels carry their controllers.
         checkIn = DailyCheckIn::Instance.Get();
         poll = DailyPollManager::Instance.Get();
-        for (int i = 0; i < 10; ++i) home->popUps.push_back(&Hidden(mainObject, "PopUp" + std::to_string(i)));
-        home->popUpBackground = &Hidden(mainObject, "PopUpBackground");
 
         Step();
     }

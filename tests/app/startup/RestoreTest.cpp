@@ -141,7 +141,7 @@ TEST_F(Restore, EachKindOfStoredAccountComesBackToItsHomePage) {
                   std::to_string(GameData::myUser->data->relation));
         EXPECT_EQ(HomePages(), 1);
         EXPECT_EQ(UIManager::Instance->currentPage, 0);
-        EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+        EXPECT_TRUE(RunUntil([&] { return !WaitingManager::Instance->IsShowing(); }));
         EXPECT_EQ(LandingManager::Instance->object().activeSelf(), c.landingShown);
         EXPECT_EQ(GameData::myPartner.has_value(), c.partnerLoaded);
         if (c.partnerLoaded) {
@@ -202,7 +202,8 @@ TEST_F(Restore, ChatDownRestoresTheStoredAccountWithoutChat) {
     ASSERT_TRUE(RunUntil([&] { return HomePage::Instance && HomePage::Instance->initCount > 0; }));
     EXPECT_EQ(HomePages(), 1);
     EXPECT_EQ(LandingManager::Instance->combainedXPoints, 3);
-    EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+    // The home tab uncovers the screen once today's plan has loaded.
+    EXPECT_TRUE(RunUntil([&] { return !WaitingManager::Instance->IsShowing(); }));
 }
 
 // This phone typed the partner's code and was killed between the join's writes: the relation
@@ -237,7 +238,7 @@ TEST_F(Restore, AJoinLeftHalfDoneIsCompletedOnTheWayBack) {
     EXPECT_EQ(LandingManager::Instance->combainedXPoints, 10);
     EXPECT_FALSE(LandingManager::Instance->object().activeSelf()) << "a couple goes straight home";
     EXPECT_EQ(HomePages(), 1);
-    EXPECT_FALSE(WaitingManager::Instance->IsShowing());
+    EXPECT_TRUE(RunUntil([&] { return !WaitingManager::Instance->IsShowing(); }));
 }
 
 // A removed photo is marked on the account ("deleteMyProfileImage") so the partner's phone drops

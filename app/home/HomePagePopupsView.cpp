@@ -1,0 +1,186 @@
+// The home popups' screen: a dimmed background (its image switched on and off) and ten slots in
+// `HomePopup` order. A slot with a call-to-action has a direct child "main_cta_button" holding
+// the button, whose press animation plays on that holder.
+#include "app/core/LxLocManager.h"
+#include "app/core/Theme.h"
+#include "app/home/HomePage.h"
+#include "app/startup/LandingManager.h"
+#include "app/startup/Pictures.h"
+#include "engine/ui/AlphaGroup.h"
+#include "engine/ui/Builder.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace {
+
+constexpr float kCardWidth = 900;
+constexpr float kInner = kCardWidth - 2 * Theme::cardPadding;
+constexpr float kPictureSize = 300;
+constexpr float kBarHeight = Theme::space3;
+
+ui::LabelBuilder Text(engine::SceneObject& parent, const char* name, const std::string& text,
+                      const Theme::TypeStyle& style, engine::Color color) {
+    return ui::Label(parent, name, text).FontSize(style.size).Font(style.font).Color(color).Raycast(false);
+}
+
+// A slot: a full-screen panel (hidden) holding a centred card of `height`.
+engine::SceneObject& Slot(engine::SceneObject& page, const char* name, float height) {
+    auto panel = ui::Panel(page, name).Stretch().Alpha(1).Active(false);
+    ui::Image(panel, "Card", Theme::paper).Size(kCardWidth, height).Radius(Theme::cardRadius);
+    return panel.object();
+}
+
+// Stacks labels down the card from its top edge.
+struct Column {
+    engine::SceneObject& card;
+    float top;  // distance from the card's top edge
+    float height;
+    ui::LabelBuilder Add(const char* name, const std::string& text, const Theme::TypeStyle& style, engine::Color color,
+                         int lines = 1) {
+        const float h = style.lineHeight() * lines;
+        auto label = Text(card, name, text, style, color).At(0, height / 2 - top - h / 2).Size(kInner, h).Center();
+        if (lines > 1) label.Wrap();
+        label.Ellipsis();
+        top += h + Theme::space2;
+        return label;
+    }
+};
+
+// The call-to-action at the card's bottom: the holder "main_cta_button" (a direct child of the
+// slot) with its press animation, and the button in it.
+engine::Handle<engine::Button> CallToAction(engine::SceneObject& slot, float cardHeight, const std::string& text) {
+    const float y = -cardHeight / 2 + Theme::cardPadding + Theme::primaryButtonHeight / 2;
+    auto holder = ui::Panel(slot, "main_cta_button").At(0, y).Size(kInner, Theme::primaryButtonHeight);
+    LandingManager::AddPressAnimation(holder);
+    auto button = ui::ButtonWithLabel(holder, "Button", text).Stretch().Color(Theme::teal);
+    button.object().GetComponent<engine::Image>()->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
+    if (auto* label = button.label().Get()) {
+        label->fontSize = Theme::label.size;
+        label->font = Theme::label.font;
+        label->color = Theme::TextOn(Theme::teal);
+    }
+    return &button.component();
+}
+
+}  // namespace
+
+void HomePage::BuildPopups(engine::SceneObject& page) {
+    auto background = ui::Image(page, "PopUpBG", engine::Color(0, 0, 0, Theme::sheetDimAlpha)).Stretch();
+    background->enabled = false;
+    popUpBG = &background.component();
+    popUpPanels.assign(10, {});
+    engine::Handle<HomePage> me(this);
+    // The call-to-action closes the popups (and reports the close of its slot).
+    auto closeWith = [me](int index) {
+        return [me, index] {
+            if (auto* home = me.Get()) {
+                home->ClosePopUpEvents(index);
+                home->ClosePopUp(false);
+            }
+        };
+    };
+
+    // The couple level and the golden popup of a new level share one layout.
+    auto level = [&](const char* name, int index, LevelView& view, const char* titleTerm) {
+        constexpr float height = 1480;
+        auto& slot = Slot(page, name, height);
+        auto& card = *slot.Find("Card");
+        Column column{card, Theme::space6, height};
+        if (titleTerm) column.Add("Title", LxLocManager::text(titleTerm), Theme::heading, Theme::tealDeep);
+        view.image = ui::Image(card, "Level")
+                         .Sprite(Pictures::Icon("trophy", kPictureSize, index == 9 ? Theme::lime : Theme::coral))
+                         .At(0, height / 2 - column.top - kPictureSize / 2)
+                         .Size(kPictureSize, kPictureSize)
+                         .PreserveAspect()
+                         .Raycast(false)
+                         .component();
+        column.top += kPictureSize + Theme::space3;
+        view.name = column.Add("Name", "", Theme::display, Theme::ink).AutoSize(Theme::heading.size, Theme::display.size).component();
+        view.description = column.Add("Description", "", Theme::body, Theme::inkSoft, 3).component();
+        view.progress = column.Add("Progress", "", Theme::label, Theme::tealDeep).component();
+        const float barY = height / 2 - column.top - kBarHeight / 2;
+        ui::Image(card, "BarTrack", Theme::line).At(0, barY).Size(kInner, kBarHeight).Radius(kBarHeight / 2).Raycast(false);
+        view.bar = ui::Image(card, "Bar", Theme::lime)
+                       .At(0, barY)
+                       .Size(kInner, kBarHeight)
+                       .Radius(kBarHeight / 2)
+                       .Filled(0)
+                       .Raycast(false)
+                       .component();
+        auto cta = CallToAction(slot, height, LxLocManager::text("Milestone/oneCallToAction"));
+        view.callToAction = cta->object().Find("Text")->GetComponent<engine::Label>();
+        cta->onClick.AddListener(closeWith(index));
+        popUpPanels[index] = &slot;
+        return cta;
+    };
+    badgeCTA = level("Milestone", 0, milestoneView, nullptr);
+
+    // The notification list: a title, a close button and the list the notification view fills.
+    {
+        constexpr float height = 1700;
+        auto& slot = Slot(page, "Notifications", height);
+        auto& card = *slot.Find("Card");
+        Column column{card, Theme::space6, height};
+        column.Add("Title", LxLocManager::text("Home/notificationsTitle"), Theme::heading, Theme::ink);
+        auto close = ui::Button(card, "Close")
+                         .Anchor(1, 1)
+                         .Pivot(1, 1)
+                         .At(-Theme::space3, -Theme::space3)
+                         .Size(Theme::minTapTarget, Theme::minTapTarget);
+        close.object().GetComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0);
+        ui::Image(close, "Icon").Sprite(Pictures::Icon("close", Theme::iconSize, Theme::inkSoft)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
+        close->onClick.AddListener([me] {
+            if (auto* home = me.Get()) {
+                home->ClosePopUpEvents(1);
+                home->CloseNormalPopup(1);
+            }
+        });
+        auto list = ui::Panel(card, "List")
+                        .Anchor(0.5f, 1)
+                        .Pivot(0.5f, 1)
+                        .At(0, -column.top)
+                        .Size(kInner, height - column.top - Theme::cardPadding)
+                        .Vertical(Theme::space2, {}, true);
+        notificationLayoutGroup = list.object().GetComponent<engine::VerticalLayoutGroup>();
+        popUpPanels[1] = &slot;
+    }
+    for (int index = 2; index <= 5; ++index) {
+        const std::string name = "Slot" + std::to_string(index);
+        auto& slot = ui::Panel(page, name).Stretch().Active(false).object();
+        popUpPanels[index] = &slot;
+    }
+
+    // A message with a call-to-action: the unpairing notice, the lost streak, the current streak.
+    auto message = [&](const char* name, int index, const char* titleTerm, const char* bodyTerm, const char* icon,
+                       engine::Color tint) -> engine::SceneObject& {
+        constexpr float height = 1100;
+        auto& slot = Slot(page, name, height);
+        auto& card = *slot.Find("Card");
+        Column column{card, Theme::space6, height};
+        ui::Image(card, "Icon")
+            .Sprite(Pictures::Icon(icon, 200, tint))
+            .At(0, height / 2 - column.top - 100)
+            .Size(200, 200)
+            .Raycast(false);
+        column.top += 200 + Theme::space3;
+        column.Add("Title", LxLocManager::text(titleTerm), Theme::heading, Theme::ink);
+        if (bodyTerm) column.Add("Body", LxLocManager::text(bodyTerm), Theme::body, Theme::inkSoft, 3);
+        auto cta = CallToAction(slot, height, LxLocManager::text("Home/ok"));
+        cta->onClick.AddListener(closeWith(index));
+        popUpPanels[index] = &slot;
+        return card;
+    };
+    message("ForcedUnpair", 6, "Home/unpairedTitle", "Home/unpairedBody", "unpair", Theme::alert);
+    message("StreakLost", 7, "Home/streakLostTitle", "Home/streakLostBody", "streak", Theme::mist);
+    auto& streakCard = message("CurrentStreak", 8, "Home/currentStreakTitle", nullptr, "streak", Theme::lime);
+    currentStreakText = Text(streakCard, "Count", "0", Theme::display, Theme::tealDeep)
+                            .At(0, -60)
+                            .Size(kInner, Theme::display.lineHeight())
+                            .Center()
+                            .component();
+    Text(streakCard, "Days", LxLocManager::text("Home/streakDays"), Theme::body, Theme::inkSoft)
+        .At(0, -60 - Theme::display.lineHeight() / 2 - Theme::body.lineHeight() / 2)
+        .Size(kInner, Theme::body.lineHeight())
+        .Center();
+
+    level("GoldenMilestone", 9, goldenView, "Levels/goldenTitle");
+}
