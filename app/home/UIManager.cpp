@@ -131,7 +131,8 @@ engine::Task<void> UIManager::CreatePage(std::string type) {
 
 void UIManager::CreatePageMain() {
     LandingManager::currentScreen = "Main";
-    if (currentPage == 0) return;
+    // A home page that was removed (the dashboard's Back) is made again.
+    if (currentPage == 0 && mainPanel) return;
     // With a partner the chat page is made before the first home view (the couple's channel is
     // joined early); the home page then hides it again.
     if (!ChatManager::Instance && GameData::myPartner) {

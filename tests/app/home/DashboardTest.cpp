@@ -131,3 +131,19 @@ TEST_F(Dashboard, TheShareButtonSaysWhatTheResultIsWaitingFor) {
         Step();
     }
 }
+
+TEST_F(Dashboard, BackFadesTheDashboardOutAndTheHomeTabMakesItAgain) {
+    SignIn(false);
+    Open();
+    engine::Handle<engine::SceneObject> page = shell->HomePageObject();
+    main->Back();
+    RunFor(0.1);
+    EXPECT_GT(main->thisCanvasGroup->alpha, 0);
+    RunFor(0.2);
+    EXPECT_FALSE(page) << "faded out, the dashboard's page is gone";
+    EXPECT_FALSE(MainManager::Instance);
+    shell->CreatePageMain();
+    ASSERT_TRUE(MainManager::Instance);
+    EXPECT_TRUE(TouchLandsOn(*shell->HomePageObject()));
+    EXPECT_EQ(shell->currentPage, 0);
+}

@@ -23,22 +23,12 @@ class FloatingPanels : public ShellScene {
         RunFor(0.1);
         main = &Dashboard();
         home = HomePage::Instance.Get();
-        auto& page = *shell->HomePageObject();
-        if (!home->popUpBackground) {
-            home->popUpBackground = &page.CreateChild("PopUpBackground");
-            home->popUpBackground->SetActive(false);
-        }
-        for (int i = static_cast<int>(home->popUps.size()); i < 10; ++i) {
-            auto& popup = page.CreateChild("PopUp" + std::to_string(i));
-            popup.SetActive(false);
-            home->popUps.push_back(&popup);
-        }
         // The poll's confirm button, as the poll's controller builds it.
         auto confirm = ui::Button(main->floatingPoll->object(), "Confirm").Active(false);
         DailyPollManager::Instance->confirmPollButton = confirm;
         landing->EnableNav();
     }
-    bool Dimmed() const { return Shown(home->popUpBackground.Get()); }
+    bool Dimmed() const { return home->popUpBG && home->popUpBG->enabled; }
     int Reviews() const { return GooglePlayReviewManager::Instance().requests; }
 
     MainManager* main = nullptr;
@@ -287,7 +277,7 @@ TEST_F(FloatingPanels, WaitingPopupsShowAfterTheirPanelsClose) {
     for (auto c : {Case{"Poll", false}, Case{"DailyCheckIn", true}, Case{"PackContainer", true}}) {
         SCOPED_TRACE(c.panel);
         const std::string name = c.panel;
-        for (auto& popup : home->popUps) popup->SetActive(false);
+        for (auto& popup : home->popUpPanels) popup->SetActive(false);
         landing->showGoldenPopup = true;
         home->showCurrentStreak = true;
         if (name == "Poll") main->OpenPoll(false);
@@ -297,9 +287,8 @@ TEST_F(FloatingPanels, WaitingPopupsShowAfterTheirPanelsClose) {
         main->CloseFloating();
         RunFor(0.6);
         EXPECT_FALSE(home->showCurrentStreak);
-        EXPECT_TRUE(Shown(home->popUps[8].Get())) << "the current streak";
+        EXPECT_TRUE(Shown(home->popUpPanels.at(8).Get())) << "the current streak";
         EXPECT_EQ(landing->showGoldenPopup, !c.golden);
-        EXPECT_EQ(Shown(landing->goldenPopup.Get()), c.golden);
-        if (auto* golden = landing->goldenPopup.Get()) golden->SetActive(false);
+        EXPECT_EQ(Shown(home->popUpPanels.at(9).Get()), c.golden) << "the golden milestone";
     }
 }
