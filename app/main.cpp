@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/core/AppSettings.h"
+#include "app/home/NotificationManager.h"
 #include "app/startup/StartupScene.h"
 #include "engine/automation/LineReader.h"
 #include "engine/automation/Runner.h"
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
 
     if (!o.content.empty()) engine::ContentFolder::Set(o.content);
     AppSettings::Declare();
+    NotificationManager::AddRunnerCommands();
     auto loaded = engine::Settings::Load(argc, argv);
     if (!loaded.ok) {
         std::fprintf(stderr, "velmor: %s\n", loaded.error.c_str());

@@ -51,7 +51,9 @@ struct WeekScreen {
         }
         checkIn->currentHistory.user1_answer = mine;
         checkIn->currentHistory.user2_answer = theirs;
-        for (int d = 0; d < 7; ++d) questions.push_back("How close did you feel to your partner today, day " + std::to_string(d) + "?");
+        for (int d = 0; d < 7; ++d)
+            questions.push_back("How close did you feel to your partner today, day " + std::to_string(d) +
+                                "?");
         runtime.Tick(0);
     }
     void Fill() {

@@ -54,9 +54,19 @@ void OnlineClients::TrackAttribution(std::string_view role) {
     Attribution().TrackEvent(AppSettings::AttributionToken(role));
 }
 
+namespace {
+std::unique_ptr<engine::push::PushClient> pushClient;
+std::string pushAddress;
+}  // namespace
+
+void OnlineClients::ResetPush() {
+    pushClient.reset();
+    pushAddress.clear();
+}
+
 engine::push::PushClient& OnlineClients::Push() {
-    static std::unique_ptr<engine::push::PushClient> client;
-    static std::string address;
+    auto& client = pushClient;
+    auto& address = pushAddress;
     const std::string current = engine::Settings::PushBaseUrl();
     if (!client || address != current) {
         address = current;

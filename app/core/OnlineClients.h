@@ -19,4 +19,6 @@ class OnlineClients {
     static void TrackAttribution(std::string_view role);
     // The push library of this device (not subscribed until someone calls Initialize()).
     static engine::push::PushClient& Push();
+    // Drops the push library (its long-poll ends); the next use makes and subscribes a new one.
+    static void ResetPush();
 };

@@ -77,7 +77,8 @@ std::string TellMeOf(const std::optional<AnswerList>& list, int day) {
 int DayFromRemote(int remoteToDay, int deviceDay) {
     if (remoteToDay >= 0 && remoteToDay < kDays) return remoteToDay;
     if (remoteToDay != -1) {
-        engine::Log::Warning("[Daily Check In] remote toDay {} is no day; using the device's day", remoteToDay);
+        engine::Log::Warning("[Daily Check In] remote toDay {} is no day; using the device's day",
+                             remoteToDay);
     }
     return deviceDay;
 }

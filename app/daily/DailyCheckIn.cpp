@@ -100,7 +100,8 @@ void DailyCheckIn::SetDayLabels(int mondayOffsetDays) {
 
 std::string DailyCheckIn::PartnerWord() const {
     const auto& user = GameData::myUser;
-    if (user && user->data && user->data->partnerId && GameData::myPartner) return GameData::myPartner->name.value_or("");
+    if (user && user->data && user->data->partnerId && GameData::myPartner)
+        return GameData::myPartner->name.value_or("");
     return LxLocManager::text("Game/myPartner");
 }
 
@@ -113,8 +114,9 @@ engine::Task<void> DailyCheckIn::GetDailycheckInQestions(int id) {
     if (!week || !week->content) {
         engine::Log::Warning("[DC] no check-in week loaded; the question stays empty");
     } else if (today < 0 || today >= static_cast<int>(week->content->size())) {
-        engine::Log::Warning("[DC] the check-in week holds {} questions, none for day {}; the question stays empty",
-                             week->content->size(), today);
+        engine::Log::Warning(
+            "[DC] the check-in week holds {} questions, none for day {}; the question stays empty",
+            week->content->size(), today);
     } else {
         q = GlobalDataStore::GetLoc((*week->content)[today].question, GlobalDataStore::AppLanguage);
         for (size_t at = q.find("{Player2}"); at != std::string::npos; at = q.find("{Player2}", at)) {
@@ -123,7 +125,8 @@ engine::Task<void> DailyCheckIn::GetDailycheckInQestions(int id) {
             at += word.size();
         }
         std::string userGender;
-        if (GameData::myUser && GameData::myUser->data) userGender = GameData::myUser->data->gender.value_or("");
+        if (GameData::myUser && GameData::myUser->data)
+            userGender = GameData::myUser->data->gender.value_or("");
         std::optional<std::string> partnerGender;
         if (GameData::myPartner) {
             partnerGender = GameData::myPartner->data ? GameData::myPartner->data->gender.value_or("") : "";
@@ -132,6 +135,7 @@ engine::Task<void> DailyCheckIn::GetDailycheckInQestions(int id) {
     }
     if (auto* label = questiontext.Get()) label->SetText(q);
     // The home to-do item's tick follows this week's record.
+    if (home && id != -1) home->CheckDailyCheckInAnswered(id);
     co_return;
 }
 
@@ -149,10 +153,12 @@ void DailyCheckIn::ColourChoices(int selected) {
     auto buttons = LiveChildren::All(*parent);
     for (size_t i = 0; i < buttons.size(); ++i) {
         bool on = static_cast<int>(i) == selected;
-        if (auto* image = buttons[i]->GetComponent<engine::Image>()) image->color = on ? kChoiceSelected : kChoiceIdle;
+        if (auto* image = buttons[i]->GetComponent<engine::Image>())
+            image->color = on ? kChoiceSelected : kChoiceIdle;
         // The mood picture inside follows its background: white on the selected one.
         if (auto* icon = LiveChildren::At(*buttons[i], 0)) {
-            if (auto* image = icon->GetComponent<engine::Image>()) image->color = on ? engine::Color::White() : kChoiceSelected;
+            if (auto* image = icon->GetComponent<engine::Image>())
+                image->color = on ? engine::Color::White() : kChoiceSelected;
         }
     }
 }
@@ -163,7 +169,8 @@ namespace {
 void FlipSwitch(engine::SceneObject* toggle, bool on) {
     if (!toggle) return;
     if (auto* background = LiveChildren::At(*toggle, 0)) {
-        if (auto* image = background->GetComponent<engine::Image>()) image->color = on ? kSwitchOnColor : kSwitchOffColor;
+        if (auto* image = background->GetComponent<engine::Image>())
+            image->color = on ? kSwitchOnColor : kSwitchOffColor;
     }
     if (auto* knob = LiveChildren::At(*toggle, 1)) {
         engine::Tween::MoveX(knob->Rect(), on ? 0.f : -CheckInLook::kSwitchTravel, 0.2);

@@ -72,10 +72,12 @@ void DailyCheckIn::MakeSlider() {
     auto rows = LiveChildren::All(*content);
     for (size_t a = 0; a < rows.size(); ++a) {
         auto* container = rows[a]->GetComponent<PageContainer>();
-        if (rows[a]->activeSelf() && container && container->enabled()) shownPages_.push_back(static_cast<int>(a));
+        if (rows[a]->activeSelf() && container && container->enabled())
+            shownPages_.push_back(static_cast<int>(a));
     }
     slider->_pages.clear();
-    std::vector<engine::SceneObject*> allDots = dots ? LiveChildren::All(dots->object()) : std::vector<engine::SceneObject*>{};
+    std::vector<engine::SceneObject*> allDots =
+        dots ? LiveChildren::All(dots->object()) : std::vector<engine::SceneObject*>{};
     if (dots) dots->_dots.clear();
     // The strip holds the shown rows side by side, page k at k page widths; the rest are out.
     const float width = myScroller.Get() ? myScroller->Rect().width : 0.f;
@@ -110,7 +112,8 @@ void DailyCheckIn::MakeSlider() {
     }
     // Only the shown days have a dot.
     for (size_t a = 0; a < allDots.size(); ++a) {
-        bool shown = std::find(shownPages_.begin(), shownPages_.end(), static_cast<int>(a)) != shownPages_.end();
+        bool shown =
+            std::find(shownPages_.begin(), shownPages_.end(), static_cast<int>(a)) != shownPages_.end();
         allDots[a]->SetActive(shown);
     }
 }

@@ -21,8 +21,8 @@ bool IMyFirstSlot() { return GlobalDataStore::WhichUserInRelation() == 0; }
 std::string RelationText() {
     if (GameData::myRelation) return std::to_string(GameData::myRelation->id);
     int relation = GameData::myUser && GameData::myUser->data ? GameData::myUser->data->relation : 0;
-    engine::Log::Warning("[Daily Check In] no relation loaded; the week is filed under the user's relation {}",
-                         relation);
+    engine::Log::Warning(
+        "[Daily Check In] no relation loaded; the week is filed under the user's relation {}", relation);
     return std::to_string(relation);
 }
 
@@ -103,6 +103,7 @@ engine::Task<void> DailyCheckIn::SaveTask() {
         }
         engine::Log::Info("Ok now i just answered my Question!");
         CheckIfAlreadyAnswered();
+        if (auto* home = HomePage::Instance.Get()) home->CheckDailyCheckInAnswered(weekId);
     }
     if (newMood) {
         RewardSavedDay();
@@ -112,10 +113,7 @@ engine::Task<void> DailyCheckIn::SaveTask() {
 }
 
 void DailyCheckIn::RewardSavedDay() {
-    if (auto* home = HomePage::Instance.Get()) {
-        home->appData.dailyCheckInDone = true;
-        home->SaveMyClassToJson(home->appData);
-    }
+    if (auto* home = HomePage::Instance.Get()) home->PlanDone(home->planDialyCheckIn.Get());
     engine::Log::Info("CheckIn answer by user now increase the xp");
     if (auto* landing = LandingManager::Instance.Get()) {
         landing->xPoints += 2;

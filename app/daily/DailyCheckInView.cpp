@@ -23,7 +23,10 @@ namespace CheckInLook {
 
 engine::SceneObject& Switch(engine::SceneObject& parent, const std::string& name, bool on,
                             std::function<void()> onTap) {
-    auto button = ui::Button(parent, name).Size(kSwitchWidth, kSwitchHeight).Color(engine::Color(1, 1, 1, 0)).OnClick(std::move(onTap));
+    auto button = ui::Button(parent, name)
+                      .Size(kSwitchWidth, kSwitchHeight)
+                      .Color(engine::Color(1, 1, 1, 0))
+                      .OnClick(std::move(onTap));
     ui::Image(button, "Background", on ? kSwitchOnColor : kSwitchOffColor)
         .Stretch()
         .Radius(kSwitchHeight / 2)
@@ -60,10 +63,12 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
     static const char* moodIcons[CheckInRules::kEmotions] = {"moodWow", "moodGood", "moodNormal", "moodBad",
                                                              "moodAwful"};
     allEmojies.clear();
-    for (const char* icon : moodIcons) allEmojies.push_back(Pictures::Icon(icon, CheckInLook::kMoodRaster, Theme::white));
+    for (const char* icon : moodIcons)
+        allEmojies.push_back(Pictures::Icon(icon, CheckInLook::kMoodRaster, Theme::white));
     QEmojie = Pictures::Icon("moodUnknown", CheckInLook::kMoodRaster, Theme::white);
 
-    auto sheet = ui::Image(panel, "Sheet", Theme::paper).Stretch().Radii(Theme::sheetRadius, Theme::sheetRadius, 0, 0);
+    auto sheet =
+        ui::Image(panel, "Sheet", Theme::paper).Stretch().Radii(Theme::sheetRadius, Theme::sheetRadius, 0, 0);
     auto closeFloating = [] {
         if (auto* main = MainManager::Instance.Get()) main->CloseFloating();
     };
@@ -99,7 +104,8 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
                        .Raycast(false)
                        .component();
 
-    auto choices = ui::Panel(question, "Choices").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -520).Size(kWidth, kChoice + 64);
+    auto choices =
+        ui::Panel(question, "Choices").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -520).Size(kWidth, kChoice + 64);
     choicesButtonParent = &choices.object();
     const float step = kWidth / CheckInRules::kEmotions;
     for (int i = 0; i < CheckInRules::kEmotions; ++i) {
@@ -114,7 +120,10 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
             image->SetCornerRadius(kChoice / 2);
             image->SetBorder(3, Theme::line);
         }
-        ui::Image(button, "Icon", CheckInLook::kChoiceSelected).Sprite(allEmojies[i]).Size(112, 112).Raycast(false);
+        ui::Image(button, "Icon", CheckInLook::kChoiceSelected)
+            .Sprite(allEmojies[i])
+            .Size(112, 112)
+            .Raycast(false);
         ui::Label(button, "Name", LxLocManager::text("DailyCheckIn/" + CheckInRules::EmotionName(i)))
             .Anchor(0.5f, 0)
             .Pivot(0.5f, 1)
@@ -144,7 +153,11 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
     }
     tellMeInput = input;
 
-    auto share = ui::Panel(question, "Share").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -1160).Size(kWidth, Theme::listRowHeight);
+    auto share = ui::Panel(question, "Share")
+                     .Anchor(0.5f, 1)
+                     .Pivot(0.5f, 1)
+                     .At(0, -1160)
+                     .Size(kWidth, Theme::listRowHeight);
     ui::Label(share, "Label", LxLocManager::text("DailyCheckIn/shareWithPartner"))
         .Anchors({0, 0}, {1, 1})
         .Stretch(0, 0, CheckInLook::kSwitchWidth + Theme::space3, 0)
@@ -172,7 +185,8 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
                     .FontSize(Theme::label.size)
                     .Bold();
     if (auto* label = save.label().Get()) label->color = Theme::TextOn(Theme::teal);
-    if (auto* image = save.object().GetComponent<engine::Image>()) image->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
+    if (auto* image = save.object().GetComponent<engine::Image>())
+        image->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
     LandingManager::AddPressAnimation(bar);
     saveAndAnswerBTN = save;
 
@@ -212,15 +226,16 @@ void DailyCheckIn::BuildTellMePopup(engine::SceneObject& panel) {
                       .Size(144, 144)
                       .Raycast(false)
                       .component();
-    tellMeText = ui::Label(card, "Text")
-                     .Stretch(Theme::cardPadding, Theme::cardPadding, Theme::cardPadding, 144 + 2 * Theme::space4)
-                     .FontSize(Theme::body.size)
-                     .Color(Theme::ink)
-                     .Wrap()
-                     .AutoSize(Theme::caption.size, Theme::body.size)
-                     .Ellipsis()
-                     .Align(engine::TextAlign::Left, engine::TextVerticalAlign::Top)
-                     .Raycast(false)
-                     .component();
+    tellMeText =
+        ui::Label(card, "Text")
+            .Stretch(Theme::cardPadding, Theme::cardPadding, Theme::cardPadding, 144 + 2 * Theme::space4)
+            .FontSize(Theme::body.size)
+            .Color(Theme::ink)
+            .Wrap()
+            .AutoSize(Theme::caption.size, Theme::body.size)
+            .Ellipsis()
+            .Align(engine::TextAlign::Left, engine::TextVerticalAlign::Top)
+            .Raycast(false)
+            .component();
     popup.object().SetActive(false);
 }

@@ -58,7 +58,8 @@ engine::Task<void> DailyCheckIn::CheckTask() {
     const int weekId = dailyCheckInId;
     const int offset = nextWeek;
     if (weekId == -1) {
-        engine::Log::Warning("[Daily Check In] this week's check-in is not known yet; the question screen stays");
+        engine::Log::Warning(
+            "[Daily Check In] this week's check-in is not known yet; the question screen stays");
         RecalculateResult();
         co_return;
     }
@@ -80,10 +81,10 @@ engine::Task<void> DailyCheckIn::CheckTask() {
         const auto& record = weeks.Payload->front();
         bool first = GlobalDataStore::WhichUserInRelation() == 0;
         currentHistory = record;
-        currentHistory.user1_answer = CheckInRules::Normalised(first ? record.user1_answer : record.user2_answer,
-                                                               "my list");
-        currentHistory.user2_answer = CheckInRules::Normalised(first ? record.user2_answer : record.user1_answer,
-                                                               "the partner's list");
+        currentHistory.user1_answer =
+            CheckInRules::Normalised(first ? record.user1_answer : record.user2_answer, "my list");
+        currentHistory.user2_answer =
+            CheckInRules::Normalised(first ? record.user2_answer : record.user1_answer, "the partner's list");
         if (CheckInRules::EmotionOf(currentHistory.user1_answer, today) < 0) {
             engine::Log::Info("this week don't have answers yet!");
             // In the current week a day without my mood is answered on the question screen (also
@@ -124,11 +125,12 @@ engine::Task<void> DailyCheckIn::CheckTask() {
         const auto& content = *questions.Payload->content;
         engine::Log::Info("DailyCheckIn Question Count: {}", content.size());
         if (content.size() < static_cast<size_t>(CheckInRules::kDays)) {
-            engine::Log::Warning("[Daily Check In] week {} holds {} questions; the other days show none", weekId,
-                                 content.size());
+            engine::Log::Warning("[Daily Check In] week {} holds {} questions; the other days show none",
+                                 weekId, content.size());
         }
         texts.emplace();
-        for (const auto& item : content) texts->push_back(GlobalDataStore::GetLoc(item.question, GlobalDataStore::AppLanguage));
+        for (const auto& item : content)
+            texts->push_back(GlobalDataStore::GetLoc(item.question, GlobalDataStore::AppLanguage));
     }
     FillWeek(texts);
 }
@@ -266,7 +268,8 @@ void DailyCheckIn::RecalculateResult() {
     const int shownToday = today < 0 ? 0 : today;
     engine::Log::Info("today: {}", today);
     const int mondayOffset = 7 * nextWeek - shownToday;
-    engine::Log::Info("week from {} to {}", DayText(mondayOffset + 1, "%d %b %Y"), DayText(mondayOffset + 7, "%d %b %Y"));
+    engine::Log::Info("week from {} to {}", DayText(mondayOffset + 1, "%d %b %Y"),
+                      DayText(mondayOffset + 7, "%d %b %Y"));
     if (auto* label = nextWeekText.Get()) label->SetText(std::to_string(-nextWeek) + " " + weekAgoSTR);
     SetDayLabels(mondayOffset);
     for (int i = 0; i < CheckInRules::kDays; ++i) SetEmojiInTheGrid(i, -1, -1);
@@ -286,11 +289,13 @@ void DailyCheckIn::PrevoiusWeek() {
 
 void DailyCheckIn::ShowTellMe(std::string tellMeStr, int IconIndex, bool isPartner) {
     // What a person wrote stays out of the ordinary logs.
-    engine::Log::Debug("Show Tell me : {} and imot is: {} and is partner: {}", tellMeStr, IconIndex, isPartner);
+    engine::Log::Debug("Show Tell me : {} and imot is: {} and is partner: {}", tellMeStr, IconIndex,
+                       isPartner);
     if (auto* avatar = tellMeProfile.Get()) {
         avatar->imageProfile = isPartner ? ProfileUI::ImageProfile::Partner : ProfileUI::ImageProfile::Client;
         // Without a photo the initial shows on the person's colour.
-        if (auto* image = avatar->object().GetComponent<engine::Image>()) image->color = isPartner ? Theme::partner : Theme::me;
+        if (auto* image = avatar->object().GetComponent<engine::Image>())
+            image->color = isPartner ? Theme::partner : Theme::me;
         avatar->SetEnabled(true);
         avatar->Resign();
     }

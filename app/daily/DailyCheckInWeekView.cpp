@@ -32,15 +32,18 @@ float ColumnX(int day) {
     return kAxis + step * (static_cast<float>(day) + 0.5f);
 }
 
-engine::SceneObject& ArrowButton(engine::SceneObject& parent, const std::string& name, const char* icon, float x,
-                                 std::function<void()> onTap) {
+engine::SceneObject& ArrowButton(engine::SceneObject& parent, const std::string& name, const char* icon,
+                                 float x, std::function<void()> onTap) {
     auto arrow = ui::Button(parent, name)
                      .Anchor(x < 0 ? 0.f : 1.f, 0.5f)
                      .Pivot(x < 0 ? 0.f : 1.f, 0.5f)
                      .Size(Theme::minTapTarget, Theme::minTapTarget)
                      .Color(engine::Color(1, 1, 1, 0))
                      .OnClick(std::move(onTap));
-    ui::Image(arrow, "Icon").Sprite(Pictures::Icon(icon, Theme::iconSize, Theme::tealDeep)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
+    ui::Image(arrow, "Icon")
+        .Sprite(Pictures::Icon(icon, Theme::iconSize, Theme::tealDeep))
+        .Size(Theme::iconSize, Theme::iconSize)
+        .Raycast(false);
     return arrow;
 }
 
@@ -124,7 +127,8 @@ PageDot& DayDot(engine::SceneObject& row, int index) {
     auto target = ui::Image(row, "Dot" + std::to_string(index), engine::Color(1, 1, 1, 0))
                       .Size(kDotTarget, kDotTarget)
                       .Preferred(kDotTarget, kDotTarget);
-    auto mark = ui::Image(target, "Mark", PageDot::kInactiveColor).Size(kDot, kDot).Radius(kDot / 2).Raycast(false);
+    auto mark =
+        ui::Image(target, "Mark", PageDot::kInactiveColor).Size(kDot, kDot).Radius(kDot / 2).Raycast(false);
     auto& dot = target.object().AddComponent<PageDot>();
     dot.myImage = &mark.component();
     engine::Handle<PageDot> h(dot);
@@ -171,7 +175,8 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
                      .Radius(Theme::cardRadius)
                      .Border(3, Theme::line)
                      .Raycast(false);
-    auto plot = ui::Panel(graph, "Plot").Anchors({0, 1}, {1, 1}).Pivot(0.5f, 1).Height(500).At(0, -Theme::space1);
+    auto plot =
+        ui::Panel(graph, "Plot").Anchors({0, 1}, {1, 1}).Pivot(0.5f, 1).Height(500).At(0, -Theme::space1);
     for (int e = 0; e < CheckInRules::kEmotions; ++e) {
         float y = -(47.f + 100.f * static_cast<float>(e));
         ui::Image(plot, "Level" + std::to_string(e), Theme::line)
@@ -190,12 +195,19 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
     auto cells = ui::Panel(plot, "Cells").Stretch();
     emojiesGridParent = &cells.object();
     for (int i = 0; i < CheckInRules::kDays; ++i) {
-        auto cell = ui::Panel(cells, "Cell" + std::to_string(i)).Anchor(0, 1).At(ColumnX(i), -47).Size(kMyMood, kMyMood);
+        auto cell = ui::Panel(cells, "Cell" + std::to_string(i))
+                        .Anchor(0, 1)
+                        .At(ColumnX(i), -47)
+                        .Size(kMyMood, kMyMood);
         ui::Image(cell, "Partner", Theme::partner).Sprite(QEmojie).At(0, -45).Size(24, 36).Raycast(false);
         ui::Image(cell, "Mine", Theme::me).Sprite(allEmojies[0]).Size(kMyMood, kMyMood).Raycast(false);
         cell.object().SetActive(false);
     }
-    auto days = ui::Panel(graph, "Days").Anchors({0, 0}, {1, 0}).Pivot(0.5f, 0).Height(Theme::caption.lineHeight()).At(0, Theme::space1);
+    auto days = ui::Panel(graph, "Days")
+                    .Anchors({0, 0}, {1, 0})
+                    .Pivot(0.5f, 0)
+                    .Height(Theme::caption.lineHeight())
+                    .At(0, Theme::space1);
     daysTextParent = &days.object();
     for (int i = 0; i < CheckInRules::kDays; ++i) {
         ui::Label(days, "Day" + std::to_string(i))
@@ -208,7 +220,11 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
             .Raycast(false);
     }
 
-    auto partnerRow = ui::Panel(result, "PartnerResults").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -240 - kGraphHeight - Theme::space2).Size(kWidth, Theme::listRowHeight);
+    auto partnerRow = ui::Panel(result, "PartnerResults")
+                          .Anchor(0.5f, 1)
+                          .Pivot(0.5f, 1)
+                          .At(0, -240 - kGraphHeight - Theme::space2)
+                          .Size(kWidth, Theme::listRowHeight);
     ui::Label(partnerRow, "Label", LxLocManager::text("DailyCheckIn/showPartner"))
         .Stretch(0, 0, CheckInLook::kSwitchWidth + Theme::space3, 0)
         .FontSize(Theme::body.size)
@@ -217,7 +233,8 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
         .Ellipsis()
         .Align(engine::TextAlign::Left)
         .Raycast(false);
-    auto& resultSwitch = CheckInLook::Switch(partnerRow, "ResultSwitch", resultToggle, [this] { ToggleClick(1); });
+    auto& resultSwitch =
+        CheckInLook::Switch(partnerRow, "ResultSwitch", resultToggle, [this] { ToggleClick(1); });
     resultSwitch.Rect().anchorMin = resultSwitch.Rect().anchorMax = {1, 0.5f};
     resultSwitch.Rect().pivot = {1, 0.5f};
     resultSwitch.Rect().anchoredPosition = {0, 0};

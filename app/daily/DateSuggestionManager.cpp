@@ -32,8 +32,8 @@ void DateSuggestionManager::Start() {
     listWith = ReadTerm<DatingSuggestionClass::TextItem>("DateSuggestion/with");
     listWhen = ReadTerm<DatingSuggestionClass::TextItem>("DateSuggestion/when");
     listCombination = ReadTerm<DatingSuggestionClass::Combination>("DateSuggestion/combination");
-    engine::Log::Info("What {}/ where : {}/ with : {}/ when : {}", listWhat.size(), listWhere.size(), listWith.size(),
-                      listWhen.size());
+    engine::Log::Info("What {}/ where : {}/ with : {}/ when : {}", listWhat.size(), listWhere.size(),
+                      listWith.size(), listWhen.size());
     GetSuggestion();
 }
 
@@ -58,7 +58,8 @@ void DateSuggestionManager::GetSuggestion() {
         return;
     }
     auto& source = random ? *random : engine::Random::Shared();
-    const auto& c = listCombination[static_cast<size_t>(source.Range(0, static_cast<int>(listCombination.size())))];
+    const auto& c =
+        listCombination[static_cast<size_t>(source.Range(0, static_cast<int>(listCombination.size())))];
     resultCombination = c;
     std::string text;
     for (const auto& part : {TextOf(listWhat, c.what, "what"), TextOf(listWhere, c.where, "where"),

@@ -18,7 +18,9 @@ namespace DatingSuggestionClass {
 struct TextItem {
     int id = 0;
     std::string text;
-    static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(TextItem, id), VELMOR_JSON_FIELD(TextItem, text)}; }
+    static auto Fields() {
+        return std::tuple{VELMOR_JSON_FIELD(TextItem, id), VELMOR_JSON_FIELD(TextItem, text)};
+    }
 };
 
 // The ids of the four parts of one allowed suggestion.

@@ -249,10 +249,21 @@ class HomePage : public engine::Behaviour {
     // The completed-games answer of this start-up has arrived (successful or not).
     bool completedGamesSettled = false;
 
+    // ---- streaks ----
   public:
-    // ---- the waiting streak popup (the dashboard's panels show it when they close) ----
-    // A request to show the current-streak popup once the open floating panel closes.
+    // Asks for the current-streak popup when the open floating panel closes.
     bool showCurrentStreak = false;
-    // Shows the current-streak popup (8) with the stored streak count.
+    // The start of the page's streaks: "StreakCount" created at 0, else the loss check when a day
+    // is stored; then the badge redrawn and the loss check once more.
+    void StartStreaks();
+    // An activity of the day (the poll answered, a game finished, the check-in answered): the
+    // reminder rescheduled, and the first activity of a day counted.
+    void CheckingStreaks();
+    // Two or more calendar days since the last counted day lose the streak (popup 7).
+    void CheckIfLoseStreak();
+    // Redraws the badge: the count, and its width by the number of digits.
+    void updateSteak();
     void OpenCurrentStreak();
+    // Reports a lost streak ("Strikespopup" / "Shown") 5 s after it was lost.
+    engine::Routine LostStreakSendEvent(int amount);
 };

@@ -44,6 +44,7 @@ engine::Task<void> HomePage::InitTask(bool fromsettings) {
         HomeLinks::ReloadNotifications();
     }
     HomeLinks::SetupHeader();
+    StartStreaks();
 
     completedGamesSettled = false;
     const int relation = GameData::myUser && GameData::myUser->data ? GameData::myUser->data->relation : 0;

@@ -245,7 +245,7 @@ engine::Task<void> PairingManager::PairingTask(std::string partnerDigitCode, std
     if (auto* poll = DailyPollManager::Instance.Get()) poll->ResetDailyPoll(myOldRelationID, targetRelationID);
     if (auto* home = HomePage::Instance.Get()) home->ClearTodoList();
     if (partnerHeld && GameData::myPartner && GameData::myPartner->data) {
-        NotificationManager::SendNotification(GameData::myPartner->data->oneSignalId.value_or(""),
+        NotificationManager::SendNotification(GameData::myPartner->data->oneSignalId,
                                               AppSettings::PushTemplateId("Paired"), "", "", 1, nullptr, "0");
     }
 }

@@ -151,25 +151,6 @@ engine::Task<void> LandingManager::GetUserInfo() {
     GameData::user_info = std::move(read.value);
 }
 
-engine::Task<void> LandingManager::InitialOneSignal() {
-    auto self = co_await engine::Bind(this);
-    if (pushStarting_) co_return;
-    pushStarting_ = true;
-    auto& push = NotificationManager::Push();
-    while (!push.SubscriptionId()) co_await engine::Delay(10);
-    std::string id = push.SubscriptionId().value_or("");
-    oneSignalIsUp = true;
-    if (!user.data) user.data = VelmorClass::UserData{};
-    user.data->oneSignalId = id;
-    while (!GameData::myUser) co_await engine::Delay(10);
-    if (!GameData::myUser->data) GameData::myUser->data = VelmorClass::UserData{};
-    GameData::myUser->data->oneSignalId = id;
-    if (auto* api = ApiManager::Instance.Get()) {
-        auto saved = co_await api->UpdateUser(*GameData::myUser);
-        if (saved.Success) engine::Log::Info("OneSignal user id updated! in database.");
-    }
-}
-
 void LandingManager::RemoveAllPrefs() {
     engine::Prefs::DeleteAll();
     StartRoutine([](engine::Handle<LandingManager> self) -> engine::Routine {

@@ -22,6 +22,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/json/Field.h"
 #include "engine/media/Texture.h"
+#include "engine/push/PushClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -513,6 +514,21 @@ class LandingManager : public engine::Behaviour {
     void CloseFloating();
     void RedDotChatEnable();
     void RedDotChatDisable();
+
+    // ---- push ----
+    // Schedules the streak reminder for 21:15 of the next local day on this device; the reminder
+    // it replaces is cancelled once the new one is known.
+    void ScheduleNotifications();
+    // The opened-notification handler given to the push library: it may run on the library's
+    // thread, so the routing is posted to the UI thread.
+    static void onNotificationOpened(std::optional<engine::push::OpenedNotification> result);
+    // Routes a tapped push by its template: the chat, the home page, a game by its "actionID"
+    // (a whole decimal number, else nothing), or today's game from the remote "targetGame".
+    static void RouteOpenedNotification(const std::optional<engine::push::OpenedNotification>& result);
+    // Opens today's entry of the remote "targetGame" list; failures end in a "devEvent" report.
+    static void GotoGameFromNotification();
+    // Opens one game from anywhere: overlay, home page, chat and popups closed, pack panel, game.
+    void WaitAndOpenGame(int gameID);
 
   private:
     engine::Task<void> ConnectTask(int run, std::string id, ChatUserCallback user);

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "engine/automation/ObjectPath.h"
@@ -10,6 +12,30 @@
 #include "engine/device/Device.h"
 
 namespace engine::automation {
+
+namespace {
+
+std::mutex& CommandsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, Runner::AppCommand>& AppCommands() {
+    static std::map<std::string, Runner::AppCommand> commands;
+    return commands;
+}
+
+}  // namespace
+
+void Runner::AddCommand(std::string name, AppCommand handler) {
+    std::lock_guard lock(CommandsMutex());
+    AppCommands()[std::move(name)] = std::move(handler);
+}
+
+void Runner::RemoveCommand(const std::string& name) {
+    std::lock_guard lock(CommandsMutex());
+    AppCommands().erase(name);
+}
 
 Runner::Runner(RunnerOptions options) : options_(std::move(options)) {
     if (options_.stepper) {
@@ -65,6 +91,13 @@ CommandResult Runner::Execute(const Command& c) {
     for (auto& [name, handler] : handlers) {
         if (c.name == name) return (this->*handler)(c);
     }
+    AppCommand own;
+    {
+        std::lock_guard lock(CommandsMutex());
+        auto it = AppCommands().find(c.name);
+        if (it != AppCommands().end()) own = it->second;
+    }
+    if (own) return own(c, *this);
     return CommandResult::Error("unknown command \"" + c.name + "\"");
 }
 

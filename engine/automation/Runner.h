@@ -33,9 +33,11 @@
 //   facebook login ID [first=NAME] [last=NAME] [email=ADDRESS]
 //   facebook cancel | facebook error TEXT       how the next Facebook login ends
 //   quit                             ends the run
+// The program may add commands of its own (AddCommand); they answer like the ones above.
 // Paths are resolved by ObjectPath: "Main/Go", "Go", or "text=Start playing" (the one active
 // object showing that text; tap and tree take it unquoted, other commands quoted). Blank lines
 // and '#' comments are skipped.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -82,6 +84,13 @@ class Runner {
     // A listing answers "ok: ... (N lines)" followed by N lines, each indented by two spaces.
     // Returns the number of commands that failed.
     int RunInteractive(std::istream& in, std::ostream& out);
+
+    // A command of the program's own, for every runner of this process: `handler` gets the
+    // command and the runner (whose stepper runs frames while it waits). A built-in name cannot
+    // be taken; a second handler for a name replaces the first.
+    using AppCommand = std::function<CommandResult(const Command&, Runner&)>;
+    static void AddCommand(std::string name, AppCommand handler);
+    static void RemoveCommand(const std::string& name);
 
     // Narrated steps so far ("say").
     int steps() const { return step_; }

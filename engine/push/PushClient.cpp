@@ -35,6 +35,8 @@ struct PushCore : std::enable_shared_from_this<PushCore> {
     bool enabled = true;
     std::optional<bool> permissionAnswer;  // unset: the device's permission script answers
     int prompts = 0;
+    PushLogLevel logLevel = PushLogLevel::Warn;
+    PushLogLevel alertLevel = PushLogLevel::None;
     std::vector<PushNotification> received;
     std::function<void(const OpenedNotification&)> openedHandler;
     std::vector<std::thread> openers;
@@ -239,6 +241,43 @@ void PushClient::Initialize() {
     if (core_->initialized) return;
     core_->initialized = true;
     SubscribeTask(core_);
+}
+
+const char* PushLogLevelName(PushLogLevel level) {
+    switch (level) {
+        case PushLogLevel::None: return "None";
+        case PushLogLevel::Fatal: return "Fatal";
+        case PushLogLevel::Error: return "Error";
+        case PushLogLevel::Warn: return "Warn";
+        case PushLogLevel::Info: return "Info";
+        case PushLogLevel::Debug: return "Debug";
+        case PushLogLevel::Verbose: return "Verbose";
+    }
+    return "None";
+}
+
+void PushClient::SetLogLevel(PushLogLevel level) {
+    std::lock_guard lock(core_->mutex);
+    core_->logLevel = level;
+}
+
+PushLogLevel PushClient::LogLevel() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->logLevel;
+}
+
+void PushClient::SetAlertLevel(PushLogLevel level) {
+    std::lock_guard lock(core_->mutex);
+    core_->alertLevel = level;
+}
+
+PushLogLevel PushClient::AlertLevel() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->alertLevel;
+}
+
+std::string PushClient::Describe() const {
+    return "velmor push client (" + core_->baseUrl + ", log level " + PushLogLevelName(LogLevel()) + ")";
 }
 
 std::optional<std::string> PushClient::SubscriptionId() const {

@@ -56,6 +56,10 @@ struct OpenedNotification {
     std::optional<std::map<std::string, std::string>> additionalData;
 };
 
+// How much the library itself reports, as its settings name it.
+enum class PushLogLevel { None, Fatal, Error, Warn, Info, Debug, Verbose };
+const char* PushLogLevelName(PushLogLevel level);
+
 struct PushCore;
 
 class PushClient {
@@ -69,6 +73,14 @@ class PushClient {
 
     // Subscribes this device in the background (once).
     void Initialize();
+
+    // The library's own reporting (its log and its alert dialogs); it starts at Warn and None.
+    void SetLogLevel(PushLogLevel level);
+    PushLogLevel LogLevel() const;
+    void SetAlertLevel(PushLogLevel level);
+    PushLogLevel AlertLevel() const;
+    // The library's description: its name, the service address and its log level.
+    std::string Describe() const;
     // This device's subscription id; empty until the subscription has answered. Any thread.
     std::optional<std::string> SubscriptionId() const;
 

@@ -5,6 +5,7 @@
 
 #include "engine/automation/Runner.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/services/AttributionClient.h"
@@ -273,3 +274,26 @@ TEST_F(AutomationTest, TreeListsTheActiveObjectsBelowAPathWithTheirTexts) {
 }
 
 }  // namespace
+
+TEST_F(AutomationTest, TheProgramsOwnCommandsRunAfterTheBuiltInOnesAndMayWaitForFrames) {
+    Runner runner;
+    int frames = 0;
+    Runner::AddCommand("count", [&frames](const engine::automation::Command& c, Runner& r) {
+        if (c.args.empty()) return engine::automation::CommandResult::Error("usage: count N");
+        int64_t before = engine::Time::frameCount;
+        r.stepper().RunFor(0.5);
+        frames = static_cast<int>(engine::Time::frameCount - before);
+        return engine::automation::CommandResult::Ok("counted " + c.args[0]);
+    });
+    // A built-in name stays the built-in command.
+    Runner::AddCommand("wait", [](const engine::automation::Command&, Runner&) {
+        return engine::automation::CommandResult::Error("not the built-in");
+    });
+    EXPECT_EQ(runner.ExecuteLine("count 3").text, "counted 3");
+    EXPECT_GE(frames, 30);
+    EXPECT_EQ(runner.ExecuteLine("count").text, "usage: count N");
+    EXPECT_TRUE(runner.ExecuteLine("wait 0.1").ok);
+    Runner::RemoveCommand("count");
+    Runner::RemoveCommand("wait");
+    EXPECT_EQ(runner.ExecuteLine("count 3").text, "unknown command \"count\"");
+}

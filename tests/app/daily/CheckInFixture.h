@@ -39,7 +39,9 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
         shell.AddComponent<LudraAnalyticsManager>();
         config = &shell.AddComponent<EconomyServices>();
         landing = &ui::Panel(shell, "Landing").Stretch().object().AddComponent<LandingManager>();
-        home = &ui::Panel(shell, "Home").Stretch().object().AddComponent<HomePage>();
+        auto& homePage = ui::Panel(shell, "Home").Stretch().object();
+        home = &homePage.AddComponent<HomePage>();
+        home->Build(homePage);
         auto& panel = ui::Panel(shell, "DailyCheckIn").Stretch().object();
         checkIn = &panel.AddComponent<DailyCheckIn>();
         checkIn->Build(panel);
@@ -126,18 +128,23 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
     // The week's records the service holds for the couple.
     std::vector<nlohmann::json> Stored(int week = kWeek) {
         std::vector<nlohmann::json> out;
-        for (const auto& row : world().db().Query("SELECT doc FROM histories WHERE game = ? ORDER BY id", {int64_t{week}}))
+        for (const auto& row :
+             world().db().Query("SELECT doc FROM histories WHERE game = ? ORDER BY id", {int64_t{week}}))
             out.push_back(nlohmann::json::parse(row.Text(0)));
         return out;
     }
     // A week record written as the partner's phone (or a faulty one) would.
     void PutRecord(const nlohmann::json& user1, const nlohmann::json& user2, int week = kWeek) {
-        nlohmann::json doc = {{"id", 0},      {"game", week},          {"quiz", std::to_string(week)},
-                              {"relation", std::to_string(relationId)}, {"user1_answer", user1},
+        nlohmann::json doc = {{"id", 0},
+                              {"game", week},
+                              {"quiz", std::to_string(week)},
+                              {"relation", std::to_string(relationId)},
+                              {"user1_answer", user1},
                               {"user2_answer", user2}};
         auto& db = world().db();
-        db.Execute("INSERT INTO histories (kind, game, relation, finished, doc) VALUES ('checkin', ?, ?, 0, '{}')",
-                   {int64_t{week}, int64_t{relationId}});
+        db.Execute(
+            "INSERT INTO histories (kind, game, relation, finished, doc) VALUES ('checkin', ?, ?, 0, '{}')",
+            {int64_t{week}, int64_t{relationId}});
         doc["id"] = db.LastInsertId();
         db.Execute("UPDATE histories SET doc = ? WHERE id = ?", {doc.dump(), db.LastInsertId()});
     }
@@ -147,7 +154,8 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
                                std::vector<bool> shared = {}) {
         nlohmann::json list = nlohmann::json::array();
         for (size_t d = 0; d < moods.size(); ++d) {
-            nlohmann::json a = {{"questionId", moods[d]}, {"answerId", d},
+            nlohmann::json a = {{"questionId", moods[d]},
+                                {"answerId", d},
                                 {"showMe", d < shared.size() ? static_cast<bool>(shared[d]) : moods[d] >= 0}};
             a["tellMe"] = d < texts.size() ? texts[d] : "";
             list.push_back(a);
@@ -156,6 +164,12 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
     }
 
     bool Shown(engine::SceneObject* o) const { return o && o->activeInHierarchy(); }
+    // The tick of the home plan's check-in item.
+    bool CheckInTicked() const {
+        auto* item = home->planDialyCheckIn.Get();
+        auto* tick = item ? item->ChildAt({0, 1}) : nullptr;
+        return tick && tick->activeSelf() && home->appData.dailyCheckInDone;
+    }
     std::string LabelText(engine::SceneObject* o, const char* child) const {
         auto* c = o ? o->Find(child) : nullptr;
         if (!c && o) c = o->FindDeep(child);

@@ -22,7 +22,8 @@ TEST_F(CheckInMalformed, StoredRowsThatAreOffShowTheNearestSoundWeek) {
              Case{"my list of one day, no text", shortList, nullptr, true, 2, -1},
              Case{"a mood out of range on my Monday", badMoods, nullptr, false, -1, -1},
              Case{"the partner's list of one day", Days({1, -1, -1, -1, -1, -1, -1}), shortList, true, 1, 2},
-             Case{"the partner's moods out of range", Days({0, -1, -1, -1, -1, -1, -1}), badMoods, true, 0, -1},
+             Case{"the partner's moods out of range", Days({0, -1, -1, -1, -1, -1, -1}), badMoods, true, 0,
+                  -1},
          }) {
         SCOPED_TRACE(c.what);
         world().Reset();

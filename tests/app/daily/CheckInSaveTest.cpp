@@ -74,7 +74,7 @@ TEST_F(CheckInSave, RewardsComeOnceADayAndOnlyForADayWithoutAMood) {
     EXPECT_EQ(EventCount("checkin", "save"), 1);
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_EQ(landing->xPoints, 2);
-    EXPECT_TRUE(home->appData.dailyCheckInDone);
+    EXPECT_TRUE(CheckInTicked());
 
     // A later run of the app the same day may change the mood, but earns nothing more.
     checkIn->anseredToday = false;
@@ -93,7 +93,7 @@ TEST_F(CheckInSave, AFailedSaveEarnsNothingAndCanBeRetried) {
     Save(2);
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(landing->xPoints, 0);
-    EXPECT_FALSE(home->appData.dailyCheckInDone);
+    EXPECT_FALSE(CheckInTicked());
     EXPECT_FALSE(checkIn->anseredToday);
 
     Save(2);

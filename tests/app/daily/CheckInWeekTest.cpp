@@ -97,8 +97,9 @@ TEST_F(CheckInWeek, TheGraphPlacesEachMoodAtItsHeight) {
         float cellY, partnerY;
         const char* what;
     };
-    for (auto c : {Case{0, -147, -200, "good and bad"}, Case{1, -247, -45, "both normal"},
-                   Case{2, -47, -45, "the partner without a mood"}, Case{3, -447, 400, "awful, private wow"}}) {
+    for (auto c :
+         {Case{0, -147, -200, "good and bad"}, Case{1, -247, -45, "both normal"},
+          Case{2, -47, -45, "the partner without a mood"}, Case{3, -447, 400, "awful, private wow"}}) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(checkIn->GraphCell(c.day)->Rect().anchoredPosition.y, c.cellY);
         EXPECT_EQ(PartnerImage(c.day)->Rect().anchoredPosition.y, c.partnerY);
@@ -138,8 +139,8 @@ TEST_F(CheckInWeek, TheWeekLabelNamesHowFarBackTheShownWeekIs) {
         int offset;
         const char* label;
     };
-    for (auto c : {Case{0, "This week"}, Case{-1, "Last week"}, Case{-2, "2 weeks ago"}, Case{-3, "3 weeks ago"},
-                   Case{-4, "Week of 03/02"}}) {
+    for (auto c : {Case{0, "This week"}, Case{-1, "Last week"}, Case{-2, "2 weeks ago"},
+                   Case{-3, "3 weeks ago"}, Case{-4, "Week of 03/02"}}) {
         SCOPED_TRACE(c.offset);
         if (c.offset < 0) {
             checkIn->PrevoiusWeek();
@@ -175,8 +176,8 @@ TEST_F(CheckInWeek, ThePagerHoldsTheShownDaysAndOpensOnToday) {
         int page;
     };
     auto* dots = &checkIn->myPageDots->object();
-    for (auto c : {Case{0, true, 0}, Case{1, false, -1}, Case{2, true, 1}, Case{3, false, -1}, Case{4, true, 2},
-                   Case{0, true, 0}}) {
+    for (auto c : {Case{0, true, 0}, Case{1, false, -1}, Case{2, true, 1}, Case{3, false, -1},
+                   Case{4, true, 2}, Case{0, true, 0}}) {
         SCOPED_TRACE(c.day);
         auto* dot = LiveChildren::At(*dots, c.day);
         EXPECT_EQ(Shown(dot), c.dot);

@@ -23,7 +23,9 @@ class DateSuggestion : public testing_support::EngineTest {
         LxLocManager::SetTable({});
         EngineTest::TearDown();
     }
-    void Term(const std::string& key, const std::string& text) { LxLocManager::SetTerm(key, "English", text); }
+    void Term(const std::string& key, const std::string& text) {
+        LxLocManager::SetTerm(key, "English", text);
+    }
     // The generator on its card, started.
     DateSuggestionManager& Start() {
         auto& root = ui::Root("Screen").Stretch().object();
@@ -37,7 +39,8 @@ class DateSuggestion : public testing_support::EngineTest {
 };
 
 TEST_F(DateSuggestion, TheShippedTermsGiveASuggestionInEveryLanguage) {
-    for (const char* language : {"English", "French", "German", "Dutch", "Danish", "Finnish", "Spanish", "Swedish"}) {
+    for (const char* language :
+         {"English", "French", "German", "Dutch", "Danish", "Finnish", "Spanish", "Swedish"}) {
         SCOPED_TRACE(language);
         LxLocManager::SetLanguage(language);
         auto& m = Start();
@@ -46,7 +49,10 @@ TEST_F(DateSuggestion, TheShippedTermsGiveASuggestionInEveryLanguage) {
         const auto& c = *m.resultCombination;
         std::string expected;
         for (auto* list : {&m.listWhat, &m.listWhere, &m.listWith, &m.listWhen}) {
-            int id = list == &m.listWhat ? c.what : list == &m.listWhere ? c.where : list == &m.listWith ? c.with : c.when;
+            int id = list == &m.listWhat    ? c.what
+                     : list == &m.listWhere ? c.where
+                     : list == &m.listWith  ? c.with
+                                            : c.when;
             auto it = std::find_if(list->begin(), list->end(), [&](const auto& i) { return i.id == id; });
             ASSERT_NE(it, list->end()) << "every combination names parts that exist";
             expected += (expected.empty() ? "" : " ") + it->text;
@@ -56,7 +62,8 @@ TEST_F(DateSuggestion, TheShippedTermsGiveASuggestionInEveryLanguage) {
 }
 
 TEST_F(DateSuggestion, OnlyAllowedCombinationsAreDrawnAndTheFirstOfTwoIdsWins) {
-    Term("DateSuggestion/what", R"({"array":[{"id":1,"text":"Cook"},{"id":1,"text":"Bake"},{"id":2,"text":"Unused"}]})");
+    Term("DateSuggestion/what",
+         R"({"array":[{"id":1,"text":"Cook"},{"id":1,"text":"Bake"},{"id":2,"text":"Unused"}]})");
     Term("DateSuggestion/where", R"({"array":[{"id":1,"text":"at home"}]})");
     Term("DateSuggestion/with", R"({"array":[{"id":1,"text":"together"}]})");
     Term("DateSuggestion/when", R"({"array":[{"id":1,"text":"tonight"}]})");
@@ -79,9 +86,10 @@ TEST_F(DateSuggestion, MalformedTermsAndMissingIdsShowNoBrokenText) {
              Case{"a combination naming a missing part", R"({"array":[{"id":1,"text":"Cook"}]})",
                   R"({"array":[{"what":9,"where":1,"with":1,"when":1}]})", "at home together tonight"},
              Case{"no combinations", R"({"array":[{"id":1,"text":"Cook"}]})", R"({"array":[]})", ""},
-             Case{"a term that is not a list", "not json at all", R"({"array":[{"what":1,"where":1,"with":1,"when":1}]})",
-                  "at home together tonight"},
-             Case{"a malformed combination term", R"({"array":[{"id":1,"text":"Cook"}]})", "{\"array\":[{]}", ""},
+             Case{"a term that is not a list", "not json at all",
+                  R"({"array":[{"what":1,"where":1,"with":1,"when":1}]})", "at home together tonight"},
+             Case{"a malformed combination term", R"({"array":[{"id":1,"text":"Cook"}]})", "{\"array\":[{]}",
+                  ""},
          }) {
         SCOPED_TRACE(c.what);
         Term("DateSuggestion/what", c.whatTerm);
@@ -94,7 +102,8 @@ TEST_F(DateSuggestion, MalformedTermsAndMissingIdsShowNoBrokenText) {
 }
 
 TEST(DateSuggestionText, ReplaceStrLeavesTheBareArray) {
-    EXPECT_EQ(DateSuggestionManager::ReplaceStr(R"({"array":[{"id":1,"text":"a"}]})"), R"([{"id":1,"text":"a"}])");
+    EXPECT_EQ(DateSuggestionManager::ReplaceStr(R"({"array":[{"id":1,"text":"a"}]})"),
+              R"([{"id":1,"text":"a"}])");
     EXPECT_EQ(DateSuggestionManager::ReplaceStr("[1,2]"), "[1,2]");
 }
 
