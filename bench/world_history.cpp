@@ -109,6 +109,31 @@ void BM_Histories10k(benchmark::State& state) {
 }
 BENCHMARK(BM_Histories10k)->UseRealTime()->Iterations(200);
 
+// The same list when something was written since the last answer (here another relation's row),
+// so every answer is read from the database again.
+void BM_Histories10kAfterAWrite(benchmark::State& state) {
+    auto& w = Shared();
+    auto c = KeepAlive(w.port);
+    auto first = c.Get("/velmor/history/relation/1");
+    if (!first || first->status != 200) {
+        state.SkipWithError("history/relation failed");
+        return;
+    }
+    bench_paired::FixedServer reference(first->body);
+    auto r = KeepAlive(reference.port);
+    bool same = true;
+    int64_t n = 0;
+    httplib::Result ours{nullptr, httplib::Error::Success}, theirs{nullptr, httplib::Error::Success};
+    bench_paired::Run(
+        state, [&] { ours = c.Get("/velmor/history/relation/1"); }, [&] { theirs = r.Get("/"); },
+        [&] {
+            same = same && ours && theirs && ours->body == theirs->body;
+            w.world->db().Execute("UPDATE histories SET game = ? WHERE id = 2", {++n % 40 + 1});
+        });
+    if (!same) state.SkipWithError("answers differed");
+}
+BENCHMARK(BM_Histories10kAfterAWrite)->UseRealTime()->Iterations(200);
+
 // Position: 0 the newest message as anchor, 50 the middle, 100 the oldest.
 void BM_PreviousMessagesById(benchmark::State& state) {
     auto& w = Shared();

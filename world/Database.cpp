@@ -179,6 +179,10 @@ auto Database::Run(std::string_view sql, const std::vector<Value>& params, F&& r
     WriterLock lock(*this);
     Statement s{writer_->Prepared(sql)};
     Bind(writer_->handle(), s.stmt, params);
+    struct Moved {
+        std::atomic<uint64_t>& generation;
+        ~Moved() { generation.fetch_add(1, std::memory_order_acq_rel); }
+    } moved{generation_};
     return read(writer_->handle(), s.stmt);
 }
 
@@ -188,19 +192,20 @@ std::vector<Row> Database::Query(std::string_view sql, const std::vector<Value>&
 
 std::string Database::QueryJsonList(std::string_view sql, const std::vector<Value>& params) {
     return Run(sql, params, [](sqlite3* db, sqlite3_stmt* stmt) {
-        // Long lists are gathered in this thread's buffer, which keeps its size from one list to
-        // the next, and copied out once at their final size.
-        thread_local std::string buffer;
-        buffer.assign(1, '[');
+        // The list is built in the answer itself, sized from this thread's last long list so it
+        // seldom grows, and handed out without a copy.
+        thread_local size_t lastSize = 0;
+        std::string out;
+        out.reserve(std::min<size_t>(lastSize, 64u << 20));
+        out += '[';
         while (Step(db, stmt)) {
             auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
             int len = sqlite3_column_bytes(stmt, 0);
-            if (buffer.size() > 1) buffer += ',';
-            buffer.append(t ? t : "", static_cast<size_t>(len));
+            if (out.size() > 1) out += ',';
+            out.append(t ? t : "", static_cast<size_t>(len));
         }
-        buffer += ']';
-        std::string out = buffer;
-        if (buffer.capacity() > (64u << 20)) std::string().swap(buffer);  // a rare huge list is not kept
+        out += ']';
+        lastSize = out.size();
         return out;
     });
 }
@@ -211,7 +216,9 @@ int Database::Execute(std::string_view sql, const std::vector<Value>& params) {
     Bind(writer_->handle(), s.stmt, params);
     while (Step(writer_->handle(), s.stmt)) {
     }
-    return sqlite3_changes(writer_->handle());
+    const int changed = sqlite3_changes(writer_->handle());
+    generation_.fetch_add(1, std::memory_order_acq_rel);
+    return changed;
 }
 
 std::optional<Row> Database::QueryOne(std::string_view sql, const std::vector<Value>& params) {
@@ -225,6 +232,7 @@ int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(writer
 void Database::ExecScript(const std::string& sql) {
     WriterLock lock(*this);
     writer_->Exec(sql);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 Database::Transaction::Transaction(Database& db) : db_(db), lock_(db) { db_.ExecScript("BEGIN IMMEDIATE"); }

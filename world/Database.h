@@ -82,6 +82,10 @@ class Database {
 
     const std::string& path() const { return path_; }
 
+    // Moves after every write outside a transaction and after every commit, once readers can see
+    // it: an answer read while the count stood where it stands now is still what the rows hold.
+    uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
+
   private:
     // Runs `sql` with `params` and hands the stepped statement to `read`: on a reader connection
     // when the statement only reads and this thread holds no write, else on the writer.
@@ -98,6 +102,7 @@ class Database {
     std::recursive_mutex writerMutex_;
     std::atomic<std::thread::id> owner_{};  // the thread holding the writer
     int depth_ = 0;                         // its WriterLocks, under writerMutex_
+    std::atomic<uint64_t> generation_{0};
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqlConnection>> idleReaders_;
 };

@@ -25,6 +25,10 @@ inline constexpr const char* HasRelation = "HasRelation";        // text
 inline constexpr const char* HasCouple = "HasCouple";            // text
 inline constexpr const char* HasPartnerName = "HasPartnerName";  // text
 inline constexpr const char* LastPartnerId = "LastPartnerId";    // int
+// The relation a join from this phone is taking, from just before its relation put until both
+// user records are written: a join cut short (the app killed between its writes) is finished
+// from it at the next poll, whatever the restore has written to "HasRelation" meanwhile.
+inline constexpr const char* JoiningRelation = "JoiningRelation";  // text
 
 // Home, navigation and notifications
 inline constexpr const char* OpenPoll = "OpenPoll";                                // text

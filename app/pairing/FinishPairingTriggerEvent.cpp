@@ -4,6 +4,21 @@
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 
+void FinishPairingTriggerEvent::Awake() {
+    engine::Handle<FinishPairingTriggerEvent> self(this);
+    auto call = [self](void (FinishPairingTriggerEvent::*fn)()) {
+        return [self, fn] {
+            if (auto* me = self.Get()) (me->*fn)();
+        };
+    };
+    AddAnimationEvent("FinishPair", call(&FinishPairingTriggerEvent::FinishPair));
+    AddAnimationEvent("ChangeCTAText", call(&FinishPairingTriggerEvent::ChangeCTAText));
+    AddAnimationEvent("DoItAgain", call(&FinishPairingTriggerEvent::DoItAgain));
+    AddAnimationEvent("FinishPairingEvent", [] {
+        if (auto* landing = LandingManager::Instance.Get()) landing->FinishPairingEvent();
+    });
+}
+
 void FinishPairingTriggerEvent::FinishPair() { engine::Log::Info("Animation trigger FinishPair"); }
 
 void FinishPairingTriggerEvent::ChangeCTAText() {

@@ -51,10 +51,12 @@ class PairingManager : public engine::Behaviour {
     void ShowPopupPartnerCodeNotFound();
 
     // A join left half done on this phone (this account is the second member of an active
-    // relation that "HasRelation" names while its user record has no partner, as after a kill
-    // between the join's writes) is completed: both user records are written as the join writes
-    // them. Gives whether it completed one.
+    // relation that "JoiningRelation", else "HasRelation", names while its user record has no
+    // partner, as after a kill between the join's writes) is completed: both user records are
+    // written as the join writes them. Gives whether it completed one.
     static engine::Task<bool> CompleteHalfDoneJoin();
+    // True while a join of this phone is between its relation put and its user writes.
+    static inline bool joining = false;
 
     // The day the paired screen last asked for a review, as stored: "MM/dd/yyyy HH:mm:ss".
     static std::string ReviewDayStamp();

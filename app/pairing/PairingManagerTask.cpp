@@ -55,6 +55,13 @@ engine::Task<VelmorClass::User> PairingManager::ReadPartnerUntilRead(int partner
 engine::Task<void> PairingManager::PairingTask(std::string partnerDigitCode, std::string partnerImgPath,
                                                std::string from) {
     auto self = co_await engine::Bind(this);
+    // However the run ends (also quietly, with its object), it is no longer between its writes.
+    struct JoinWindow {
+        bool open = false;
+        ~JoinWindow() {
+            if (open) joining = false;
+        }
+    } joinWindow;
     const bool partnerRole = from != "User";
     auto* api = ApiManager::Instance.Get();
     SendPairingEvent("ConnectingStarted");
@@ -134,8 +141,12 @@ engine::Task<void> PairingManager::PairingTask(std::string partnerDigitCode, std
         targetRelationID = relation->id;
         // The join is the relation put: without it nothing has been joined.
         relation->user2 = myId;
+        engine::Prefs::SetString(PrefKeys::JoiningRelation, std::to_string(relation->id));
+        joining = joinWindow.open = true;
         auto joined = co_await api->UpdateRelation(*relation);
         if (!joined.Success || !joined.Payload) {
+            joining = false;
+            engine::Prefs::DeleteKey(PrefKeys::JoiningRelation);
             FailRun(false, "[pairing] the relation could not be joined");
             co_return;
         }
@@ -176,8 +187,11 @@ engine::Task<void> PairingManager::PairingTask(std::string partnerDigitCode, std
             if (savedMe.Success) {
                 engine::Log::Info("update userId {} After pairing {}", myId,
                                   GameData::myUser->data->partnerId.value_or(0));
+                // Both records name the couple: nothing is left to finish.
+                engine::Prefs::DeleteKey(PrefKeys::JoiningRelation);
             }
         }
+        joining = false;
     } else {
         SetTestingInfo("UserB");
         if (joinable) {
@@ -279,19 +293,38 @@ engine::Task<void> PairingManager::CompleteOwnerRecords(int sharedRelationId, in
     }
 }
 
+namespace {
+
+int StoredRelation(const char* key) {
+    const std::string stored = engine::Prefs::GetString(key, "");
+    int id = 0;
+    std::from_chars(stored.data(), stored.data() + stored.size(), id);
+    return id;
+}
+
+}  // namespace
+
 engine::Task<bool> PairingManager::CompleteHalfDoneJoin() {
     auto* api = ApiManager::Instance.Get();
-    if (!api || !GameData::myUser || !GameData::myUser->data || GameData::myUser->data->partnerId) co_return false;
+    if (joining || !api || !GameData::myUser || !GameData::myUser->data || GameData::myUser->data->partnerId)
+        co_return false;
     const int myId = GameData::myUser->id;
     const int ownRelation = GameData::myUser->data->relation;
-    const std::string stored = engine::Prefs::GetString(PrefKeys::HasRelation, "");
-    int joined = 0;
-    std::from_chars(stored.data(), stored.data() + stored.size(), joined);
-    if (joined == 0 || joined == ownRelation) co_return false;
+    // The join this phone started and did not see to its end, else the relation it last joined.
+    const bool journaled = engine::Prefs::HasKey(PrefKeys::JoiningRelation);
+    const int joined = StoredRelation(journaled ? PrefKeys::JoiningRelation : PrefKeys::HasRelation);
+    if (joined == 0 || joined == ownRelation) {
+        if (journaled) engine::Prefs::DeleteKey(PrefKeys::JoiningRelation);
+        co_return false;
+    }
     auto relation = co_await api->GetRelation(joined);
     if (!relation.Success || !relation.Payload) co_return false;
     const auto shared = *relation.Payload;
-    if (!shared.active || shared.user1 == myId || shared.user2.value_or(0) != myId) co_return false;
+    if (!shared.active || shared.user1 == myId || shared.user2.value_or(0) != myId) {
+        // The put never landed, or the couple has ended since: there is nothing to finish.
+        if (journaled && !joining) engine::Prefs::DeleteKey(PrefKeys::JoiningRelation);
+        co_return false;
+    }
     auto partner = co_await api->GetUser(shared.user1);
     if (!partner.Success || !partner.Payload) co_return false;
     // The records may have changed while this ran.
@@ -311,8 +344,10 @@ engine::Task<bool> PairingManager::CompleteHalfDoneJoin() {
     GameData::myUser = savedMe.Payload ? *savedMe.Payload : me;
     GameData::myPartner = linkedPartner;
     GameData::myRelation = shared;
+    engine::Prefs::SetString(PrefKeys::HasRelation, std::to_string(shared.id));
     engine::Prefs::SetString(PrefKeys::HasCouple, std::to_string(linkedPartner.id));
     engine::Prefs::SetString(PrefKeys::HasPartnerName, linkedPartner.name.value_or(""));
     engine::Prefs::SetInt(PrefKeys::LastPartnerId, linkedPartner.id);
+    engine::Prefs::DeleteKey(PrefKeys::JoiningRelation);
     co_return true;
 }

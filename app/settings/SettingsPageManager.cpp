@@ -2,8 +2,10 @@
 
 #include "app/chat/ChatManager.h"
 #include "app/core/GameData.h"
+#include "app/core/LxLocManager.h"
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/home/MainManager.h"
+#include "app/home/UIManager.h"
 #include "app/pairing/PairingManager.h"
 #include "app/startup/LandingManager.h"
 
@@ -27,4 +29,50 @@ void SettingsPageManager::ReOpenSettings() {
     bool paired = GameData::myUser && GameData::myUser->data && GameData::myUser->data->partnerId.has_value();
     if (auto* add = addPartnerBtn.Get()) add->SetActive(!paired);
     if (auto* unpair = unpairBtn.Get()) unpair->SetActive(paired);
+    if (auto* name = partnerNameText.Get()) {
+        const bool named = paired && GameData::myPartner && GameData::myPartner->name;
+        name->SetText(named ? *GameData::myPartner->name : LxLocManager::text("Pairing/noPartner"));
+    }
+}
+
+void SettingsPageManager::AskUnpair() {
+    auto* popup = unpairConfirmPopup.Get();
+    if (!popup) return;
+    if (auto* confirm = confirmUnpairButton.Get()) confirm->SetInteractable(true);
+    popup->SetActive(true);
+    if (auto* landing = LandingManager::Instance.Get()) landing->DisableNav();
+}
+
+void SettingsPageManager::CancelUnpair() {
+    if (auto* popup = unpairConfirmPopup.Get()) popup->SetActive(false);
+    if (auto* landing = LandingManager::Instance.Get()) landing->EnableNav();
+}
+
+void SettingsPageManager::ConfirmUnpairOnce() {
+    auto* confirm = confirmUnpairButton.Get();
+    if (confirm && !confirm->interactable()) return;
+    if (confirm) confirm->SetInteractable(false);
+    if (auto* cancel = cancelUnpairButton.Get()) cancel->SetInteractable(false);
+    ConfirmUnpair();
+}
+
+void SettingsPageManager::OpenPage() {
+    LandingManager::currentScreen = "Settings";
+    auto* ui = UIManager::Instance.Get();
+    if (!ui) return;
+    if (ui->currentPage != 3 || !Instance) {
+        auto* home = ui->HomePageObject();
+        auto* parent = home && home->parent() ? home->parent() : &ui->object();
+        if (auto* old = Instance.Get()) engine::Destroy(&old->object());
+        auto& page = BuildPage(*parent);
+        page.Rect().SetAsLastSibling();
+        if (auto* made = page.GetComponent<SettingsPageManager>()) made->ReOpenSettings();
+        LudraAnalyticsManager::Send("Main", "Settings", LandingManager::GetEventNormalParameters());
+        ui->currentPage = 3;
+    }
+    if (auto* landing = LandingManager::Instance.Get()) landing->EnableNav();
+}
+
+void SettingsPageManager::ClosePage() {
+    if (auto* page = Instance.Get()) engine::Destroy(&page->object());
 }

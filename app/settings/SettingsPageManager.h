@@ -82,7 +82,26 @@ class SettingsPageManager : public engine::Behaviour {
     // Copies the own code and shows the copied-code popup for two seconds; returns at once.
     void CopyPairedID();
 
+    // ---- the page and its unpair confirmation ----
+    // Builds the settings page under `parent` with its controller: the title, the partner card
+    // (the add-partner button, or the unpair button with the partner's name), the unpair
+    // confirmation and the pairing panels. Gives the page's object.
+    static engine::SceneObject& BuildPage(engine::SceneObject& parent);
+    // Makes the settings page current over the shell's pages, building it when none exists, with
+    // the bar showing; ClosePage removes it.
+    static void OpenPage();
+    static void ClosePage();
+    engine::Handle<engine::Label> partnerNameText;
+    engine::Handle<engine::SceneObject> unpairConfirmPopup;
+    engine::Handle<engine::Button> cancelUnpairButton;
+    // The unpair button: asks first, over the page with the bar hidden.
+    void AskUnpair();
+    // The confirmation's cancel button: nothing changes, the bar comes back.
+    void CancelUnpair();
+
   private:
+    // The confirmation's confirm button: unpairs once, however often it is pressed.
+    void ConfirmUnpairOnce();
     engine::Task<void> ConfirmUnpairTask();
     engine::Task<void> BackFromAddPartnerTask();
     engine::Task<void> CopyPairedIDTask();

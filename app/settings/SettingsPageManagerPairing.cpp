@@ -50,7 +50,11 @@ void HideWaiting() {
 }  // namespace
 
 void SettingsPageManager::OpenAddPartner() {
-    if (auto* landing = LandingManager::Instance.Get()) landing->OpenPackFloating(false);
+    auto* landing = LandingManager::Instance.Get();
+    if (!landing) return;
+    // The landing screens are switched off once an account is restored; the sheet is one of them.
+    landing->object().SetActive(true);
+    landing->OpenPackFloating(false);
 }
 
 void SettingsPageManager::ShowAddPartnerPanel() {
@@ -119,12 +123,20 @@ engine::Task<void> SettingsPageManager::PairingTask() {
         FinishPairing();
         co_return;
     }
-    // The relation this account left can no longer be found by its code.
-    if (previous && previous->id == previousId && previous->id != 0) {
-        VelmorClass::Relation cleared = *previous;
-        cleared.code.reset();
-        auto put = co_await ApiManager::Instance->UpdateRelation(cleared);
-        if (put.Success) engine::Log::Info("old realation has been cleared.");
+    // The relation this account left can no longer be found by its code. It is cleared as the
+    // service holds it now, and only while it is still this account's open relation: the code
+    // owner's phone may have retired it already, and sending the copy held since the start would
+    // make a retired relation active again.
+    if (previous && previous->id == previousId && previous->id != 0 && ApiManager::Instance.Get()) {
+        auto current = co_await ApiManager::Instance->GetRelation(previousId);
+        const int myId = GameData::myUser ? GameData::myUser->id : 0;
+        if (current.Success && current.Payload && current.Payload->active && current.Payload->user1 == myId &&
+            !current.Payload->user2 && current.Payload->code == previous->code && ApiManager::Instance.Get()) {
+            VelmorClass::Relation cleared = *current.Payload;
+            cleared.code.reset();
+            auto put = co_await ApiManager::Instance->UpdateRelation(cleared);
+            if (put.Success) engine::Log::Info("old realation has been cleared.");
+        }
     }
     if (GameData::myPartner) engine::Log::Info("My partner is {}", GameData::myPartner->name.value_or(""));
     HideWaiting();

@@ -2,7 +2,6 @@
 // area, with the unread dot on the chat tab.
 #include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
-#include "app/home/UIManager.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/Pictures.h"
 #include "engine/ui/Builder.h"
@@ -23,11 +22,12 @@ void LandingManager::BuildBottomBar(engine::SceneObject& root) {
         const char* name;
         const char* icon;
         std::string text;
+        NavTab page;
     };
-    const Tab tabs[] = {{"Home", "home", LxLocManager::text("Nav/home")},
-                        {"Packs", "games", LxLocManager::text("Nav/packs")},
-                        {"Chat", "chat", LxLocManager::text("Nav/chat")},
-                        {"Settings", "settings", LxLocManager::text("Nav/settings")}};
+    const Tab tabs[] = {{"Home", "home", LxLocManager::text("Nav/home"), NavTab::Home},
+                        {"Packs", "games", LxLocManager::text("Nav/packs"), NavTab::Packs},
+                        {"Chat", "chat", LxLocManager::text("Nav/chat"), NavTab::Chat},
+                        {"Settings", "settings", LxLocManager::text("Nav/settings"), NavTab::Settings}};
     const float width = engine::Screen::width / 4;
     for (int i = 0; i < 4; ++i) {
         auto tab = ui::Button(bar, tabs[i].name)
@@ -35,7 +35,8 @@ void LandingManager::BuildBottomBar(engine::SceneObject& root) {
                        .Pivot(0.5f, 1)
                        .Size(width, Theme::bottomBarHeight)
                        .At(width * (static_cast<float>(i) + 0.5f), 0)
-                       .Color(engine::Color(1, 1, 1, 0));
+                       .Color(engine::Color(1, 1, 1, 0))
+                       .OnClick([page = tabs[i].page] { OpenNavTab(page); });
         auto icon = ui::Image(tab, "Icon")
                         .Sprite(Pictures::Icon(tabs[i].icon, Theme::iconSize, Theme::tealDeep))
                         .Size(Theme::iconSize, Theme::iconSize)
@@ -60,9 +61,6 @@ void LandingManager::BuildBottomBar(engine::SceneObject& root) {
                            .Raycast(false);
             newChatRedDot = &dot.object();
             dot.object().SetActive(false);
-            tab.OnClick([] {
-                if (auto* ui = UIManager::Instance.Get()) ui->CreateChatPanel(0.3f, "Nav");
-            });
         }
     }
 }

@@ -442,6 +442,10 @@ class LandingManager : public engine::Behaviour {
     // ---- pairing sheet, bottom bar and landing floating panels ----
     // Builds the pairing sheet, its popups and the paired screen under `root` (PairingSheetView.cpp).
     void BuildPairingSheet(engine::SceneObject& root);
+    // Builds the pairing controller with the pairing animation under `root`: "pairing_connected"
+    // turns the connecting popup into "connected" and then shows the paired screen; "repairing"
+    // sets the popup back for the next join.
+    void BuildPairingController(engine::SceneObject& root);
     // Builds the bottom bar with its four tabs and the chat tab's unread dot (BottomBarView.cpp).
     void BuildBottomBar(engine::SceneObject& root);
 
@@ -514,6 +518,9 @@ class LandingManager : public engine::Behaviour {
     void CloseFloating();
     void RedDotChatEnable();
     void RedDotChatDisable();
+    // The bar's tabs, left to right; each switches the page shell to its page.
+    enum class NavTab { Home, Packs, Chat, Settings };
+    static void OpenNavTab(NavTab tab);
 
     // ---- push ----
     // Schedules the streak reminder for 21:15 of the next local day on this device; the reminder

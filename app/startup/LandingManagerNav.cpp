@@ -1,5 +1,7 @@
 // The bottom bar, the chat tab's unread dot and the landing controller's floating panel (the
 // pairing sheet), which slides up from below the screen.
+#include "app/home/UIManager.h"
+#include "app/settings/SettingsPageManager.h"
 #include "app/startup/LandingManager.h"
 #include "engine/tween/Tween.h"
 
@@ -61,4 +63,26 @@ void LandingManager::RedDotChatEnable() {
 
 void LandingManager::RedDotChatDisable() {
     if (auto* dot = newChatRedDot.Get()) dot->SetActive(false);
+}
+
+// The one place the bar's tabs meet the page shell. The settings page lies over the others, so
+// every other tab removes it, as going home does.
+void LandingManager::OpenNavTab(NavTab tab) {
+    auto* ui = UIManager::Instance.Get();
+    if (!ui) return;
+    if (tab != NavTab::Settings) SettingsPageManager::ClosePage();
+    switch (tab) {
+        case NavTab::Home:
+            ui->CreatePageMain();
+            break;
+        case NavTab::Packs:
+            ui->CreatePackMain();
+            break;
+        case NavTab::Chat:
+            ui->CreateChatPanel(0.5f, "None");
+            break;
+        case NavTab::Settings:
+            SettingsPageManager::OpenPage();
+            break;
+    }
 }

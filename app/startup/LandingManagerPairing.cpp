@@ -9,6 +9,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/MainManager.h"
+#include "app/home/UIManager.h"
 #include "app/pairing/PairingManager.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
@@ -101,7 +102,12 @@ void LandingManager::GoToPairingPage() {
     if (auto* pair = paringBtn.Get()) pair->SetInteractable(false);
 }
 
-void LandingManager::OpenPairingSplash(bool /*isShow*/) {}
+// The sheet lies over the home page: the page, with the dashboard whose poll notices a partner
+// joining, is made when none exists yet.
+void LandingManager::OpenPairingSplash(bool /*isShow*/) {
+    if (MainManager::Instance.Get()) return;
+    if (auto* ui = UIManager::Instance.Get()) ui->CreatePageMain();
+}
 
 void LandingManager::WirePairingButtons() {
     engine::Handle<LandingManager> self(this);

@@ -10,6 +10,7 @@ void LandingManager::BuildScreens(engine::SceneObject& root) {
     BuildCropperScreen(root);
     BuildSignIn(root);
     BuildPairingSheet(root);
+    BuildPairingController(root);
     BuildLegalPanel(root);
     BuildGoldenPopup(root);
     BuildNoConnectionScreen(root);

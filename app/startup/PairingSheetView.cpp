@@ -2,6 +2,8 @@
 // (code sent, connecting, not found), the confirm-to-connect screen and the paired screen.
 #include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
+#include "app/pairing/FinishPairingTriggerEvent.h"
+#include "app/pairing/PairingManager.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/PairingViewParts.h"
 #include "app/startup/Pictures.h"
@@ -13,8 +15,6 @@ using namespace PairingViewParts;
 constexpr float kParkedY = -2500;
 constexpr float kFieldWidth = 760;
 constexpr float kAvatar = 300;
-constexpr float kCard = 760;
-constexpr float kCardInner = kCard - 2 * Theme::cardPadding;
 
 }  // namespace
 
@@ -111,17 +111,10 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
     // Code sent: the partner types it on their phone; this one learns of it by polling.
     auto sent = Popup(root, "PopupCodeSent");
     PopupCodeSent = &sent.object();
-    auto& sentCard = Card(sent, 760);
-    Text(sentCard, "Title", LxLocManager::text("Pairing/codeSentTitle"), Theme::heading, Theme::ink)
-        .Width(kCardInner)
-        .At(0, 250);
-    Text(sentCard, "Body", LxLocManager::text("Pairing/codeSentBody"), Theme::body, Theme::inkSoft)
-        .Width(kCardInner)
-        .Height(3 * Theme::body.lineHeight())
-        .Wrap()
-        .At(0, 90);
+    auto& sentCard = MessageCard(sent, LxLocManager::text("Pairing/codeSentTitle"), Theme::ink,
+                                 LxLocManager::text("Pairing/codeSentBody"));
     goHomeCodeSent[0] = PillButton(sentCard, "GoHome", LxLocManager::text("Pairing/goHome"), Theme::teal,
-                                   760 - 2 * Theme::cardPadding, Theme::primaryButtonHeight)
+                                   kMessageCardInner, Theme::primaryButtonHeight)
                             .At(0, -120)
                             .OnClick(call(&LandingManager::GoHomeCodeSent));
     goHomeCodeSent[1] = LinkButton(sentCard, "Later", LxLocManager::text("Pairing/later"))
@@ -131,7 +124,7 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
     // Connecting: the join is running.
     auto connecting = Popup(root, "PopupConnecting");
     PopupConnecting = &connecting.object();
-    auto& connectingCard = Card(connecting, 760);
+    auto& connectingCard = Card(connecting, kMessageCardWidth);
     ui::Image(connectingCard, "Hearts")
         .Sprite(Pictures::Illustration("landing/pairingPopupHearts"))
         .PreserveAspect()
@@ -140,37 +133,30 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
         .Raycast(false);
     pairingConnectingText = Text(connectingCard, "Connecting", LxLocManager::text("Pairing/connecting"),
                                  Theme::heading, Theme::ink)
-                                .Width(kCardInner)
+                                .Width(kMessageCardInner)
                                 .At(0, -20);
     connectedText = Text(connectingCard, "Connected", LxLocManager::text("Pairing/connected"), Theme::heading,
                          Theme::teal)
-                        .Width(kCardInner)
+                        .Width(kMessageCardInner)
                         .At(0, -20);
     connectedText->color.a = 0;
     areYouText =
         Text(connectingCard, "AreYou", LxLocManager::text("Pairing/areYouReady"), Theme::body, Theme::inkSoft)
-            .Width(kCardInner)
+            .Width(kMessageCardInner)
             .At(0, -110);
     areYouText->color.a = 0;
     pairingCTAText =
         Text(connectingCard, "Cta", LxLocManager::text("Pairing/wait"), Theme::caption, Theme::mist)
-            .Width(kCardInner)
+            .Width(kMessageCardInner)
             .At(0, -250);
 
     // Not found: the code matches no partner.
     auto failed = Popup(root, "PopupPairingFaild");
     PopupPairingFaild = &failed.object();
-    auto& failedCard = Card(failed, 760);
-    Text(failedCard, "Title", LxLocManager::text("Pairing/notFoundTitle"), Theme::heading, Theme::alert)
-        .Width(kCardInner)
-        .At(0, 250);
-    Text(failedCard, "Body", LxLocManager::text("Pairing/notFoundBody"), Theme::body, Theme::inkSoft)
-        .Width(kCardInner)
-        .Height(3 * Theme::body.lineHeight())
-        .Wrap()
-        .At(0, 90);
+    auto& failedCard = MessageCard(failed, LxLocManager::text("Pairing/notFoundTitle"), Theme::alert,
+                                   LxLocManager::text("Pairing/notFoundBody"));
     tryAgainPairingBtn = PillButton(failedCard, "TryAgain", LxLocManager::text("Pairing/tryAgain"),
-                                    Theme::teal, 760 - 2 * Theme::cardPadding, Theme::primaryButtonHeight)
+                                    Theme::teal, kMessageCardInner, Theme::primaryButtonHeight)
                              .At(0, -170)
                              .OnClick(call(&LandingManager::TryAgainToPairing));
 
@@ -213,4 +199,36 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
             .Anchor(0.5f, 0)
             .At(0, Theme::bottomSafeArea + Theme::space6 + Theme::primaryButtonHeight / 2);
     finish.object().SetActive(false);
+}
+
+void LandingManager::BuildPairingController(engine::SceneObject& root) {
+    auto& object = root.CreateChild("Pairing");
+    auto& pairing = object.AddComponent<PairingManager>();
+    object.AddComponent<FinishPairingTriggerEvent>();
+    auto& anim = object.AddComponent<engine::Animator>();
+    pairing.pairingAnim = &anim;
+    engine::Handle<engine::Label> connecting = pairingConnectingText;
+    engine::Handle<engine::Label> connected = connectedText;
+    engine::Handle<engine::Label> question = areYouText;
+    auto alpha = [](engine::Handle<engine::Label> label) {
+        return [label](float a) {
+            if (auto* l = label.Get()) l->color.a = a;
+        };
+    };
+    anim.AddState("Waiting", 0);
+    // The connecting text gives way to "connected" and the question, then the paired screen.
+    anim.AddState("Connected", 1.2)
+        .OnEnter([connecting] {
+            if (auto* l = connecting.Get()) l->enabled = false;
+        })
+        .AddCurve(alpha(connected), {{0, 0}, {0.4, 1}})
+        .AddCurve(alpha(question), {{0.2, 0}, {0.6, 1}})
+        .AddEvent(0.6, "ChangeCTAText")
+        .AddEvent(1.2, "FinishPair")
+        .AddEvent(1.2, "FinishPairingEvent")
+        .Then("Paired");
+    anim.AddState("Paired", 0);
+    anim.AddState("Again", 0.05).AddEvent(0, "DoItAgain").Then("Waiting");
+    anim.AddTransition("*", "pairing_connected", "Connected");
+    anim.AddTransition("*", "repairing", "Again");
 }

@@ -91,6 +91,18 @@ engine::SceneObject& Card(engine::SceneObject& popup, float width, float height)
     return ui::Image(popup, "Card", Theme::white).Size(width, height).Radius(Theme::cardRadius).object();
 }
 
+engine::SceneObject& MessageCard(engine::SceneObject& popup, const std::string& title, engine::Color titleColor,
+                                 const std::string& body) {
+    auto& card = Card(popup, kMessageCardWidth);
+    Text(card, "Title", title, Theme::heading, titleColor).Width(kMessageCardInner).At(0, 250);
+    Text(card, "Body", body, Theme::body, Theme::inkSoft)
+        .Width(kMessageCardInner)
+        .Height(3 * Theme::body.lineHeight())
+        .Wrap()
+        .At(0, 90);
+    return card;
+}
+
 Avatar MakeAvatar(engine::SceneObject& parent, std::string name, float size, engine::Color color, float x,
                   float y) {
     auto avatar = ui::Panel(parent, std::move(name)).Size(size, size).At(x, y);

@@ -26,6 +26,13 @@ ui::InputBuilder CodeField(engine::SceneObject& parent, std::string name, bool r
 ui::ImageBuilder Popup(engine::SceneObject& parent, std::string name);
 // The popup's card, centred, `width` wide.
 engine::SceneObject& Card(engine::SceneObject& popup, float width, float height = 760);
+// The width of a message popup's card, and of what fits inside its padding.
+inline constexpr float kMessageCardWidth = 760;
+inline constexpr float kMessageCardInner = kMessageCardWidth - 2 * Theme::cardPadding;
+// A message popup's card: its title in `titleColor` and a body of up to three wrapped lines in
+// the upper half; its buttons go below (a primary one fits at y -120 to -170). Gives the card.
+engine::SceneObject& MessageCard(engine::SceneObject& popup, const std::string& title, engine::Color titleColor,
+                                 const std::string& body);
 
 // A round avatar: a blank disc of `color` with the initial, and the photo over it.
 struct Avatar {

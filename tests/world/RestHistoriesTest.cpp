@@ -1,4 +1,6 @@
 // Game and check-in histories through real HTTP, with the bodies the app's history calls send.
+#include <functional>
+
 #include "RestTestSupport.h"
 
 namespace {
@@ -100,6 +102,45 @@ TEST_F(RestHistories, CheckInWeeksShareThePathsButStayCheckIns) {
         api().Post(V("history/put/" + std::to_string(id)), GameSubmit(id, 200, "7", nullptr, nullptr)).status,
         409);
     EXPECT_EQ(api().Post(V("history/put/999"), week).status, 404);
+}
+
+// A relation's list asked again is the same bytes until something is written, through the
+// service or straight into the database, and then it shows the write.
+TEST_F(RestHistories, ARelationsListFollowsEveryWrite) {
+    auto created = api().Post(V("history/create"), GameSubmit(0, 102, "7", Answers(1, "12/27/2026 10:00:00"), nullptr));
+    ASSERT_EQ(created.status, 200) << created.raw;
+    const int id = created.body["id"];
+    auto first = api().Get(V("history/relation/7"));
+    EXPECT_EQ(api().Get(V("history/relation/7")).raw, first.raw);
+    struct Case {
+        const char* write;
+        std::function<void()> apply;
+        std::function<void(const Json&)> check;
+    };
+    const Case cases[] = {
+        {"a play finished through the service",
+         [&] {
+             api().Post(V("history/put/" + std::to_string(id)),
+                        GameSubmit(id, 102, "7", Answers(1, "12/27/2026 10:00:00"), Answers(1, "12/27/2026 11:00:00")));
+         },
+         [](const Json& list) { EXPECT_EQ(list[0]["finished"], true); }},
+        {"a second play created",
+         [&] { api().Post(V("history/create"), GameSubmit(0, 103, "7", Answers(1, "12/27/2026 10:00:00"), nullptr)); },
+         [](const Json& list) { EXPECT_EQ(list.size(), 2u); }},
+        {"a row changed in the database",
+         [&] {
+             world().db().Execute("UPDATE histories SET doc = json_set(doc, '$.quiz', 'changed') WHERE id = ?",
+                                  {int64_t(id)});
+         },
+         [](const Json& list) { EXPECT_EQ(list[0]["quiz"], "changed"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        c.apply();
+        auto list = api().Get(V("history/relation/7"));
+        ASSERT_EQ(list.status, 200);
+        c.check(list.body);
+    }
 }
 
 }  // namespace

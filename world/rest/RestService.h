@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -82,6 +83,14 @@ class RestService : public Service {
     std::mutex catalogueMutex_;
     std::optional<std::string> allGames_;
     std::shared_ptr<const std::vector<QuizEntry>> quizEntries_;
+    // A relation's game histories as last answered, with the database generation they were read
+    // at: asked again before anything was written, the list is answered from memory.
+    struct HistoryList {
+        uint64_t generation = 0;
+        std::shared_ptr<const std::string> text;
+    };
+    std::mutex historyMutex_;
+    std::unordered_map<int64_t, HistoryList> historyLists_;
     std::mutex rngMutex_;
     std::mt19937_64 rng_{std::random_device{}()};
 };

@@ -14,16 +14,7 @@ class ForcedUnpair : public PairingFixture {
     void Paired() {
         me = SignUp("Jon");
         partner = SignUp("Olga");
-        auto shared = Relation(partner.data->relation);
-        shared.user2 = me.id;
-        PutRelation(shared);
-        sharedId = shared.id;
-        for (auto* user : {&me, &partner}) {
-            user->data->relation = shared.id;
-            user->data->partnerId = (user == &me ? partner : me).id;
-            user->data->xPoints = 40;
-            PutUser(*user);
-        }
+        sharedId = Couple(me, partner, 40);
         SignIn(me);
         GameData::myPartner = partner;
         main->myPartnerId = partner.id;

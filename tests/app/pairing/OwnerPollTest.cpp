@@ -107,25 +107,48 @@ TEST_F(OwnerPoll, PollsNeverOverlapAndIgnoreARetiredRelation) {
 }
 
 TEST_F(OwnerPoll, AJoinLeftHalfDoneIsCompletedByThePoll) {
-    // This phone typed the owner's code and was killed right after its relation put: the relation
-    // names it, "HasRelation" names the relation, its user record names no partner.
-    auto owner = SignUp("Olga");
-    auto me = SignUp("Jon");
-    auto shared = Relation(owner.data->relation);
-    shared.user2 = me.id;
-    PutRelation(shared);
-    engine::Prefs::SetString(PrefKeys::HasRelation, std::to_string(shared.id));
-    SignIn(me);
+    // This phone typed the owner's code and was cut short right after its relation put: the
+    // relation names it, its user record names no partner. Without a restart "HasRelation" names
+    // the joined relation; after one the restore has rewritten it, and the join's own record of
+    // the relation it was taking is what is left.
+    struct Case {
+        const char* what;
+        bool restarted;
+        bool putLanded;
+    };
+    for (auto [what, restarted, putLanded] : {Case{"cut short", false, true}, Case{"killed and started", true, true},
+                                              Case{"killed before the put landed", true, false}}) {
+        SCOPED_TRACE(what);
+        auto owner = SignUp("Olga");
+        auto me = SignUp("Jon");
+        auto shared = Relation(owner.data->relation);
+        if (putLanded) {
+            shared.user2 = me.id;
+            PutRelation(shared);
+        }
+        engine::Prefs::SetString(PrefKeys::HasRelation, std::to_string(restarted ? me.data->relation : shared.id));
+        if (restarted) engine::Prefs::SetString(PrefKeys::JoiningRelation, std::to_string(shared.id));
+        SignIn(me);
 
-    main->waitCheck = main->checkRate;
-    Step();
-    ASSERT_TRUE(RunUntil([&] { return GameData::myUser->data->partnerId.has_value(); }, 30));
-    RunUntil([&] { return !main->polling; }, 10);
-    EXPECT_EQ(User(me.id).data->partnerId.value_or(0), owner.id);
-    EXPECT_EQ(User(me.id).data->relation, shared.id);
-    EXPECT_EQ(User(owner.id).data->partnerId.value_or(0), me.id);
-    EXPECT_EQ(GameData::myRelation->id, shared.id);
-    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasCouple), std::to_string(owner.id));
+        log().Clear();
+        main->waitCheck = main->checkRate;
+        Step();
+        RunUntil([&] { return GameData::myUser->data->partnerId.has_value(); }, 30);
+        ASSERT_TRUE(RunUntil([&] { return log().Contains("User Relation:") && !main->polling; }, 10));
+        EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::JoiningRelation)) << "nothing is left to finish";
+        if (!putLanded) {
+            EXPECT_FALSE(GameData::myUser->data->partnerId);
+            EXPECT_FALSE(User(me.id).data->partnerId);
+            EXPECT_FALSE(User(owner.id).data->partnerId);
+            continue;
+        }
+        EXPECT_EQ(User(me.id).data->partnerId.value_or(0), owner.id);
+        EXPECT_EQ(User(me.id).data->relation, shared.id);
+        EXPECT_EQ(User(owner.id).data->partnerId.value_or(0), me.id);
+        EXPECT_EQ(GameData::myRelation->id, shared.id);
+        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasCouple), std::to_string(owner.id));
+        EXPECT_EQ(engine::Prefs::GetString(PrefKeys::HasRelation), std::to_string(shared.id));
+    }
 }
 
 }  // namespace

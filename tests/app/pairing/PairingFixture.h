@@ -38,9 +38,12 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         WorldTest::SetUp();
         engine::Settings::SetWorldBaseUrl(BaseUrl());
         PairingManager::iSentPair = false;
+        PairingManager::joining = false;
         LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
         LxLocManager::SetLanguage("English");
         auto& shell = ui::Root("Shell").Stretch().object();
+        // The shell's pages lie under the landing screens and the bar, as in the app.
+        ui::Panel(shell, "Pages").Stretch();
         auto& app = shell;
         api = &app.AddComponent<ApiManager>();
         store = &app.AddComponent<GlobalDataStore>();
@@ -109,6 +112,20 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         auto saved = Await(api->UpdateUser(user));
         EXPECT_TRUE(saved.Payload);
         return saved.Payload.value_or(user);
+    }
+    // Two accounts as a finished join leaves them on the service: `partner`'s relation shared,
+    // both records naming it and each other, with `xPoints` each. Gives the shared relation's id.
+    int Couple(VelmorClass::User& me, VelmorClass::User& partner, int xPoints = 0) {
+        auto shared = Relation(partner.data->relation);
+        shared.user2 = me.id;
+        PutRelation(shared);
+        for (auto* user : {&me, &partner}) {
+            user->data->relation = shared.id;
+            user->data->partnerId = (user == &me ? partner : me).id;
+            user->data->xPoints = xPoints;
+            PutUser(*user);
+        }
+        return shared.id;
     }
     // This phone's signed-in account, as the restore leaves it.
     void SignIn(const VelmorClass::User& user) {

@@ -27,6 +27,8 @@ class PairingSheet : public AppCoreTest {
         shell.AddComponent<GlobalDataStore>();
         pages = &shell.AddComponent<UIManager>();
         shell.AddComponent<LudraAnalyticsManager>();
+        // The home page the sheet opens over lies under it, as in the app.
+        ui::Panel(shell, "Pages").Stretch();
         auto& landingObject = ui::Panel(shell, "Landing").Stretch().object();
         landing = &landingObject.AddComponent<LandingManager>();
         landing->BuildPairingSheet(landingObject);
