@@ -94,9 +94,9 @@ engine::SceneObject* UIManager::BuildPackPage(engine::SceneObject& parent) {
 }
 
 engine::SceneObject* UIManager::BuildSettingsPage(engine::SceneObject& parent) {
-    auto page = TitledPage(parent, "SettingsPage", LxLocManager::text("Nav/settings"));
-    page.object().AddComponent<SettingsPageManager>();
-    return &page.object();
+    auto& page = SettingsPageManager::BuildPage(parent);
+    if (auto* settings = page.GetComponent<SettingsPageManager>()) settings->ReOpenSettings();
+    return &page;
 }
 
 engine::SceneObject* UIManager::BuildChatPage(engine::SceneObject& parent) {
