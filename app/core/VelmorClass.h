@@ -7,6 +7,7 @@
 //
 // Fields() lists each record's JSON fields once for both serialisers of engine::json. Fields
 // marked NeverSerialised are neither sent nor read.
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -469,6 +470,16 @@ struct OpenPole {
     std::optional<std::string> user;
     int answer = 0;
     std::optional<std::string> text;
+
+    // The author's user id read from `user`; nothing when it is not a decimal number.
+    std::optional<int> UserId() const {
+        if (!user || user->empty()) return std::nullopt;
+        int value = 0;
+        const char* end = user->data() + user->size();
+        auto [ptr, ec] = std::from_chars(user->data(), end, value);
+        if (ec != std::errc() || ptr != end) return std::nullopt;
+        return value;
+    }
 
     static auto Fields() {
         return std::tuple{VELMOR_JSON_FIELD(OpenPole, id),   VELMOR_JSON_FIELD(OpenPole, date),

@@ -145,15 +145,7 @@ int DailyPollManager::Count(const std::optional<std::string>& text, int option) 
     return 0;
 }
 
-std::optional<int> DailyPollManager::EntryUser(const VelmorClass::OpenPole& entry) {
-    if (!entry.user || entry.user->empty()) return std::nullopt;
-    int value = 0;
-    const char* begin = entry.user->data();
-    const char* end = begin + entry.user->size();
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
+std::optional<int> DailyPollManager::EntryUser(const VelmorClass::OpenPole& entry) { return entry.UserId(); }
 
 void DailyPollManager::SetupSizeOfPanel(int answer) {
     auto* body = todayPollMain.Get();

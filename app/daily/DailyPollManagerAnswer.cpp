@@ -151,6 +151,7 @@ engine::Task<void> DailyPollManager::ConfirmPoll() {
             store->myAnswerIndex = selected;
         }
     }
+    if (auto* page = HomePage::Instance.Get()) page->CheckingStreaks();
     engine::Log::Info("Poll answer by user now increase the xp");
     if (auto* landing = LandingManager::Instance.Get()) {
         landing->xPoints += 2;

@@ -92,7 +92,14 @@ engine::Task<void> DailyPollManager::FinishOpenPoll(bool toChat) {
         }
         if (auto* t = resultMyBonusAnswer.Get()) t->SetText(text);
         currentPollState = DailyPollState::AnswerOpenQuestion;
-        if (!toChat) ShowOpenPollResult();
+        // Without a partner no chat follows the send button: the results come back instead of
+        // an empty panel.
+        if (!toChat) {
+            ShowOpenPollResult();
+        } else if (!GameData::HasPartner()) {
+            ShowOnly(pieChartMain);
+            ShowOpenPollResult();
+        }
         mine = store ? store->myBoniusAnswer : std::string();
         theirs = store ? store->myPartnerBoniusAnswer : std::string();
         if (Units(mine) >= 3 && Units(theirs) >= 3) {

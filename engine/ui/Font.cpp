@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include <hb.h>
 
 #include "engine/core/Log.h"
@@ -128,6 +129,13 @@ const std::vector<Face>& FontCache::Chain(Font font) {
     for (Face f : wanted)
         if (Load(f).hb) chains_[i].push_back(f);
     return chains_[i];
+}
+
+float FontCache::Advance(Face face, char32_t c) {
+    const unsigned glyph = GlyphIndex(face, c);
+    FT_Fixed advance = 0;
+    if (glyph == 0 || FT_Get_Advance(Load(face).ft, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+    return static_cast<float>(advance);
 }
 
 unsigned FontCache::GlyphIndex(Face face, char32_t c) {

@@ -71,6 +71,8 @@ class FontCache {
     // The face's glyph for a character (0 when the face lacks it or is missing).
     unsigned GlyphIndex(Face face, char32_t c);
     bool Covers(Face face, char32_t c) { return GlyphIndex(face, c) != 0; }
+    // The horizontal advance of a character's glyph in font units; 0 when the face lacks it.
+    float Advance(Face face, char32_t c);
     float UnitsPerEm(Face face) { return Load(face).unitsPerEm; }
     bool IsColor(Face face) { return face == Face::Emoji; }
     // FreeType and HarfBuzz views of a face; null when its file is missing.

@@ -14,6 +14,8 @@ class Sprite;
 
 namespace engine {
 
+class Material;
+
 class Image : public Graphic, public ILayoutElement {
   public:
     enum class Type { Simple, Sliced, Tiled, Filled };
@@ -39,6 +41,8 @@ class Image : public Graphic, public ILayoutElement {
     // corners (the outer edge is the picture's edge); none at 0.
     float borderWidth = 0;
     Color borderColor = Color::White();
+    // The material its shader reads (none: the default look).
+    std::shared_ptr<Material> material;
 
     // Shows the sprite; its native size is its pixel rectangle at 100 pixels per canvas unit
     // scaled by the sprite's own pixels per unit (a 100-ppu sprite of 64 px is 64 units).

@@ -173,6 +173,20 @@ TEST(PollRows, BarsRowsAndSlicesShowWhatTheyAreGiven) {
     }
 }
 
+TEST(PollEntries, AnEntryBelongsToAUserOnlyWhenItsUserTextIsThatId) {
+    struct Case {
+        std::optional<std::string> user;
+        std::optional<int> id;
+    };
+    for (const auto& [user, id] : {Case{"42", 42}, Case{"", std::nullopt}, Case{"4x", std::nullopt},
+                                   Case{" 42", std::nullopt}, Case{std::nullopt, std::nullopt}}) {
+        SCOPED_TRACE(user.value_or("<none>"));
+        VelmorClass::OpenPole entry;
+        entry.user = user;
+        EXPECT_EQ(entry.UserId(), id);
+    }
+}
+
 class PollRowWidgets : public testing_support::EngineTest {};
 
 TEST_F(PollRowWidgets, ChatBarsOptionRowsAndPieLabelsKeepTheirShape) {

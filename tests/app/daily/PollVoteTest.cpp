@@ -26,6 +26,12 @@ class PollVote : public PollFixture {
         auto* mark = LiveChildren::At(*LiveChildren::At(*LiveChildren::At(*row, 0), 0), 0);
         return mark->activeSelf() && row->GetComponent<engine::Image>()->color == Theme::teal;
     }
+    std::string MyEntryText() {
+        for (const auto& e : OpenEntries()) {
+            if (e.value("user", "") == std::to_string(me.id)) return e.value("text", "");
+        }
+        return "<none>";
+    }
     static std::string Golden(const std::string& name) {
         std::ifstream in(std::string(VELMOR_SOURCE_DIR) + "/tests/app/daily/golden/" + name);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -163,6 +169,32 @@ TEST_F(PollVote, ABonusAnswerCountsOnlyOncePosted) {
     EXPECT_EQ(store->myBoniusAnswer, "Snow walk");
     EXPECT_EQ(OpenEntries().at(0).value("text", ""), "Snow walk");
     EXPECT_TRUE(log().Contains("[DailyPoll] Send Bonus!"));
+}
+
+TEST_F(PollVote, WithoutAPartnerTheBonusAnswerIsKeptAndTheResultsComeBackWithTheInvite) {
+    SignIn(false);
+    FetchTodayPoll();
+    Open();
+    Vote(2);
+    ASSERT_TRUE(RunUntil([&] { return Stored() == "FinishPoll"; }, 10));
+    Settle();
+    EXPECT_EQ(Text(poll->partnerNameText), LxLocManager::text("DailyPoll/dpCaseC"));
+    auto* invite = poll->pingMyPartner.Get()->object().GetChild(1)->GetComponent<engine::Label>();
+    EXPECT_EQ(invite->text(), LxLocManager::text("DailyPoll/inviteYourPartner"));
+
+    ASSERT_TRUE(Tap(poll->finishPieChartBtn.Get()->object()));
+    ASSERT_TRUE(Shown(poll->doOpenPollMain));
+    poll->doOpenPollInput.Get()->SetTextWithoutNotify("hello");
+    ASSERT_TRUE(Tap(poll->finishOpenPoll.Get()->object()));
+    ASSERT_TRUE(RunUntil([&] { return MyEntryText() == "hello"; }, 10));
+    Settle();
+    RunFor(6);
+    EXPECT_EQ(store->myBoniusAnswer, "hello");
+    EXPECT_EQ(poll->finishOpenPoll.Get()->object().GetChild(0)->GetComponent<engine::Label>()->text(),
+              LxLocManager::text("DailyPoll/updateAnswer"));
+    EXPECT_TRUE(Shown(poll->pieChartMain));
+    EXPECT_EQ(Text(poll->resultMyBonusAnswer), "hello");
+    EXPECT_TRUE(Outbox().empty());
 }
 
 }  // namespace
