@@ -42,7 +42,7 @@ double MsSince(Clock::time_point start) {
 bool Interactive() {
     auto* landing = LandingManager::Instance.Get();
     auto* waiting = WaitingManager::Instance.Get();
-    if (!landing || !waiting || waiting->IsShowing() || !waiting->splashRevealed) return false;
+    if (!landing || !waiting || waiting->IsShowing() || !waiting->splashIsDone) return false;
     auto* welcome = landing->LandingCanvasGroup.Get();
     if (!welcome || !welcome->activeInHierarchy()) return false;
     auto* group = welcome->GetComponent<engine::AlphaGroup>();

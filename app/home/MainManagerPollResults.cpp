@@ -60,6 +60,7 @@ engine::Task<void> MainManager::OpenPollResultsTask() {
     if (auto* landing = LandingManager::Instance.Get()) landing->DisableNav();
     auto* panel = floatingPollResults.Get();
     if (!panel) co_return;
+    currentfloating = &panel->Rect();
     panel->SetActive(true);
     engine::Tween::MoveY(panel->Rect(), 0, 0.2).SetTarget(*panel).OnComplete([] {
         if (auto* home = HomePage::Instance.Get()) {

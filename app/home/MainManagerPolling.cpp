@@ -19,7 +19,7 @@ bool Unpaired() {
 
 }  // namespace
 
-void MainManager::Update() {
+void MainManager::PartnerCheck() {
     if (GameData::myUser) waitCheck += engine::Time::deltaTime;
     // A poll starts only once the previous one has finished: overlapping polls would each read and
     // write the relation and the partner from what held when they started.

@@ -30,24 +30,25 @@ void WaitingManager::BuildSplash(const IconList& icons) {
         .Font(Theme::body.font)
         .Center()
         .Color(Theme::inkSoft);
-    auto& animator = overlay->AddComponent<engine::Animator>();
+    // The splash's states run on the overlay's owner, so they go on while the overlay is hidden.
+    auto& animator = object().AddComponent<engine::Animator>();
     animator.AddState("loading_1", splashSeconds).Then("loading_2");
     animator.AddState("loading_2", 1).Loop();
-    animator_ = &animator;
+    anim = &animator;
 }
 
-void WaitingManager::Update() {
-    if (!splashRevealed) RevealSplash();
-}
-
-void WaitingManager::RevealSplash() {
+void WaitingManager::SplashHandOver() {
     auto* assets = AddressableManager::Instance.Get();
     auto* landing = LandingManager::Instance.Get();
-    auto* animator = animator_.Get();
-    if (!assets || !assets->isLoaded || !landing || !landing->checkedAppVersion) return;
-    if (animator && !animator->IsInState("loading_2")) return;
-    splashRevealed = true;
+    // Nothing is decided before the assets are in and the version gate has run.
+    if (splashIsDone || !assets || !assets->isLoaded || !landing || !landing->checkedAppVersion) return;
     auto* ui = UIManager::Instance.Get();
+    const bool stored = engine::Prefs::HasKey(PrefKeys::HasBeenCreatedProfile);
+    if (!MainManager::Instance && stored && ui) {
+        ui->ShowMainPanel();
+        ui->MainPanel().SetActive(true);
+    }
+    if (auto* splash = anim.Get(); splash && !splash->IsInState("loading_2")) return;
     auto showWelcome = [landing] {
         if (auto* welcome = landing->LandingCanvasGroup.Get()) {
             welcome->SetActive(true);
@@ -58,9 +59,8 @@ void WaitingManager::RevealSplash() {
             }
         }
     };
-    bool stored = engine::Prefs::HasKey(PrefKeys::HasBeenCreatedProfile);
-    if (stored && !MainManager::Instance && ui) ui->ShowMainPanel();
     if (!stored) {
+        splashIsDone = true;
         if (auto* icons = IconList::Instance.Get()) {
             for (size_t i = 0; i < landing->carouselImages.size(); ++i) {
                 auto entry = icons->GetSprite("welcomeScreen0" + std::to_string(i), "LandingSlider");
@@ -72,14 +72,21 @@ void WaitingManager::RevealSplash() {
         showWelcome();
     }
     if (firstTime) {
-        if (auto* main = MainManager::Instance.Get()) main->object().SetActive(true);
+        splashIsDone = true;
+        if (auto* main = MainManager::Instance.Get(); main && !main->object().activeInHierarchy()) {
+            main->object().SetActive(true);
+        }
         HideWaiting();
         showWelcome();
     }
     if (LandingManager::forceChat) {
-        if (ui) ui->CreateChatPanel(0, "Splash");
+        splashIsDone = true;
+        if (ui) ui->CreateChatPanel(1.0f, "None");
         HideWaiting();
-    } else if (auto* bar = landing->nav.Get(); !bar || !bar->activeSelf()) {
+        return;
+    }
+    if (auto* bar = landing->nav.Get(); !landed && bar && !bar->activeInHierarchy()) {
+        landed = true;
         landing->EnableNav();
     }
 }

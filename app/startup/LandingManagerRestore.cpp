@@ -28,9 +28,12 @@ std::optional<int> PartnerIdOf(const std::optional<VelmorClass::User>& user) {
     return user->data->partnerId;
 }
 
+// The home page may already be awake (the splash wakes it for a stored account) without being
+// the page on screen.
 void CreateHomePageIfMissing() {
-    if (HomePage::Instance) return;
-    if (auto* ui = UIManager::Instance.Get()) ui->CreatePageMain();
+    auto* ui = UIManager::Instance.Get();
+    if (!ui || (HomePage::Instance && ui->currentPage == 0)) return;
+    ui->CreatePageMain();
 }
 
 }  // namespace

@@ -58,17 +58,17 @@ void BuildStartupScene(engine::Scene&) {
     auto main = ui::Root("Main").Stretch().Canvas(0);
     auto& shell = main.object().AddComponent<UIManager>();
     ui::Image(main, "Background", Theme::paper).Stretch();
-    ui::Panel(main, "Pages").Stretch();
-    shell.EnsurePackPage();
+    shell.Build(main.object());
 
     auto landing = ui::Root("Landing").Stretch().Canvas(10);
     auto& controller = landing.object().AddComponent<LandingManager>();
     controller.BuildScreens(landing.object());
     controller.BuildBottomBar(main.object());
-    shell.forceUpdatePage = &ForceUpdate::Build(landing.object()).object();
+    shell.landingManager = &controller;
+    if (auto* bar = controller.nav.Get()) shell.BindNav(*bar);
+    shell.forceUpdate = &ForceUpdate::Build(landing.object()).object();
 
     auto loading = ui::Root("Loading").Stretch();
     auto& waiting = loading.object().AddComponent<WaitingManager>();
     waiting.BuildSplash(catalogue);
-    waiting.ShowWaiting(false);
 }

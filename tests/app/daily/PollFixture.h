@@ -60,10 +60,8 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         main = MainManager::Instance.Get();
         auto& page = home->object();
         center = &page.AddComponent<NotificationCenter>();
-        auto panel = ui::Panel(page, "Poll").Stretch();
-        poll = &panel.object().AddComponent<DailyPollManager>();
-        poll->Build(panel.object());
-        main->BuildPollResults(page);
+        // The dashboard builds the poll panel and its results panel.
+        poll = DailyPollManager::Instance.Get();
         Step();
         ApplyConfig();
     }
@@ -158,10 +156,16 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         return engine::json::FromJson<VelmorClass::User>(doc ? doc->dump() : "{}").value.value_or(VelmorClass::User{});
     }
 
-    // Opens the panel as the dashboard does, and lets its routines finish.
+    // Opens the poll panel as the dashboard does (it sets today's poll up, then slides in); an
+    // open panel sets the poll up again in place. Then lets its routines finish.
     void Open() {
-        auto opening = poll->SetupTodayPoll();
-        ASSERT_TRUE(RunUntil([&] { return opening.IsDone(); }, 10));
+        if (main->pollIsOpened) {
+            auto opening = poll->SetupTodayPoll();
+            ASSERT_TRUE(RunUntil([&] { return opening.IsDone(); }, 10));
+        } else {
+            main->OpenPoll(false);
+        }
+        ASSERT_TRUE(RunUntil([&] { return main->floatingPoll->anchoredPosition.y == 0; }, 10));
         Settle();
     }
     // Runs until no request has been in flight for half a second: the routines an opening or a

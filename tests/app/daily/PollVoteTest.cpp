@@ -87,8 +87,10 @@ TEST_F(PollVote, VotingTheLastOptionRecordsItRewardsOnceAndSharesTheCardAfterFiv
     EXPECT_EQ(Outbox().size(), 1u);
     EXPECT_EQ(landing->xPoints, points + 2);
 
-    // The partner answers; the next opening compares and finishes the day's poll.
+    // The partner answers; the next opening compares and finishes the day's poll (the share
+    // opened the chat, so the person goes home first).
     PartnerAnswers(2, "Hot chocolate");
+    ui->CreatePageMain();
     Open();
     ASSERT_TRUE(RunUntil([&] { return Stored() == "FinishPoll"; }, 10));
     EXPECT_TRUE(Shown(poll->pieChartMain));
@@ -146,6 +148,9 @@ TEST_F(PollVote, ABonusAnswerCountsOnlyOncePosted) {
     ASSERT_TRUE(RunUntil([&] { return Stored() == "WaitingForPartnerAnswer"; }, 10));
     RunFor(6);
     const size_t cards = Outbox().size();
+    // The share opened the chat; the person goes home and opens the poll again for the bonus.
+    ui->CreatePageMain();
+    Open();
     poll->GoToDoOpenPoll();
     ASSERT_TRUE(Shown(poll->doOpenPollMain));
     poll->doOpenPollInput.Get()->SetTextWithoutNotify("Snow walk");

@@ -11,15 +11,21 @@ TEST_F(AppCoreTest, HiddenChatPageIsOneLastPageThatTakesNoTouchUntilOpened) {
     auto& shell = ui::Root("Shell").Stretch().object();
     auto& shellUi = shell.AddComponent<UIManager>();
     shell.AddComponent<LandingManager>();
+    // The home page lies in the shell's page container, under the pages made later.
+    auto& pages = ui::Panel(shell, "Pages").Stretch().object();
     bool homeTapped = false;
-    ui::Button(shell, "Home").Stretch().OnClick([&] { homeTapped = true; });
+    ui::Button(pages, "Home").Stretch().OnClick([&] { homeTapped = true; });
     shellUi.CreateHiddenChatPanel();
+    engine::Handle<ChatManager> first = ChatManager::Instance;
     shellUi.CreateHiddenChatPanel();
     auto* page = shellUi.ChatPage();
     ASSERT_TRUE(page);
     ASSERT_TRUE(ChatManager::Instance);
+    EXPECT_FALSE(first) << "the second call replaces the first page and its chat controller";
+    Step();
     EXPECT_EQ(&ChatManager::Instance->object(), page);
-    EXPECT_EQ(shell.children().back().get(), page) << "one page, the last child";
+    EXPECT_EQ(pages.children().back().get(), page) << "one page, the last child";
+    EXPECT_EQ(pages.childCount(), 2u);
     ui::Image(*page, "Background").Stretch();
     auto* group = page->GetComponent<engine::AlphaGroup>();
     ASSERT_TRUE(group);

@@ -21,7 +21,13 @@ TEST_F(Overlay, ShowingBlocksTapsAndHidingFreesThem) {
     auto& waiting = shell.AddComponent<WaitingManager>();
     shell.AddComponent<LudraAnalyticsManager>();
 
+    // Up from the wake, without the "open" event; hiding it ends the loading.
+    EXPECT_TRUE(waiting.IsShowing());
+    EXPECT_FALSE(engine::Input::Tap(button).received());
+    EXPECT_EQ(EventCount("loading", "open"), 0);
+    waiting.HideWaiting();
     EXPECT_TRUE(engine::Input::Tap(button).Reached(button));
+    EXPECT_EQ(EventCount("loading", "end"), 1);
     waiting.ShowWaiting(true);
     EXPECT_TRUE(waiting.IsShowing());
     EXPECT_FALSE(engine::Input::Tap(button).received());
@@ -29,7 +35,7 @@ TEST_F(Overlay, ShowingBlocksTapsAndHidingFreesThem) {
     waiting.HideWaiting();
     EXPECT_TRUE(engine::Input::Tap(button).Reached(button));
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(EventCount("loading", "end"), 1);
+    EXPECT_EQ(EventCount("loading", "end"), 2);
     waiting.HideWaiting();
     EXPECT_EQ(log().Count("hide loading request but there is no loading screen!", engine::LogLevel::Warning),
               1);
@@ -71,7 +77,11 @@ TEST_F(Overlay, RateUsOnceRewiresTheChatAboutItButtons) {
     auto button = engine::ui::ButtonWithLabel(shell, "ChatAboutIt", "Nudge").OnClick([&] { ++oldClicks; });
     main.chatAboutItButton = button;
     main.chatAboutItText = button.label();
-    main.floatingOpen = 2;
+    // The poll panel is open.
+    auto poll = engine::ui::Panel(shell, "Poll").At(0, 0);
+    main.floatingPoll = &poll.rect();
+    main.currentfloating = main.floatingPoll;
+    main.pollIsOpened = true;
     std::string label;
     store.AndroindRateUs(label);
     EXPECT_EQ(label, "DailyPoll/dpChat");
@@ -85,7 +95,9 @@ TEST_F(Overlay, RateUsOnceRewiresTheChatAboutItButtons) {
     EXPECT_EQ(ui.currentPage, 2);
     ASSERT_TRUE(ui.ChatPage());
     EXPECT_TRUE(ui.ChatPage()->activeSelf());
-    EXPECT_EQ(main.floatingOpen, 0);
+    EXPECT_FALSE(main.pollIsOpened);
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(poll.rect().anchoredPosition.y, -2500) << "the panel slid away";
     EXPECT_FALSE(landing.nav->activeSelf());
     std::string again = "kept";
     store.AndroindRateUs(again);

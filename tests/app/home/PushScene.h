@@ -49,6 +49,8 @@ class PushScene : public testing_support::WorldTest<AppCoreTest> {
         shell.AddComponent<LudraAnalyticsManager>();
         shell.AddComponent<NotificationManager>();
         waiting = &shell.AddComponent<WaitingManager>();
+        // Start-up's overlay is gone by the time a notification is opened in these tests.
+        waiting->HideWaiting();
         auto& landingObject = ui::Panel(shell, "Landing").Stretch().object();
         landing = &landingObject.AddComponent<LandingManager>();
         landing->BuildBottomBar(shell);

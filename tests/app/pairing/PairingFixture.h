@@ -71,8 +71,9 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         main = MainManager::Instance.Get();
         home = HomePage::Instance.Get();
         center = &mainObject.AddComponent<NotificationCenter>();
-        checkIn = &mainObject.AddComponent<DailyCheckIn>();
-        poll = &mainObject.AddComponent<DailyPollManager>();
+        // The dashboard's check-in and poll panels carry their controllers.
+        checkIn = DailyCheckIn::Instance.Get();
+        poll = DailyPollManager::Instance.Get();
 
         Step();
     }

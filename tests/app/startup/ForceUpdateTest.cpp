@@ -17,14 +17,14 @@ class ForceUpdatePage : public IntroScene {
         BuildScene();
         UIManager::Instance->OpenForceUpdate();
     }
-    ForceUpdate& page() { return *UIManager::Instance->forceUpdatePage->GetComponent<ForceUpdate>(); }
+    ForceUpdate& page() { return *UIManager::Instance->forceUpdate->GetComponent<ForceUpdate>(); }
 };
 
 TEST_F(ForceUpdatePage, ItsMainButtonsOpenTheStorePageAndQuit) {
     RunFor(3.4);
-    EXPECT_FALSE(UIManager::Instance->forceUpdatePage->activeSelf());
+    EXPECT_FALSE(UIManager::Instance->forceUpdate->activeSelf());
     RunFor(0.2);
-    ASSERT_TRUE(UIManager::Instance->forceUpdatePage->activeSelf());
+    ASSERT_TRUE(UIManager::Instance->forceUpdate->activeSelf());
     for (auto* button : {page().mainCTA1.Get(), page().mainCTA2.Get()}) {
         SCOPED_TRACE(button->object().name());
         Script::ClearRequests();

@@ -21,7 +21,8 @@ class IntroScene : public AppCoreTest {
             shell.AddComponent<GlobalDataStore>();
             auto& landing = shell.AddComponent<LandingManager>();
             auto& pages = shell.AddComponent<UIManager>();
-            shell.AddComponent<WaitingManager>();
+            // Start-up's overlay is gone by the time a person uses these screens.
+            shell.AddComponent<WaitingManager>().HideWaiting();
             auto& main = shell;
             landing.BuildWelcomeScreen(main);
             landing.BuildOnboarding(main);
@@ -31,7 +32,7 @@ class IntroScene : public AppCoreTest {
                 if (auto* me = self.Get()) me->StartRoutine(me->GoNextFromFirstPage());
             });
             landing.BuildNoConnectionScreen(main);
-            pages.forceUpdatePage = &ForceUpdate::Build(main).object();
+            pages.forceUpdate = &ForceUpdate::Build(main).object();
             if (extra) extra(shell);
         });
         scene().Build();

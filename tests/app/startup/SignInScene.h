@@ -32,6 +32,8 @@ class SignInScene : public testing_support::WorldTest<AppCoreTest> {
         auto& app = engine::SceneObject::Create("App");
         api = &app.AddComponent<ApiManager>();
         waiting = &app.AddComponent<WaitingManager>();
+        // Start-up's overlay is gone by the time a person uses the sign-in sheet.
+        waiting->HideWaiting();
         app.AddComponent<AddressableManager>();
         app.AddComponent<LudraAnalyticsManager>();
         home = &app.AddComponent<HomePage>();

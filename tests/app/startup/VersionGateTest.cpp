@@ -34,7 +34,7 @@ class VersionGate : public testing_support::WorldTest<AppCoreTest> {
 
 TEST_F(VersionGate, AnOutdatedBuildShowsTheForcedUpdatePageAboveTheOverlay) {
     StartPhone(0);
-    auto* page = UIManager::Instance->forceUpdatePage.Get();
+    auto* page = UIManager::Instance->forceUpdate.Get();
     ASSERT_TRUE(page);
     RunFor(3.4);
     EXPECT_FALSE(page->activeInHierarchy());
@@ -49,7 +49,7 @@ TEST_F(VersionGate, AnOutdatedBuildShowsTheForcedUpdatePageAboveTheOverlay) {
 TEST_F(VersionGate, AnUpToDateBuildNeverShowsIt) {
     StartPhone(1);
     RunFor(4);
-    EXPECT_FALSE(UIManager::Instance->forceUpdatePage->activeInHierarchy());
+    EXPECT_FALSE(UIManager::Instance->forceUpdate->activeInHierarchy());
     EXPECT_FALSE(WaitingManager::Instance->IsShowing());
 }
 
