@@ -1,6 +1,8 @@
 // Profile photos: a camera or gallery pick cropped square and kept as a JPEG of quality 75; the
 // cropper's replace and cancel; photo files read by their content; downloads kept as received.
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "IntroScene.h"
 #include "app/core/GameData.h"
@@ -162,7 +164,14 @@ TEST_F(Photos, ACancelledCropLeavesTheShownPhotoAndItsFile) {
     Script::QueueGalleryPick(picture);
     Script::QueueCrop(CropAnswer::Cancel());
     TapSource(false);
-    EXPECT_TRUE(RunUntil([&] { return log().Contains("Selecting image cancle!"); }, 5));
+    // The picked file is read off the UI thread and nothing goes to the service, so the wait is
+    // in real time: short frames until the cancel is logged.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!log().Contains("Selecting image cancle!") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Step(0.001);
+    }
+    EXPECT_TRUE(log().Contains("Selecting image cancle!"));
     EXPECT_EQ(Saved(), before);
     EXPECT_EQ(landing().profilePicImg->sprite, shown);
     EXPECT_TRUE(ChooserOpen());
