@@ -2,6 +2,7 @@
 // cropper's replace and cancel; photo files read by their content; downloads kept as received.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "IntroScene.h"
@@ -70,6 +71,20 @@ class Photos : public IntroScene {
         return engine::DataFolder::ReadBytes("/profilePic.jpeg");
     }
     bool ChooserOpen() { return landing().SelectImageUIGO->activeInHierarchy(); }
+    // Picked files are read off the UI thread and nothing goes to the service on the way, so a
+    // wait on virtual time can end before the reader does: this one waits in real time, stepping
+    // short frames until `done` holds or ten seconds have passed.
+    bool WaitReal(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Step(0.001);
+        }
+        return done();
+    }
+    bool WaitForPhoto() {
+        return WaitReal([] { return GameData::hasProfilePic; });
+    }
 
     std::string picture;
 };
@@ -91,7 +106,7 @@ TEST_F(Photos, ACameraOrGalleryPickIsKeptAsASquareJpegOfQuality75) {
         Queue(c.camera, picture);
         Script::QueueCrop(CropAnswer::Accept());
         TapSource(c.camera);
-        ASSERT_TRUE(RunUntil([] { return GameData::hasProfilePic; }, 5));
+        ASSERT_TRUE(WaitForPhoto());
         auto asked = Script::RequestsOf(c.kind);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].args, c.asked);
@@ -136,8 +151,10 @@ TEST_F(Photos, ReplaceReopensTheSameSourceUntilACropSucceedsOrThePickerIsCancell
         for (const auto& a : c.crops) Script::QueueCrop(a);
         TapSource(c.camera);
         if (c.saved) {
-            ASSERT_TRUE(RunUntil([] { return GameData::hasProfilePic; }, 5));
+            ASSERT_TRUE(WaitForPhoto());
         } else {
+            const auto kind = c.camera ? DeviceRequest::Kind::Camera : DeviceRequest::Kind::Gallery;
+            WaitReal([&] { return Script::RequestsOf(kind).size() >= c.picks.size(); });
             RunFor(2);
         }
         EXPECT_EQ(
@@ -157,20 +174,14 @@ TEST_F(Photos, ACancelledCropLeavesTheShownPhotoAndItsFile) {
     Script::QueueGalleryPick(picture);
     Script::QueueCrop(CropAnswer::Accept({engine::device::PixelRect{0, 0, 100, 100}}));
     TapSource(false);
-    ASSERT_TRUE(RunUntil([] { return GameData::hasProfilePic; }, 5));
+    ASSERT_TRUE(WaitForPhoto());
     auto before = Saved();
     auto shown = landing().profilePicImg->sprite;
     OpenChooser();
     Script::QueueGalleryPick(picture);
     Script::QueueCrop(CropAnswer::Cancel());
     TapSource(false);
-    // The picked file is read off the UI thread and nothing goes to the service, so the wait is
-    // in real time: short frames until the cancel is logged.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!log().Contains("Selecting image cancle!") && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        Step(0.001);
-    }
+    WaitReal([this] { return log().Contains("Selecting image cancle!"); });
     EXPECT_TRUE(log().Contains("Selecting image cancle!"));
     EXPECT_EQ(Saved(), before);
     EXPECT_EQ(landing().profilePicImg->sprite, shown);
@@ -187,7 +198,7 @@ TEST_F(Photos, TheCroppersScreenShowsTheSquareSelectionAndAnswersTheCropper) {
     // 400 x 300 fitted into 960 x 960 is 960 x 720: the square selection is 720 on a side.
     EXPECT_EQ(cropper->Find("Selection")->Rect().sizeDelta, (engine::Vec2{720, 720}));
     ASSERT_TRUE(engine::Input::Tap(*cropper->Find("Use")).received());
-    ASSERT_TRUE(RunUntil([] { return GameData::hasProfilePic; }, 5));
+    ASSERT_TRUE(WaitForPhoto());
     EXPECT_FALSE(cropper->activeSelf());
     EXPECT_FALSE(engine::device::Device::CropOpen());
 }
