@@ -204,6 +204,8 @@ class HomePage : public engine::Behaviour {
     engine::Handle<engine::Label> currentStreakText;
     // The popup OpenPopUp showed last; -1 before any.
     int openedPopUp = -1;
+    // A popup is up over the home page (its dimmed background shows): the bar stays hidden.
+    bool PopupShown() const;
     void OpenPopUp(int index);
     // Closes the popups open now, one after another: 900 ms after the press animation for each
     // one with a call-to-action. Returns at once.

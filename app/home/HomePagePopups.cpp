@@ -69,10 +69,18 @@ void HomePage::OpenPopUp(int index) {
 
 void HomePage::ClosePopUp(bool toGame) { ClosePopUpTask(toGame); }
 
+bool HomePage::PopupShown() const {
+    // The background also dims the dashboard's floating panels: a popup is up only with a slot open.
+    auto* background = popUpBG.Get();
+    if (!background || !background->enabled || !background->object().activeInHierarchy()) return false;
+    return std::any_of(popUpPanels.begin(), popUpPanels.end(),
+                       [](const auto& slot) { return slot.Get() && slot.Get()->activeSelf(); });
+}
+
 engine::Task<void> HomePage::ClosePopUpTask(bool toGame) {
     auto self = co_await engine::Bind(this);
-    if (!toGame) EnableNav();
     DisablePopUpBG();
+    if (!toGame) EnableNav();
     // Only the popups open now: one opened during a wait stays open over its background.
     std::vector<engine::Handle<engine::SceneObject>> open;
     for (auto& slot : popUpPanels) {
@@ -90,8 +98,8 @@ engine::Task<void> HomePage::ClosePopUpTask(bool toGame) {
 }
 
 void HomePage::ClosePopUpWithoutTime(bool toGame) {
-    if (!toGame) EnableNav();
     DisablePopUpBG();
+    if (!toGame) EnableNav();
     for (auto& slot : popUpPanels) {
         auto* panel = slot.Get();
         if (!panel) continue;
@@ -104,8 +112,8 @@ void HomePage::CloseNormalPopup(int index) {
     if (index >= 0 && index < static_cast<int>(popUpPanels.size())) {
         if (auto* panel = popUpPanels[index].Get()) panel->SetActive(false);
     }
-    EnableNav();
     DisablePopUpBG();
+    EnableNav();
 }
 
 void HomePage::ClosePopUpEvents(int index) {

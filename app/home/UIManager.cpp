@@ -89,6 +89,9 @@ engine::Task<void> UIManager::CreatePage(std::string type) {
     }
     // A left packs page stays alive but hidden, so the page made current is the one on screen.
     if (auto* packs = packPage_.Get(); packs && type != "pack") packs->SetActive(false);
+    // The settings page lies over the others and lives only while it is current: any page made
+    // current removes it, a new settings page replaces the old one.
+    if (auto* settings = SettingsPageManager::Instance.Get()) engine::Destroy(&settings->object());
     if (type == "main") {
         if (!MainManager::Instance) {
             auto& page = MainPanel();
@@ -99,7 +102,6 @@ engine::Task<void> UIManager::CreatePage(std::string type) {
             MainManager::Instance->SetupDataInTopContainer();
         }
         LandingManager::currentScreen = "Main";
-        if (auto* settings = SettingsPageManager::Instance.Get()) engine::Destroy(&settings->object());
     } else if (type == "pack") {
         if (!packRect) packRect = BuildPackPage;
         // The packs page's container keeps a single instance: a live packs page is shown again
@@ -156,11 +158,15 @@ void UIManager::CreatePackMain() {
 
 void UIManager::CreateSettingMain() {
     LandingManager::currentScreen = "Settings";
-    if (currentPage == 3) return;
-    CreatePage("settings");
-    LudraAnalyticsManager::Send("Main", "Settings", LandingManager::GetEventNormalParameters());
-    currentPage = 3;
-    SetupNavColor();
+    // A settings page that is gone (the unpair removes it) is made again.
+    if (currentPage != 3 || !SettingsPageManager::Instance) {
+        CreatePage("settings");
+        LudraAnalyticsManager::Send("Main", "Settings", LandingManager::GetEventNormalParameters());
+        currentPage = 3;
+        SetupNavColor();
+    }
+    // The bar shows over the settings page.
+    if (auto* landing = Landing(landingManager)) landing->EnableNav();
 }
 
 void UIManager::CreateChatePanelButton() {

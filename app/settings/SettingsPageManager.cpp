@@ -55,24 +55,3 @@ void SettingsPageManager::ConfirmUnpairOnce() {
     if (auto* cancel = cancelUnpairButton.Get()) cancel->SetInteractable(false);
     ConfirmUnpair();
 }
-
-void SettingsPageManager::OpenPage() {
-    LandingManager::currentScreen = "Settings";
-    auto* ui = UIManager::Instance.Get();
-    if (!ui) return;
-    if (ui->currentPage != 3 || !Instance) {
-        auto* home = ui->HomePageObject();
-        auto* parent = home && home->parent() ? home->parent() : &ui->object();
-        if (auto* old = Instance.Get()) engine::Destroy(&old->object());
-        auto& page = BuildPage(*parent);
-        page.Rect().SetAsLastSibling();
-        if (auto* made = page.GetComponent<SettingsPageManager>()) made->ReOpenSettings();
-        LudraAnalyticsManager::Send("Main", "Settings", LandingManager::GetEventNormalParameters());
-        ui->currentPage = 3;
-    }
-    if (auto* landing = LandingManager::Instance.Get()) landing->EnableNav();
-}
-
-void SettingsPageManager::ClosePage() {
-    if (auto* page = Instance.Get()) engine::Destroy(&page->object());
-}

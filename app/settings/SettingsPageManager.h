@@ -87,10 +87,6 @@ class SettingsPageManager : public engine::Behaviour {
     // (the add-partner button, or the unpair button with the partner's name), the unpair
     // confirmation and the pairing panels. Gives the page's object.
     static engine::SceneObject& BuildPage(engine::SceneObject& parent);
-    // Makes the settings page current over the shell's pages, building it when none exists, with
-    // the bar showing; ClosePage removes it.
-    static void OpenPage();
-    static void ClosePage();
     engine::Handle<engine::Label> partnerNameText;
     engine::Handle<engine::SceneObject> unpairConfirmPopup;
     engine::Handle<engine::Button> cancelUnpairButton;

@@ -1,7 +1,7 @@
 // The bottom bar, the chat tab's unread dot and the landing controller's floating panel (the
 // pairing sheet), which slides up from below the screen.
+#include "app/home/HomePage.h"
 #include "app/home/UIManager.h"
-#include "app/settings/SettingsPageManager.h"
 #include "app/startup/LandingManager.h"
 #include "engine/tween/Tween.h"
 
@@ -13,9 +13,11 @@ constexpr double kFloatingSlideSeconds = 0.5;
 
 }  // namespace
 
-// The bar shows only over the home and settings pages; every other page keeps it hidden.
+// The bar shows only over the home and settings pages; every other page keeps it hidden, and so
+// does a popup open over the home page (it dims the whole screen; closing it brings the bar back).
 void LandingManager::EnableNav() {
     if (currentScreen != "Main" && currentScreen != "Settings") return;
+    if (auto* home = HomePage::Instance.Get(); currentScreen == "Main" && home && home->PopupShown()) return;
     if (auto* bar = nav.Get()) bar->SetActive(true);
 }
 
@@ -65,12 +67,10 @@ void LandingManager::RedDotChatDisable() {
     if (auto* dot = newChatRedDot.Get()) dot->SetActive(false);
 }
 
-// The one place the bar's tabs meet the page shell. The settings page lies over the others, so
-// every other tab removes it, as going home does.
+// The one place the bar's tabs meet the page shell: each tab is the shell's opener of its page.
 void LandingManager::OpenNavTab(NavTab tab) {
     auto* ui = UIManager::Instance.Get();
     if (!ui) return;
-    if (tab != NavTab::Settings) SettingsPageManager::ClosePage();
     switch (tab) {
         case NavTab::Home:
             ui->CreatePageMain();
@@ -79,10 +79,10 @@ void LandingManager::OpenNavTab(NavTab tab) {
             ui->CreatePackMain();
             break;
         case NavTab::Chat:
-            ui->CreateChatPanel(0.5f, "None");
+            ui->CreateChatePanelButton();
             break;
         case NavTab::Settings:
-            SettingsPageManager::OpenPage();
+            ui->CreateSettingMain();
             break;
     }
 }

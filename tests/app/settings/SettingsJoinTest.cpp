@@ -18,7 +18,7 @@ class SettingsJoin : public PairingFixture {
     }
     // Types `code` into the page's own panel and confirms; gives once the paired panel shows.
     bool JoinFromSettings(const std::string& code) {
-        SettingsPageManager::OpenPage();
+        ui->CreateSettingMain();
         RunFor(0.1);
         settings = SettingsPageManager::Instance.Get();
         if (!settings) return false;
