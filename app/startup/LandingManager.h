@@ -372,6 +372,9 @@ class LandingManager : public engine::Behaviour {
     int lastCombainedXP = 0;   // the couple's points at the previous update
     // A golden popup is owed: it opens when the home screen next shows.
     bool showGoldenPopup = false;
+    // The level the golden popup open or owed now celebrates (-1: none). A couple whose level falls
+    // below it (an unpair resets the points) is never shown it: it is withdrawn.
+    int goldenPopupLevel = -1;
     // The 5 points for the relationship stage were granted (account creation grants them while unset).
     bool statsChanged = false;
     std::vector<engine::Handle<engine::Label>> xPointsUIText;
@@ -380,6 +383,8 @@ class LandingManager : public engine::Behaviour {
     static std::vector<CoupleLevel> DefaultCoupleLevels();
     // The highest level index whose target `points` reach (0 when none).
     int LevelOf(int points) const;
+    // Closes the golden popup, open or owed, that celebrates a level above the couple's `level`.
+    void WithdrawGoldenPopupAbove(int level);
 
     // Recomputes the couple's points, shows them on every label, saves them and opens the golden
     // popup at a new level. Returns at once; a non-zero `xp` replaces xPoints.

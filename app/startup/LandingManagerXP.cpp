@@ -25,6 +25,24 @@ int LandingManager::LevelOf(int points) const {
     return level;
 }
 
+void LandingManager::WithdrawGoldenPopupAbove(int level) {
+    if (goldenPopupLevel <= level) return;
+    goldenPopupLevel = -1;
+    showGoldenPopup = false;
+    CloseGoldenPopup();
+    auto* home = HomePage::Instance.Get();
+    if (!home) return;
+    auto& slots = home->popUpPanels;
+    const auto golden = static_cast<size_t>(HomePopup::GoldenMilestone);
+    auto* popup = golden < slots.size() ? slots[golden].Get() : nullptr;
+    if (!popup || !popup->activeSelf()) return;
+    popup->SetActive(false);
+    // The page comes back unless another popup is still open over it.
+    const bool otherOpen = std::any_of(
+        slots.begin(), slots.end(), [](const auto& slot) { return slot.Get() && slot.Get()->activeSelf(); });
+    if (!otherOpen) home->CloseNormalPopup(static_cast<int>(golden));
+}
+
 void LandingManager::AddXP() {
     xPoints += 5;
     UpdateXPointsUI(0);
@@ -65,6 +83,8 @@ engine::Task<void> LandingManager::UpdateXPointsTask(int xp) {
         }
     }
     if (xp != 0) xPoints = xp;
+    // Before anything else shows the lower level: the popup of a level no longer held goes.
+    WithdrawGoldenPopupAbove(LevelOf(combainedXPoints));
     for (auto& handle : xPointsUIText) {
         if (auto* label = handle.Get()) LayOutXPointsLabel(*label);
     }
@@ -86,6 +106,7 @@ engine::Task<void> LandingManager::UpdateXPointsTask(int xp) {
             engine::Prefs::GetInt(PrefKeys::GoldenShowIndex) < newLevel) {
             engine::Prefs::SetInt(PrefKeys::GoldenShowIndex, newLevel);
             showGoldenPopup = true;
+            goldenPopupLevel = newLevel;
             if (currentScreen == "Main") {
                 if (auto* home = HomePage::Instance.Get()) {
                     showGoldenPopup = false;

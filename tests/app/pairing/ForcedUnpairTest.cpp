@@ -154,4 +154,43 @@ TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
     }
 }
 
+// The couple level falls to the first with the reset points: a golden popup of the level the
+// couple held, open or owed, is withdrawn, and the unpair notice is what the person sees.
+TEST_F(ForcedUnpair, WithdrawsTheGoldenPopupOfTheLevelItTookAway) {
+    struct Case {
+        const char* where;
+        const char* screen;
+    };
+    for (auto [where, screen] : {Case{"open on the home page", "Main"}, Case{"owed elsewhere", "Settings"}}) {
+        SCOPED_TRACE(where);
+        Paired();
+        engine::Prefs::DeleteKey(PrefKeys::GoldenShowIndex);
+        LandingManager::currentScreen = screen;
+        landing->xPoints = 40;
+        landing->lastCombainedXP = 0;
+        landing->UpdateXPointsUI(0);
+        ASSERT_TRUE(RunUntil([&] { return engine::Prefs::HasKey(PrefKeys::GoldenShowIndex); }, 10));
+        const int reached = engine::Prefs::GetInt(PrefKeys::GoldenShowIndex);
+        ASSERT_GT(reached, 0);
+        const bool open = std::string(screen) == "Main";
+        ASSERT_EQ(Shown(home->popUpPanels[9]), open);
+        ASSERT_EQ(landing->showGoldenPopup, !open);
+
+        engine::chat::ChatMessage marker;
+        marker.sender.userId = std::to_string(partner.id);
+        marker.message = ChatManager::UnpairMarker;
+        chat->OnMessageReceive(marker);
+        ASSERT_TRUE(RunUntil([&] { return Shown(home->popUpPanels[6]); }, 30));
+        RunFor(1);
+        EXPECT_FALSE(Shown(home->popUpPanels[9])) << "no level-up popup for a level that fell";
+        EXPECT_FALSE(landing->showGoldenPopup) << "nor one owed to the next close of a panel";
+        EXPECT_TRUE(Shown(home->popUpPanels[6]));
+        EXPECT_TRUE(home->popUpBG->enabled) << "the notice keeps its dimmed background";
+        // The level reached stays on record: reaching it again opens nothing.
+        EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::GoldenShowIndex), reached);
+
+        home->ClosePopUpWithoutTime(false);
+    }
+}
+
 }  // namespace
