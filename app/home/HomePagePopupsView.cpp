@@ -1,6 +1,8 @@
 // The home popups' screen: a dimmed background (its image switched on and off) and ten slots in
 // `HomePopup` order. A slot with a call-to-action has a direct child "main_cta_button" holding
 // the button, whose press animation plays on that holder.
+#include <algorithm>
+
 #include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
 #include "app/home/HomePage.h"
@@ -150,37 +152,49 @@ void HomePage::BuildPopups(engine::SceneObject& page) {
     }
 
     // A message with a call-to-action: the unpairing notice, the lost streak, the current streak.
-    auto message = [&](const char* name, int index, const char* titleTerm, const char* bodyTerm, const char* icon,
-                       engine::Color tint) -> engine::SceneObject& {
-        constexpr float height = 1100;
-        auto& slot = Slot(page, name, height);
+    // The card is as tall as what it holds: the body takes the lines its text needs (three at
+    // most), and `extra` is room under the title for what the caller adds through the column.
+    auto message = [&](const char* name, int index, const char* titleTerm, const char* bodyTerm,
+                       const char* icon, engine::Color tint, float extra) -> Column {
+        constexpr float kDraft = 1100;  // the children are placed on it, then moved with the top edge
+        constexpr float kIcon = 200;
+        auto& slot = Slot(page, name, kDraft);
         auto& card = *slot.Find("Card");
-        Column column{card, Theme::space6, height};
+        Column column{card, Theme::space6, kDraft};
         ui::Image(card, "Icon")
-            .Sprite(Pictures::Icon(icon, 200, tint))
-            .At(0, height / 2 - column.top - 100)
-            .Size(200, 200)
+            .Sprite(Pictures::Icon(icon, kIcon, tint))
+            .At(0, kDraft / 2 - column.top - kIcon / 2)
+            .Size(kIcon, kIcon)
             .Raycast(false);
-        column.top += 200 + Theme::space3;
+        column.top += kIcon + Theme::space3;
         column.Add("Title", LxLocManager::text(titleTerm), Theme::heading, Theme::ink);
-        if (bodyTerm) column.Add("Body", LxLocManager::text(bodyTerm), Theme::body, Theme::inkSoft, 3);
+        if (bodyTerm) {
+            auto body = column.Add("Body", LxLocManager::text(bodyTerm), Theme::body, Theme::inkSoft, 3);
+            const float full = Theme::body.lineHeight() * 3;
+            const float used =
+                std::clamp(body.component().preferredHeightOfText(), Theme::body.lineHeight(), full);
+            auto& rect = body.object().Rect();
+            rect.sizeDelta.y = used;
+            rect.anchoredPosition.y += (full - used) / 2;
+            column.top -= full - used;
+        }
+        const float height =
+            column.top + extra + Theme::space2 + Theme::primaryButtonHeight + Theme::cardPadding;
+        for (auto& child : card.children()) child->Rect().anchoredPosition.y += (height - kDraft) / 2;
+        card.Rect().sizeDelta.y = height;
+        column.height = height;
         auto cta = CallToAction(slot, height, LxLocManager::text("Home/ok"));
         cta->onClick.AddListener(closeWith(index));
         popUpPanels[index] = &slot;
-        return card;
+        return column;
     };
-    message("ForcedUnpair", 6, "Home/unpairedTitle", "Home/unpairedBody", "unpair", Theme::alert);
-    message("StreakLost", 7, "Home/streakLostTitle", "Home/streakLostBody", "streak", Theme::mist);
-    auto& streakCard = message("CurrentStreak", 8, "Home/currentStreakTitle", nullptr, "streak", Theme::lime);
-    currentStreakText = Text(streakCard, "Count", "0", Theme::display, Theme::tealDeep)
-                            .At(0, -60)
-                            .Size(kInner, Theme::display.lineHeight())
-                            .Center()
-                            .component();
-    Text(streakCard, "Days", LxLocManager::text("Home/streakDays"), Theme::body, Theme::inkSoft)
-        .At(0, -60 - Theme::display.lineHeight() / 2 - Theme::body.lineHeight() / 2)
-        .Size(kInner, Theme::body.lineHeight())
-        .Center();
+    message("ForcedUnpair", 6, "Home/unpairedTitle", "Home/unpairedBody", "unpair", Theme::alert, 0);
+    message("StreakLost", 7, "Home/streakLostTitle", "Home/streakLostBody", "streak", Theme::mist, 0);
+    const float countHeight = Theme::display.lineHeight() + Theme::body.lineHeight() + 2 * Theme::space2;
+    auto streak =
+        message("CurrentStreak", 8, "Home/currentStreakTitle", nullptr, "streak", Theme::lime, countHeight);
+    currentStreakText = streak.Add("Count", "0", Theme::display, Theme::tealDeep).component();
+    streak.Add("Days", LxLocManager::text("Home/streakDays"), Theme::body, Theme::inkSoft);
 
     level("GoldenMilestone", 9, goldenView, "Levels/goldenTitle");
 }
