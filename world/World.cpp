@@ -115,6 +115,8 @@ int World::Start() {
 
 void World::Stop() {
     if (!running_) return;
+    // A stalled request would hold its worker, and the stop with it.
+    ClearFaults();
     for (auto& s : services_) s->Stop();
     server_.stop();
     if (thread_.joinable()) thread_.join();
@@ -130,8 +132,17 @@ void World::InjectFault(const std::string& pathPrefix, Fault fault) {
 }
 
 void World::ClearFaults() {
+    {
+        std::lock_guard lock(faultMutex_);
+        faults_.clear();
+        ++stallGeneration_;
+    }
+    stallEnded_.notify_all();
+}
+
+int World::StalledRequests() {
     std::lock_guard lock(faultMutex_);
-    faults_.clear();
+    return stalled_;
 }
 
 void World::Reset() {
@@ -142,8 +153,10 @@ void World::Reset() {
 bool World::ApplyFault(const httplib::Request& req, httplib::Response& res) {
     if (req.path.rfind("/admin", 0) == 0) return false;
     Fault fault;
+    long long generation = 0;
     {
         std::lock_guard lock(faultMutex_);
+        generation = stallGeneration_;
         auto it = std::find_if(faults_.begin(), faults_.end(), [&](const auto& f) {
             return req.path.rfind(f.first, 0) == 0 && f.second.count > 0;
         });
@@ -155,10 +168,16 @@ bool World::ApplyFault(const httplib::Request& req, httplib::Response& res) {
         case Fault::Kind::Fail:
             SendError(res, 500, "injected failure");
             break;
-        case Fault::Kind::Stall:
-            std::this_thread::sleep_for(std::chrono::milliseconds(fault.stallMs));
+        case Fault::Kind::Stall: {
+            std::unique_lock lock(faultMutex_);
+            ++stalled_;
+            stallEnded_.wait_for(lock, std::chrono::milliseconds(fault.stallMs),
+                                 [&] { return stallGeneration_ != generation; });
+            --stalled_;
+            lock.unlock();
             SendError(res, 503, "injected stall");
             break;
+        }
         case Fault::Kind::Garbage:
             res.status = 200;
             res.set_content("<html>not json", "text/html");
@@ -199,6 +218,14 @@ void World::RegisterAdmin() {
         f.stallMs = std::clamp(
             static_cast<int>(rest::IntOf(body.value("stallMs", rest::Json(3000))).value_or(3000)), 0, 60000);
         InjectFault(body["path"].get<std::string>(), f);
+        SendJson(res, R"({"ok":true})");
+    });
+    // The requests held by a stall now, and the end of every fault.
+    server_.Get("/admin/fault", [this](const httplib::Request&, httplib::Response& res) {
+        SendJson(res, rest::Json{{"stalled", StalledRequests()}}.dump());
+    });
+    server_.Post("/admin/fault/clear", [this](const httplib::Request&, httplib::Response& res) {
+        ClearFaults();
         SendJson(res, R"({"ok":true})");
     });
 }

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,8 @@ struct WorldOptions {
 };
 
 // Makes the next `count` requests whose path starts with `path` fail (500), stall (no answer for
-// `stallMs`, then 503) or answer garbage (200 with a body that is not JSON).
+// `stallMs` or until the faults are cleared, then 503) or answer garbage (200 with a body that is
+// not JSON).
 struct Fault {
     enum class Kind { Fail, Stall, Garbage };
     Kind kind = Kind::Fail;
@@ -74,7 +76,10 @@ class World {
     size_t OpenConnections() const { return server_.OpenConnections(); }
 
     void InjectFault(const std::string& pathPrefix, Fault fault);
+    // Drops the faults still armed and ends every stalled request at once (each answers its 503).
     void ClearFaults();
+    // The requests a stall holds now: a test waits for this rather than for a time.
+    int StalledRequests();
     void Reset();
 
   private:
@@ -91,6 +96,10 @@ class World {
     int listenSocket_ = -1;
     std::mutex faultMutex_;
     std::map<std::string, Fault> faults_;
+    std::condition_variable stallEnded_;
+    int stalled_ = 0;
+    // Counts the clears (and the stop), so a stall knows its wait was ended.
+    long long stallGeneration_ = 0;
     std::string tempFiles_;
 };
 

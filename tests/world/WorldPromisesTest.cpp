@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <thread>
 
 #include "RestTestSupport.h"
 #include "world/Database.h"
@@ -174,6 +175,21 @@ TEST_F(WorldPromisesTest, TheStallFaultHoldsTheAnswerThenAnswers503) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(api().Get("/ping").status, 503);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    EXPECT_EQ(api().Get("/ping").status, 200);
+}
+
+// A test holds a request for as long as it needs: it sees the stall begin and ends it itself.
+TEST_F(WorldPromisesTest, AStallIsReportedWhileItHoldsAndEndsWhenTheFaultsAreCleared) {
+    ASSERT_EQ(api().Post("/admin/fault", {{"path", "/ping"}, {"kind", "stall"}, {"stallMs", 60000}}).status,
+              200);
+    EXPECT_EQ(api().Get("/admin/fault").body["stalled"], 0);
+    // Its client waits 10 s at most: the answer comes from the clear, long before the stall's end.
+    std::thread held([this] { EXPECT_EQ(rest_test::Endpoint(world().port()).Get("/ping").status, 503); });
+    while (api().Get("/admin/fault").body["stalled"] != 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(api().Post("/admin/fault/clear", Json::object()).status, 200);
+    held.join();
+    EXPECT_EQ(api().Get("/admin/fault").body["stalled"], 0);
     EXPECT_EQ(api().Get("/ping").status, 200);
 }
 
