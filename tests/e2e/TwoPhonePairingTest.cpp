@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -169,8 +170,12 @@ TEST_F(TwoPhonePairing, PairByCodeThenAnUnpairLeavesEachWithARelationOfItsOwn) {
     // Alice unpairs from her settings page; Bob's phone, which missed the word, ends the couple
     // at its next start.
     const int shared = RelationOf(Records("users").at(alice_));
+    // The couple's points reach the first level: each closes its popup to get the bar back.
     Run("tap Landing/FinishPair/StartPlaying\n"
         "waituntil Landing/FinishPair inactive 10\n"
+        "waituntil Main/Pages/HomePage/GoldenMilestone active 10\n"
+        "tap Main/Pages/HomePage/GoldenMilestone/main_cta_button/Button\n"
+        "waituntil Main/Pages/HomePage/GoldenMilestone inactive 5\n"
         "alice: tap Main/Nav/Settings\n"
         "alice: tap Main/Pages/SettingsPage/PartnerCard/Unpair\n"
         "alice: tap Main/Pages/SettingsPage/UnpairConfirm/Card/Confirm\n"
@@ -186,6 +191,61 @@ TEST_F(TwoPhonePairing, PairByCodeThenAnUnpairLeavesEachWithARelationOfItsOwn) {
     EXPECT_NE(RelationOf(users.at(alice_)), RelationOf(users.at(bob_))) << "each has a relation of its own";
     EXPECT_NE(RelationOf(users.at(alice_)), shared);
     EXPECT_FALSE(relations.at(shared).value("active", true)) << "the shared relation is retired";
+}
+
+TEST_F(TwoPhonePairing, AJoinerKilledInTheMiddleOfItsJoinEndsPairedOrUnpairedNeverHalf) {
+    // The service holds the join's first user write (Alice's record, which Bob's phone writes only
+    // after its relation put has landed) until the test has killed Bob's phone: the kill falls
+    // between the put and the user writes however slow the machine is, and no time decides it.
+    httplib::Client world(driver_->worldUrl());
+    auto fault = world.Post("/admin/fault",
+                            Json{{"path", "/velmor/user/edit/" + std::to_string(alice_)},
+                                 {"kind", "stall"},
+                                 {"count", 1},
+                                 {"stallMs", 60000}}
+                                .dump(),
+                            "application/json");
+    ASSERT_TRUE(fault && fault->status == 200);
+    const int shared = RelationOf(Records("users").at(alice_));
+    const pid_t bob = driver_->Pids()[1];
+    std::atomic<bool> cutOver{false};
+    bool held = false;
+    std::thread killer([&] {
+        // The kill follows the event: the service says it holds the write.
+        httplib::Client admin(driver_->worldUrl());
+        while (!held && !cutOver) {
+            auto faults = admin.Get("/admin/fault");
+            held = faults && faults->status == 200 && Json::parse(faults->body).value("stalled", 0) == 1;
+            if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (held) kill(bob, SIGKILL);
+    });
+    // Bob's phone waits for the held write, so the run ends only with the kill.
+    auto cut =
+        driver_->Run(std::string(kTypeAlicesCode) + "bob: tap Landing/PairingSheet/PairButton\nwait 5\n");
+    cutOver = true;
+    killer.join();
+    ASSERT_TRUE(held) << "the join's user write reached the service";
+    // The write ends unanswered to a phone that is gone; nothing of it is stored.
+    auto cleared = world.Post("/admin/fault/clear", "{}", "application/json");
+    ASSERT_TRUE(cleared && cleared->status == 200);
+    auto relation = Records("relations").at(shared);
+    ASSERT_TRUE(relation["user2"].is_number_integer() && relation["user2"].get<int>() == bob_)
+        << "the put landed before the kill";
+    EXPECT_FALSE(cut.ok) << "the run ends with Bob's phone";
+    EXPECT_EQ(cut.phone, "bob");
+    // Started again, Bob's phone finishes the join its put began (and Alice's poll finds Bob):
+    // the couple stands on both phones and on the service, or the test ends on the half state.
+    Run("bob: kill\nbob: start\n");
+    auto agreed = [&] {
+        auto users = Records("users");
+        return PartnerOf(users.at(bob_)) == alice_ && PartnerOf(users.at(alice_)) == bob_ &&
+               Stored("bob", "HasCouple") == std::to_string(alice_) &&
+               Stored("alice", "HasCouple") == std::to_string(bob_);
+    };
+    WaitFor(agreed, 40);
+    EXPECT_EQ(AgreedPartner("bob"), alice_);
+    EXPECT_EQ(AgreedPartner("alice"), bob_);
 }
 
 }  // namespace
