@@ -113,7 +113,10 @@ engine::Task<void> DailyCheckIn::SaveTask() {
 }
 
 void DailyCheckIn::RewardSavedDay() {
-    if (auto* home = HomePage::Instance.Get()) home->PlanDone(home->planDialyCheckIn.Get());
+    if (auto* home = HomePage::Instance.Get()) {
+        home->PlanDone(home->planDialyCheckIn.Get());
+        home->CheckingStreaks();
+    }
     engine::Log::Info("CheckIn answer by user now increase the xp");
     if (auto* landing = LandingManager::Instance.Get()) {
         landing->xPoints += 2;

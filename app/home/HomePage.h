@@ -192,6 +192,9 @@ class HomePage : public engine::Behaviour {
         engine::Handle<engine::Label> name, description, progress, callToAction;
     };
     LevelView milestoneView, goldenView;
+    // The level badge beside today's plan (it opens the milestone popup).
+    engine::Handle<engine::Image> levelBadgeImage;
+    engine::Handle<engine::Label> levelBadgeName;
     // Writes the couple's level into the milestone popups; 0 shows the points as 0.
     void CalculateCoupleLevel(int SettedXP);
 

@@ -82,7 +82,7 @@ void HomePage::BuildPopups(engine::SceneObject& page) {
 
     // The couple level and the golden popup of a new level share one layout.
     auto level = [&](const char* name, int index, LevelView& view, const char* titleTerm) {
-        constexpr float height = 1480;
+        const float height = titleTerm ? 1260 : 1160;
         auto& slot = Slot(page, name, height);
         auto& card = *slot.Find("Card");
         Column column{card, Theme::space6, height};

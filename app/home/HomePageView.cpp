@@ -6,6 +6,7 @@
 #include "app/home/HomePage.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/Pictures.h"
+#include "engine/media/Texture.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -63,6 +64,14 @@ engine::Handle<engine::SceneObject> Mark(engine::SceneObject& marks, const char*
     return &chip.object();
 }
 
+std::shared_ptr<engine::media::Sprite> DeepPlate() {
+    auto byte = [](float v, int shift) { return static_cast<std::uint32_t>(v * 255.f + 0.5f) << shift; };
+    const auto& c = Theme::tealDeep;
+    static const auto plate = std::make_shared<engine::media::Sprite>(engine::media::Sprite::Whole(
+        std::make_shared<engine::media::Texture>(4, 4, byte(c.r, 24) | byte(c.g, 16) | byte(c.b, 8) | 0xFFu)));
+    return plate;
+}
+
 struct Item {
     engine::SceneObject* object;
     engine::Handle<engine::Button> button;
@@ -76,11 +85,14 @@ Item PlanItem(engine::SceneObject& plan, const char* name, const std::string& ki
     const float y = -Theme::space3 - row * (kItemHeight + Theme::space2);
     auto item = ui::Button(plan, name).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, y).Size(kItemWidth, kItemHeight);
     auto* image = item.object().GetComponent<engine::Image>();
+    // The item's picture is a deep teal plate: its white tint at half (not done) or a fifth (done)
+    // strength keeps the white text readable on the teal card.
+    image->SetSprite(DeepPlate());
     image->color = engine::Color(1, 1, 1, 128.f / 255.f);
     image->SetCornerRadius(Theme::space3);
     const float left = -kItemWidth / 2 + Theme::space4;
     auto check = ui::Panel(item, "Check").Anchor(0.5f, 0.5f).At(left + kCheckSize / 2, 0).Size(kCheckSize, kCheckSize);
-    ui::Image(check, "Outline", engine::Color(1, 1, 1, 0))
+    ui::Image(check, "Outline", engine::Color(1, 1, 1, 0.12f))
         .Stretch()
         .Radius(kCheckSize / 2)
         .Border(4, Theme::white)
@@ -115,17 +127,59 @@ Item PlanItem(engine::SceneObject& plan, const char* name, const std::string& ki
 }  // namespace
 
 void HomePage::Build(engine::SceneObject& page) {
+    engine::Handle<HomePage> me(this);
+    const float bellSize = Theme::minTapTarget;
     greeting = Text(page, "Greeting", "", Theme::title, Theme::ink)
                    .Anchor(0.5f, 1)
                    .Pivot(0.5f, 1)
-                   .At(0, -kGreetingTop)
-                   .Size(kContentWidth, Theme::title.lineHeight())
+                   .At(-(bellSize + Theme::space2) / 2, -kGreetingTop)
+                   .Size(kContentWidth - bellSize - Theme::space2, Theme::title.lineHeight())
+                   .Align(engine::TextAlign::Left)
                    .AutoSize(Theme::caption.size, Theme::title.size)
                    .Ellipsis()
                    .component();
 
-    // Today's plan, with the streak badge beside its title.
+    // The notification list opens from the bell beside the greeting.
+    auto bell = ui::Button(page, "Bell")
+                    .Anchor(1, 1)
+                    .Pivot(1, 0.5f)
+                    .At(-Theme::pageMargin + Theme::space2, -kGreetingTop - Theme::title.lineHeight() / 2)
+                    .Size(bellSize, bellSize)
+                    .Color(engine::Color::Clear())
+                    .OnClick([me] {
+                        if (auto* home = me.Get()) home->OpenPopUp(static_cast<int>(HomePopup::Notifications));
+                    });
+    ui::Image(bell, "Icon").Sprite(Pictures::Icon("notifications", Theme::iconSize, Theme::tealDeep)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
+
+    // Today's plan, with the couple level and the streak beside its title.
     SectionTitle(page, "TodayTitle", LxLocManager::text("Home/todayTitle"), kTodayTitleTop);
+    constexpr float levelWidth = 300, chipHeight = 78;
+    auto level = ui::Button(page, "CoupleLevel")
+                     .Anchor(1, 1)
+                     .Pivot(1, 0.5f)
+                     .At(-Theme::pageMargin - 147 - Theme::space2, -kTodayTitleTop - Theme::heading.lineHeight() / 2)
+                     .Size(levelWidth, chipHeight)
+                     .Color(Theme::white)
+                     .OnClick([me] {
+                         if (auto* home = me.Get()) home->OpenPopUp(static_cast<int>(HomePopup::Milestone));
+                     });
+    level.object().GetComponent<engine::Image>()->SetCornerRadius(chipHeight / 2);
+    level.object().GetComponent<engine::Image>()->SetBorder(3, Theme::coral);
+    levelBadgeImage = ui::Image(level, "Icon")
+                          .Sprite(Pictures::Icon("heart", 44, Theme::coral))
+                          .Anchor(0, 0.5f)
+                          .At(40, 0)
+                          .Size(44, 44)
+                          .PreserveAspect()
+                          .Raycast(false)
+                          .component();
+    levelBadgeName = Text(level.object(), "Name", LxLocManager::text("Milestone/milestoneName1"), Theme::label,
+                          Theme::ink)
+                         .Stretch(72, 0, Theme::space2, 0)
+                         .Center()
+                         .AutoSize(Theme::caption.size * 0.75f, Theme::label.size)
+                         .Ellipsis()
+                         .component();
     auto badge = ui::Image(page, "StreakBadge", Theme::lime)
                      .Anchor(1, 1)
                      .Pivot(1, 0.5f)

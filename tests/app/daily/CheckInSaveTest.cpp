@@ -2,6 +2,8 @@
 // the rewards, failures and retries, the day in use and the reset after a new pairing.
 #include "CheckInFixture.h"
 #include "app/core/GameData.h"
+#include "app/core/PrefKeys.h"
+#include "engine/storage/Prefs.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ TEST_F(CheckInSave, RewardsComeOnceADayAndOnlyForADayWithoutAMood) {
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_EQ(landing->xPoints, 2);
     EXPECT_TRUE(CheckInTicked());
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::StreakCount), 1);
 
     // A later run of the app the same day may change the mood, but earns nothing more.
     checkIn->anseredToday = false;
@@ -94,6 +97,7 @@ TEST_F(CheckInSave, AFailedSaveEarnsNothingAndCanBeRetried) {
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(landing->xPoints, 0);
     EXPECT_FALSE(CheckInTicked());
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::StreakCount));
     EXPECT_FALSE(checkIn->anseredToday);
 
     Save(2);
