@@ -76,8 +76,9 @@ TEST_F(NotificationList, TheAgeIsInWholeMinutesHoursOrDaysAndOlderThanAnHourIsEa
         Store({Aged(1, "Row", minutes)});
         center->CheckFile();
         const auto& group = earlier ? center->newNotificationParentEarly : center->newNotificationParent;
-        ASSERT_EQ(Shown(group).size(), 1u);
-        auto* row = group->children().front()->GetComponent<HomeNotification>();
+        auto rows = ShownRows(group);
+        ASSERT_EQ(rows.size(), 1u);
+        auto* row = rows.front();
         EXPECT_EQ(row->notificationTime->text(), age);
         EXPECT_EQ(row->moveToEarly, earlier);
     }
@@ -86,11 +87,9 @@ TEST_F(NotificationList, TheAgeIsInWholeMinutesHoursOrDaysAndOlderThanAnHourIsEa
     unreadable.notificationDate = "soon";
     Store({unreadable});
     center->CheckFile();
-    EXPECT_EQ(center->newNotificationParent->children()
-                  .front()
-                  ->GetComponent<HomeNotification>()
-                  ->notificationTime->text(),
-              "0 minutes");
+    auto rows = ShownRows(center->newNotificationParent);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front()->notificationTime->text(), "0 minutes");
 }
 
 TEST_F(NotificationList, TitlesAreCutShorterOnTheStripAndAlwaysEndInDots) {
@@ -122,6 +121,7 @@ TEST_F(NotificationList, AnAddedRowShowsAtOnceOnTopUnlessItIsDueLater) {
     EXPECT_EQ(Recent().size(), 2u);
     engine::Clock::Advance(std::chrono::hours(24));
     center->CheckFile();
+    ASSERT_FALSE(Recent().empty());
     EXPECT_EQ(Recent().front(), "Later...");
 }
 

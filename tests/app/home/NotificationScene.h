@@ -83,15 +83,21 @@ class NotificationScene : public AppCoreTest {
         return ids;
     }
     // The rows a person sees in a container, top to bottom (or left to right): their titles.
-    std::vector<std::string> Shown(const engine::Handle<engine::SceneObject>& container) {
-        std::vector<std::string> titles;
+    // The live, shown rows of `container`, in order (rows released this frame are skipped).
+    std::vector<HomeNotification*> ShownRows(const engine::Handle<engine::SceneObject>& container) {
+        std::vector<HomeNotification*> rows;
         for (const auto& child : container.Get()->children()) {
             auto* row = child->GetComponent<HomeNotification>();
             if (!row || !child->activeInHierarchy() ||
                 !engine::Handle<engine::SceneObject>(child.get()).Get())
                 continue;
-            titles.push_back(row->notificationTitle.Get()->text());
+            rows.push_back(row);
         }
+        return rows;
+    }
+    std::vector<std::string> Shown(const engine::Handle<engine::SceneObject>& container) {
+        std::vector<std::string> titles;
+        for (auto* row : ShownRows(container)) titles.push_back(row->notificationTitle.Get()->text());
         return titles;
     }
     // Today's poll as the home page fetched it.
