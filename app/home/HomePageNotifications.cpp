@@ -34,7 +34,7 @@ void HomePage::FilterNotifications(int filterIndex) {
         const auto target = static_cast<NotificationsFilter>(filterIndex);
         for (auto& row : currentNotificationsFilter) {
             auto* r = row.Get();
-            if (!r) break;
+            if (!r) continue;  // a row released by a rebuild
             engine::Log::Info("target filter: {} and current notif: {}", CategoryName(target),
                               CategoryName(r->myFilter));
             r->object().SetActive(r->myFilter == target);
