@@ -109,6 +109,13 @@ HomeNotification& NotificationCenter::NewMenuRow(engine::SceneObject& parent) {
 }
 
 void NotificationCenter::BuildList(engine::SceneObject& list) {
+    // The list gives each section the height it asks for. The recent rows and the earlier group
+    // grow with their rows: placed at their old height and grown afterwards, they would spill over
+    // the tabs above them and take their taps.
+    if (auto* group = list.GetComponent<engine::VerticalLayoutGroup>()) {
+        group->childControlHeight = true;
+        group->childForceExpandHeight = false;
+    }
     // The tabs: all, then the row categories (YesOrNo, MostLikely, DailyPoll).
     auto tabs = ui::Panel(list, "Filters")
                     .Size(kListWidth, kTabHeight)
