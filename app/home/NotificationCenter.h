@@ -105,6 +105,10 @@ class NotificationCenter : public engine::Behaviour {
     HomeNotification& NewMenuRow(engine::SceneObject& parent);
     // The row's title in the app language with the partner's name in place of "{Player2}".
     static std::string RowTitle(const Notification& row);
+    // Gives the automation channel "notification add KIND ID|today MINUTES_AGO TITLE [ICON [COLOR]]"
+    // and "notification replay ID DAYS TITLE": a row arrives through AddNotification, as a shared
+    // card or a replay reminder brings one (NotificationCenterCommands.cpp).
+    static void AddRunnerCommands();
 
   private:
     void ShowEmptyState();
