@@ -209,9 +209,9 @@ TEST_F(HomeTab, TheItemsOpenWhatTheySayAndReportTheirSection) {
     StartHome();
     events.clear();
     ASSERT_TRUE(engine::Input::Tap(home->toDayPlansButtonPoll->object()).received());
-    RunFor(1);
+    Settle();
     MainManager::Instance->CloseFloating();  // the poll panel opened over the page
-    RunFor(1);
+    Settle();
     ASSERT_TRUE(engine::Input::Tap(home->targetGameBtn->object()).received());
     RunFor(1);
     std::vector<std::string> sections;
@@ -220,7 +220,9 @@ TEST_F(HomeTab, TheItemsOpenWhatTheySayAndReportTheirSection) {
             if (e.name == "Main" && k == "section") sections.push_back(LudraAnalyticsManager::ValueText(v));
         }
     }
-    EXPECT_EQ(sections, std::vector<std::string>{"TodolistDaily"});
+    // The poll item's own "open" (the panel sends no second one), the poll panel's "close", and
+    // nothing for the card that asks for a partner.
+    EXPECT_EQ(sections, (std::vector<std::string>{"TodolistDaily", "Dailypoll"}));
     EXPECT_TRUE(landing->PairingSheetOpen());
 }
 
