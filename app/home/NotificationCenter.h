@@ -111,6 +111,17 @@ class NotificationCenter : public engine::Behaviour {
     static void AddRunnerCommands();
 
   private:
+    // The file as this controller last read or wrote it: its text, its rows and each row's JSON.
+    // A read whose text is the same skips parsing; a save writes again only the rows that
+    // changed. Any other text (another writer) is parsed afresh.
+    struct FileCache {
+        std::string text;
+        NotificationList list;
+        std::vector<std::string> rowJson;
+    };
+    FileCache cache_;
+    void Remember(std::string text, NotificationList list, std::vector<std::string> rowJson);
+
     void ShowEmptyState();
     engine::Task<void> AddTask(Notification newNotification);
     // Marks the non-replay rows of `gameIds` done in one read and one save, then rebuilds once.
