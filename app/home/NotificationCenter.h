@@ -109,6 +109,8 @@ class NotificationCenter : public engine::Behaviour {
     // and "notification replay ID DAYS TITLE": a row arrives through AddNotification, as a shared
     // card or a replay reminder brings one (NotificationCenterCommands.cpp).
     static void AddRunnerCommands();
+    // The "earlier" heading while an earlier row is on screen, the empty note while no row is.
+    void ShowEmptyState();
 
   private:
     // The file as this controller last read or wrote it: its text, its rows and each row's JSON.
@@ -122,7 +124,6 @@ class NotificationCenter : public engine::Behaviour {
     FileCache cache_;
     void Remember(std::string text, NotificationList list, std::vector<std::string> rowJson);
 
-    void ShowEmptyState();
     engine::Task<void> AddTask(Notification newNotification);
     // Marks the non-replay rows of `gameIds` done in one read and one save, then rebuilds once.
     void MarkAnswered(const std::set<int>& gameIds);
