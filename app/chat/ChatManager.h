@@ -14,7 +14,8 @@ class ChatManager : public engine::Behaviour {
   public:
     static inline engine::Handle<ChatManager> Instance;
     // The control text that tells the partner's phone to reload this user's profile picture.
-    static constexpr const char* ProfilePictureMarker = "velmor.profile-picture.changed:7c1e9a4f0b3d6e2a8c5f1b7d9e0a3c6f4";
+    static constexpr const char* ProfilePictureMarker =
+        "velmor.profile-picture.changed:7c1e9a4f0b3d6e2a8c5f1b7d9e0a3c6f4";
     engine::Handle<engine::Image> inChateSticker;
     // Messages handed over before the couple's channel is joined, sent in order once it is.
     std::vector<std::string> outbox;
@@ -27,8 +28,10 @@ class ChatManager : public engine::Behaviour {
     // Sends `inputMsg` as one user message on the couple's channel; nothing without a partner.
     void SendChatMessage(std::string inputMsg);
     void OpenChat(float openSpeed, std::string openFrom);
-    // Closes the chat's own floating panel, if one is open.
-    void CloseFloating() {}
+    // Closes the chat screen when it is open: the "chat"/"back" event, pushes on again, the page
+    // hidden (touches go through to the home page), the home screen current and the bar shown.
+    // Nothing when the chat is not open.
+    void CloseFloating();
 
     // The control text that tells the partner's phone the couple has ended; both phones use the
     // same value.

@@ -28,6 +28,11 @@ inline constexpr engine::Color kSwitchOffColor{201 / 255.f, 201 / 255.f, 201 / 2
 // A switch named `name` under `parent`: child 0 its background, child 1 its knob.
 engine::SceneObject& Switch(engine::SceneObject& parent, const std::string& name, bool on,
                             std::function<void()> onTap);
+// A row `width` wide and a list row high hanging from y `top` of `parent`: `text` on the left
+// and, at its right end, a switch named `switchName` (as `Switch` makes it). Gives the switch.
+engine::SceneObject& SwitchRow(engine::SceneObject& parent, const std::string& rowName, const std::string& text,
+                               float top, float width, const std::string& switchName, bool on,
+                               std::function<void()> onTap);
 // A close button in the top right corner of `parent`.
 engine::SceneObject& CloseButton(engine::SceneObject& parent, std::function<void()> onTap);
 

@@ -42,6 +42,25 @@ engine::SceneObject& Switch(engine::SceneObject& parent, const std::string& name
     return button;
 }
 
+engine::SceneObject& SwitchRow(engine::SceneObject& parent, const std::string& rowName, const std::string& text,
+                               float top, float width, const std::string& switchName, bool on,
+                               std::function<void()> onTap) {
+    auto row = ui::Panel(parent, rowName).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, top).Size(width, Theme::listRowHeight);
+    ui::Label(row, "Label", text)
+        .Stretch(0, 0, kSwitchWidth + Theme::space3, 0)
+        .FontSize(Theme::body.size)
+        .Color(Theme::ink)
+        .AutoSize(Theme::caption.size, Theme::body.size)
+        .Ellipsis()
+        .Align(engine::TextAlign::Left)
+        .Raycast(false);
+    auto& toggle = Switch(row, switchName, on, std::move(onTap));
+    toggle.Rect().anchorMin = toggle.Rect().anchorMax = {1, 0.5f};
+    toggle.Rect().pivot = {1, 0.5f};
+    toggle.Rect().anchoredPosition = {0, 0};
+    return toggle;
+}
+
 engine::SceneObject& CloseButton(engine::SceneObject& parent, std::function<void()> onTap) {
     auto close = ui::Button(parent, "Close")
                      .Anchor(1, 1)
@@ -153,24 +172,8 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
     }
     tellMeInput = input;
 
-    auto share = ui::Panel(question, "Share")
-                     .Anchor(0.5f, 1)
-                     .Pivot(0.5f, 1)
-                     .At(0, -1160)
-                     .Size(kWidth, Theme::listRowHeight);
-    ui::Label(share, "Label", LxLocManager::text("DailyCheckIn/shareWithPartner"))
-        .Anchors({0, 0}, {1, 1})
-        .Stretch(0, 0, CheckInLook::kSwitchWidth + Theme::space3, 0)
-        .FontSize(Theme::body.size)
-        .Color(Theme::ink)
-        .AutoSize(Theme::caption.size, Theme::body.size)
-        .Ellipsis()
-        .Align(engine::TextAlign::Left)
-        .Raycast(false);
-    auto& shareSwitch = CheckInLook::Switch(share, "ShareSwitch", answerToggle, [this] { ToggleClick(0); });
-    shareSwitch.Rect().anchorMin = shareSwitch.Rect().anchorMax = {1, 0.5f};
-    shareSwitch.Rect().pivot = {1, 0.5f};
-    shareSwitch.Rect().anchoredPosition = {0, 0};
+    auto& shareSwitch = CheckInLook::SwitchRow(question, "Share", LxLocManager::text("DailyCheckIn/shareWithPartner"),
+                                               -1160, kWidth, "ShareSwitch", answerToggle, [this] { ToggleClick(0); });
     answerToggleButton = &shareSwitch;
 
     // The save bar sits above the part of the panel that stays below the screen's edge.

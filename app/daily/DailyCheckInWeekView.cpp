@@ -220,24 +220,9 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
             .Raycast(false);
     }
 
-    auto partnerRow = ui::Panel(result, "PartnerResults")
-                          .Anchor(0.5f, 1)
-                          .Pivot(0.5f, 1)
-                          .At(0, -240 - kGraphHeight - Theme::space2)
-                          .Size(kWidth, Theme::listRowHeight);
-    ui::Label(partnerRow, "Label", LxLocManager::text("DailyCheckIn/showPartner"))
-        .Stretch(0, 0, CheckInLook::kSwitchWidth + Theme::space3, 0)
-        .FontSize(Theme::body.size)
-        .Color(Theme::ink)
-        .AutoSize(Theme::caption.size, Theme::body.size)
-        .Ellipsis()
-        .Align(engine::TextAlign::Left)
-        .Raycast(false);
-    auto& resultSwitch =
-        CheckInLook::Switch(partnerRow, "ResultSwitch", resultToggle, [this] { ToggleClick(1); });
-    resultSwitch.Rect().anchorMin = resultSwitch.Rect().anchorMax = {1, 0.5f};
-    resultSwitch.Rect().pivot = {1, 0.5f};
-    resultSwitch.Rect().anchoredPosition = {0, 0};
+    auto& resultSwitch = CheckInLook::SwitchRow(result, "PartnerResults", LxLocManager::text("DailyCheckIn/showPartner"),
+                                                -240 - kGraphHeight - Theme::space2, kWidth, "ResultSwitch",
+                                                resultToggle, [this] { ToggleClick(1); });
     resultToggleButton = &resultSwitch;
 
     // The day pager: the seven day rows side by side, one page each, with a dot per page.

@@ -145,6 +145,27 @@ int DailyPollManager::Count(const std::optional<std::string>& text, int option) 
     return 0;
 }
 
+namespace {
+
+using PollField = std::optional<std::string> VelmorClass::LocalizedPoleClass::*;
+using Poll = VelmorClass::LocalizedPoleClass;
+
+size_t Slot(int n) { return n >= 1 && n <= 5 ? static_cast<size_t>(n - 1) : 4; }
+
+}  // namespace
+
+const std::optional<std::string>& DailyPollManager::ResultOf(const Poll& poll, int n) {
+    static constexpr PollField kResults[] = {&Poll::result1, &Poll::result2, &Poll::result3, &Poll::result4,
+                                             &Poll::result5};
+    return poll.*kResults[Slot(n)];
+}
+
+const std::optional<std::string>& DailyPollManager::EmoteOf(const Poll& poll, int n) {
+    static constexpr PollField kEmotes[] = {&Poll::answer1_emote, &Poll::answer2_emote, &Poll::answer3_emote,
+                                            &Poll::answer4_emote, &Poll::answer5_emote};
+    return poll.*kEmotes[Slot(n)];
+}
+
 std::optional<int> DailyPollManager::EntryUser(const VelmorClass::OpenPole& entry) { return entry.UserId(); }
 
 void DailyPollManager::SetupSizeOfPanel(int answer) {
@@ -319,14 +340,11 @@ void DailyPollManager::BuildOptionRows() {
     SetupSizeOfPanel(n);
     auto* rows = parent.Get();
     if (!rows) return;
-    const std::optional<std::string>* emotes[] = {&todayPole.answer1_emote, &todayPole.answer2_emote,
-                                                  &todayPole.answer3_emote, &todayPole.answer4_emote,
-                                                  &todayPole.answer5_emote};
     engine::Handle<DailyPollManager> self(this);
     for (int i = 0; i < n; ++i) {
         auto& entry = PollEntry::Make(*rows);
         entry.object().Rect().localScale = {1, 1, 1};
-        std::string emote = emotes[i]->value_or("");
+        std::string emote = EmoteOf(todayPole, i + 1).value_or("");
         if (engine::utf8::Utf16Length(emote) > 1) emote = engine::utf8::Utf16Prefix(emote, 2);
         entry.Setup(OptionText(i + 1), emote);
         AnswerPole answer;

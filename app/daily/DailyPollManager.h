@@ -100,6 +100,11 @@ class DailyPollManager : public engine::Behaviour {
     std::string OptionText(int n) const;
     // A vote count as the service sends it (decimal text); a missing or bad count reads as 0.
     static int Count(const std::optional<std::string>& text, int option);
+    // The vote count and the emoji of option `n` (1 to 5) of `poll`; any other `n` reads the fifth.
+    static const std::optional<std::string>& ResultOf(const VelmorClass::LocalizedPoleClass& poll, int n);
+    static const std::optional<std::string>& EmoteOf(const VelmorClass::LocalizedPoleClass& poll, int n);
+    // The votes for option `n` of `poll`, read as `Count` reads them.
+    static int VotesOf(const VelmorClass::LocalizedPoleClass& poll, int n) { return Count(ResultOf(poll, n), n); }
     // The entry's author id; nothing when `user` is not a decimal number.
     static std::optional<int> EntryUser(const VelmorClass::OpenPole& entry);
 

@@ -69,7 +69,8 @@ engine::Task<void> DailyPollManager::SendNotificationThenGoToChat(std::string fr
     if (!GameData::HasPartner()) co_return;
     CompletePollJson();
     if (auto* main = MainManager::Instance.Get()) {
-        main->CloseFloating();
+        // The chat that opens next asks for the review itself, so closing the poll asks for none.
+        main->CloseFloating("Bonus");
         main->SendJsonToChat();
     }
     if (auto* ui = UIManager::Instance.Get()) ui->CreateChatPanel(0.5f, from.empty() ? "Poll" : "PollBonus");

@@ -43,36 +43,6 @@ std::string EndOfPollDay() {
     return date::format("%m/%d/%Y", engine::Clock::TodayLocal()) + " 23:59:59";
 }
 
-const std::optional<std::string>& Emote(const VelmorClass::LocalizedPoleClass& poll, int n) {
-    switch (n) {
-        case 1:
-            return poll.answer1_emote;
-        case 2:
-            return poll.answer2_emote;
-        case 3:
-            return poll.answer3_emote;
-        case 4:
-            return poll.answer4_emote;
-        default:
-            return poll.answer5_emote;
-    }
-}
-
-const std::optional<std::string>& Result(const VelmorClass::LocalizedPoleClass& poll, int n) {
-    switch (n) {
-        case 1:
-            return poll.result1;
-        case 2:
-            return poll.result2;
-        case 3:
-            return poll.result3;
-        case 4:
-            return poll.result4;
-        default:
-            return poll.result5;
-    }
-}
-
 // The partner's entries, or none when the list does not count (a failed read, an empty list, or
 // one that starts with a cleared entry).
 std::vector<VelmorClass::OpenPole> PartnerEntries(const HttpResponse<std::vector<VelmorClass::OpenPole>>& read) {
@@ -280,7 +250,7 @@ engine::Task<void> DailyPollManager::SetupPieChart() {
 
     const auto& counts = CurrentCounts();
     int sum = 0;
-    for (int option = 1; option <= 5; ++option) sum += Count(Result(counts, option), option);
+    for (int option = 1; option <= 5; ++option) sum += VotesOf(counts, option);
 
     if (selected >= 0 && selected <= 4) {
         std::string text = OptionText(selected + 1);
@@ -289,7 +259,7 @@ engine::Task<void> DailyPollManager::SetupPieChart() {
             if (auto at = line.find(key); at != std::string::npos) line.replace(at, key.size(), value);
         };
         put("{others}", std::to_string(std::max(0, sum - 1)));
-        put("{answer}", text + " " + Emote(todayPole, selected + 1).value_or(""));
+        put("{answer}", text + " " + EmoteOf(todayPole, selected + 1).value_or(""));
         if (auto* t = totalVoteTMP.Get()) t->SetText(line);
         if (store) {
             store->myAnswer = text;
@@ -301,9 +271,9 @@ engine::Task<void> DailyPollManager::SetupPieChart() {
     auto* chart = rectChartParent.Get();
     if (!chart || LiveChildren::Any(*chart)) co_return;
     for (int option = 1; option <= n; ++option) {
-        float fill = sum > 0 ? static_cast<float>(Count(Result(counts, option), option)) / static_cast<float>(sum) : 0.f;
+        float fill = sum > 0 ? static_cast<float>(VotesOf(counts, option)) / static_cast<float>(sum) : 0.f;
         std::string label =
-            OptionText(option) + " " + engine::utf8::Utf16Prefix(Emote(todayPole, option).value_or(""), 2);
+            OptionText(option) + " " + engine::utf8::Utf16Prefix(EmoteOf(todayPole, option).value_or(""), 2);
         auto& bar = RectanglePollEntry::Make(*chart);
         bar.object().SetName("piechart01");
         bar.InitResult(fill * 100, fill, label, selected == option - 1);
@@ -321,7 +291,7 @@ void DailyPollManager::DoChartForResult(int countAnswers, int summaryOfAllAnswer
     if (chart) {
         const auto& counts = CurrentCounts();
         for (int option = 1; option <= std::min(countAnswers, 5); ++option) {
-            int count = Count(Result(counts, option), option);
+            int count = VotesOf(counts, option);
             float fill = summaryOfAllAnswers > 0 ? static_cast<float>(count) / static_cast<float>(summaryOfAllAnswers) : 0.f;
             auto& bar = RectanglePollEntry::Make(*chart);
             bar.object().SetName("piechart02");

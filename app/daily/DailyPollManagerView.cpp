@@ -5,6 +5,7 @@
 #include "app/core/Theme.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/daily/PollEntry.h"
+#include "app/daily/PollViewParts.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/home/MainManager.h"
 #include "app/home/ProfileUI.h"
@@ -28,20 +29,10 @@ ui::ImageBuilder Screen(engine::SceneObject& panel, const char* name) {
     return screen;
 }
 
-// A text anchored at the top of its box, `lines` lines high, wrapping.
+// A text anchored at the top of its box, `lines` lines high, centred on the panel.
 ui::LabelBuilder Block(engine::SceneObject& parent, std::string name, const Theme::TypeStyle& style,
                        engine::Color color, float width, int lines, float y) {
-    float h = style.lineHeight() * static_cast<float>(lines);
-    return ui::Label(parent, std::move(name))
-        .Font(style.font)
-        .AutoSize(Theme::caption.size, style.size)
-        .Ellipsis()
-        .Wrap()
-        .Center()
-        .Color(color)
-        .Size(width, h)
-        .At(0, y - h / 2)
-        .Raycast(false);
+    return PollViewParts::TextBlock(parent, std::move(name), style, color, width, lines, 0, y);
 }
 
 // A button whose first child is an icon and second its label (the partner block's action).

@@ -35,12 +35,12 @@ engine::Task<void> GlobalDataStore::GameReminderTask(VelmorClass::LocalizedGame_
     engine::Log::Info("[Replay Notif] adding Reminder For Reply Game with id: {}", targetTopic.id);
 
     NotificationCenter::Notification row;
-    row.notificationType = targetTopic.type;
+    row.notificationType = targetTopic.type.value_or("");
     row.notificationTitle = std::move(title);
     row.isReplay = true;
-    row.notificationIcon = targetTopic.icon;
+    row.notificationIcon = targetTopic.icon.value_or("");
     row.notificationColor = GameColor(targetTopic.id);
-    row.notificationDate = DateText::NowLocal();
+    row.notificationDate = DateText::GeneralNow();
     row.messageId = messageId;
     row.notificationGameId = targetTopic.id;
     row.showAt = DateText::LocalDay(daysToAdd);

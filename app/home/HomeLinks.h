@@ -1,7 +1,7 @@
 #pragma once
 // The home tab's calls into the dashboard, the notification list and the game screens, in one
-// place: each goes to its owner's member, or does the least its callers rely on while that owner
-// has none yet.
+// place: each goes to its owner's member, and does nothing while that owner does not exist (a
+// home tab built without its dashboard).
 #include <memory>
 #include <string>
 
@@ -24,7 +24,7 @@ void RemindOfCompletedGames();
 void ReloadNotifications();
 // The dashboard's test label: the user's id, the platform, the build and the user's slot.
 void ShowTestingInfo();
-// The dashboard's level badge: the level's name and its picture.
+// The dashboard's level badge (MainManager::item1Normal): the level's name and its picture.
 void ShowLevelBadge(const std::string& name, std::shared_ptr<engine::media::Sprite> picture);
 
 }  // namespace HomeLinks

@@ -40,6 +40,8 @@ enum class HomePopup {
     GoldenMilestone = 9,
 };
 
+class HomeNotification;
+
 class HomePage : public engine::Behaviour {
   public:
     // The home-plan record, stored as compact plain JSON in "/AppData.json".
@@ -269,4 +271,15 @@ class HomePage : public engine::Behaviour {
     void OpenCurrentStreak();
     // Reports a lost streak ("Strikespopup" / "Shown") 5 s after it was lost.
     engine::Routine LostStreakSendEvent(int amount);
+
+    // ---- notification list ----
+  public:
+    // The category of a notification row; the filter tabs show one category at a time.
+    enum class NotificationsFilter { YesOrNo = 0, MostLikely = 1, DailyPoll = 2, YouAndMe = 3 };
+    // The list rows on screen, in the order they were made.
+    std::vector<engine::Handle<HomeNotification>> currentNotificationsFilter;
+    // Shows the rows of category `filterIndex` (below 0: every row), then lays the list out again.
+    void FilterNotifications(int filterIndex);
+    // Set by the start-up when today has no poll: a daily-poll row then stops waiting for one.
+    bool noPollThisRun = false;
 };

@@ -41,6 +41,7 @@ engine::Task<void> HomePage::InitTask(bool fromsettings) {
         GetDailyPoll(*pollOfToday, fromsettings);
     } else {
         engine::Log::Warning("[app steps] no daily poll for today");
+        noPollThisRun = true;
         HomeLinks::ReloadNotifications();
     }
     HomeLinks::SetupHeader();

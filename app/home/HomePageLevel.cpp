@@ -46,7 +46,5 @@ void HomePage::CalculateCoupleLevel(int SettedXP) {
     const LandingManager::CoupleLevelIcon icon = hasIcon ? landing->coupleLevelIcon[level] : LandingManager::CoupleLevelIcon{};
     Fill(milestoneView, icon.normalInside, name, description, progress, fill);
     Fill(goldenView, icon.golden, name, description, progress, fill);
-    if (auto* label = levelBadgeName.Get()) label->SetText(name);
-    if (auto* image = levelBadgeImage.Get(); image && icon.normalOutside) image->SetSprite(icon.normalOutside);
     HomeLinks::ShowLevelBadge(name, icon.normalOutside);
 }

@@ -4,6 +4,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
 #include "app/home/HomePage.h"
+#include "app/home/NotificationCenter.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/Pictures.h"
 #include "engine/ui/AlphaGroup.h"
@@ -142,6 +143,7 @@ void HomePage::BuildPopups(engine::SceneObject& page) {
                         .Vertical(Theme::space2, {}, true);
         notificationLayoutGroup = list.object().GetComponent<engine::VerticalLayoutGroup>();
         popUpPanels[1] = &slot;
+        page.AddComponent<NotificationCenter>().BuildList(list.object());
     }
     for (int index = 2; index <= 5; ++index) {
         const std::string name = "Slot" + std::to_string(index);

@@ -23,21 +23,6 @@ std::string NoneOr(const std::string& answer, const std::string& none) {
     return answer.empty() || answer == "NO" ? none : answer;
 }
 
-const std::optional<std::string>& ResultOf(const VelmorClass::LocalizedPoleClass& poll, int n) {
-    switch (n) {
-        case 1:
-            return poll.result1;
-        case 2:
-            return poll.result2;
-        case 3:
-            return poll.result3;
-        case 4:
-            return poll.result4;
-        default:
-            return poll.result5;
-    }
-}
-
 }  // namespace
 
 void MainManager::OpenPollResults() { OpenPollResultsTask(); }
@@ -101,8 +86,8 @@ engine::Task<void> MainManager::pollResults() {
     int counts[5] = {};
     int sum = 0;
     for (int option = 1; option <= 5; ++option) {
-        counts[option - 1] = std::max(DailyPollManager::Count(ResultOf(*today.Payload, option), option),
-                                      DailyPollManager::Count(ResultOf(answered, option), option));
+        counts[option - 1] = std::max(DailyPollManager::VotesOf(*today.Payload, option),
+                                      DailyPollManager::VotesOf(answered, option));
         sum += counts[option - 1];
     }
     if (LiveChildren::Any(*chart)) co_return;

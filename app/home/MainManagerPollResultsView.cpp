@@ -3,6 +3,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
 #include "app/daily/DailyPollManager.h"
+#include "app/daily/PollViewParts.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/home/MainManager.h"
 #include "app/home/ProfileUI.h"
@@ -20,17 +21,7 @@ constexpr float kTop = kH / 2 - Theme::topSafeArea;
 
 engine::Handle<engine::Label> Cell(engine::SceneObject& parent, std::string name, const Theme::TypeStyle& style,
                                    engine::Color color, float x, float y, int lines = 1) {
-    float h = style.lineHeight() * static_cast<float>(lines);
-    return ui::Label(parent, std::move(name))
-        .Font(style.font)
-        .AutoSize(Theme::caption.size, style.size)
-        .Ellipsis()
-        .Wrap(lines > 1)
-        .Center()
-        .Color(color)
-        .Size(kColumn, h)
-        .At(x, y - h / 2)
-        .Raycast(false);
+    return PollViewParts::TextBlock(parent, std::move(name), style, color, kColumn, lines, x, y);
 }
 
 constexpr float kAvatar = 144;

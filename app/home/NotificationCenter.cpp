@@ -1,46 +1,282 @@
 #include "app/home/NotificationCenter.h"
 
-#include "app/core/JsonHelper.h"
-#include "engine/core/Log.h"
-#include "engine/storage/DataFolder.h"
+#include <algorithm>
 
-void NotificationCenter::AddNotification(Notification newNotification) {
-    for (const auto& row : rows) {
-        if (row.notificationGameId == newNotification.notificationGameId && !row.doneByUser) return;
-    }
-    rows.push_back(std::move(newNotification));
+#include "app/core/ApiManager.h"
+#include "app/core/DateText.h"
+#include "app/core/EconomyServices.h"
+#include "app/core/GameData.h"
+#include "app/core/GlobalDataStore.h"
+#include "app/core/LxLocManager.h"
+#include "app/home/HomeNotification.h"
+#include "app/home/HomePage.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/json/Plain.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/ui/LayoutRebuilder.h"
+
+namespace {
+
+// A row's day (showAt) as a local date at midnight; text that is no date reads as now.
+engine::Clock::LocalTime DayOrNow(const std::string& text) {
+    if (auto day = DateText::ParseDay(text)) return date::local_days{*day};
+    return engine::Clock::LocalNow();
 }
 
-engine::Task<int64_t> NotificationCenter::RemoveNotification(int gameId, bool remove, bool /*isChecking*/) {
-    auto self = co_await engine::Bind(this);
-    int64_t removed = 0;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (it->notificationGameId != gameId) continue;
-        if (remove) {
-            removed = it->messageId;
-            rows.erase(std::next(it).base());
-        }
-        break;
+engine::Clock::LocalTime TodayAtMidnight() { return date::local_days{engine::Clock::TodayLocal()}; }
+
+// A row whose showAt is empty or short shows at once; otherwise from its day on.
+bool Due(const NotificationCenter::Notification& row) {
+    if (row.showAt.size() < 4) return true;
+    return DayOrNow(row.showAt) <= TodayAtMidnight();
+}
+
+}  // namespace
+
+void NotificationCenter::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void NotificationCenter::Start() {
+    if (!Instance) Instance = this;
+    filePath = engine::DataFolder::Root() + kFilePath;
+}
+
+std::optional<NotificationCenter::NotificationList> NotificationCenter::LoadNotifications() {
+    if (!engine::DataFolder::Exists(kFilePath)) {
+        engine::Log::Info("Notification Center file does not exist can't load anything.");
+        return std::nullopt;
     }
+    auto text = engine::DataFolder::ReadText(kFilePath).value_or("");
+    if (text.size() < 2) return NotificationList{};
+    auto read = engine::json::FromPlainJson<NotificationList>(text);
+    engine::Log::Info("Notification Center notifications loaded");
+    // Text that is not the record counts as an empty list; the next save replaces it.
+    if (!read.Ok() || !read.value) return NotificationList{};
+    return std::move(*read.value);
+}
+
+void NotificationCenter::SaveNotifications(const NotificationList& notificationList) {
+    std::string json = engine::json::ToPlainJson(notificationList);
+    engine::DataFolder::Write(kFilePath, json);
+    // The rows name the partner's games and carry chat message ids: debug level only.
+    engine::Log::Debug("Notifications saved: {}", json);
+}
+
+bool NotificationCenter::IsTodaysOpenPoll(const Notification& row) {
+    auto* home = HomePage::Instance.Get();
+    if (!home || !home->todayPoll || !home->todayPoll->Payload) return false;
+    return home->todayPoll->Payload->id == row.notificationGameId && !row.doneByUser;
+}
+
+void NotificationCenter::AddNotification(Notification newNotification) {
+    AddTask(std::move(newNotification));
+}
+
+engine::Task<void> NotificationCenter::AddTask(Notification newNotification) {
+    auto self = co_await engine::Bind(this);
+    while (!HomePage::Instance) co_await engine::Delay(0);
+    engine::Log::Info("[NC] adding new notif start.");
+    if (newNotification.notificationType == "DailyPoll") {
+        // A row that comes before today's poll has been fetched waits for the fetch; a run that
+        // fetches no poll today refuses it.
+        while (HomePage::Instance && !HomePage::Instance->todayPoll && !HomePage::Instance->noPollThisRun) {
+            co_await engine::Delay(0);
+        }
+        if (!IsTodaysOpenPoll(newNotification)) co_return;
+    }
+    const int id = newNotification.notificationGameId;
+    NotificationList list = LoadNotifications().value_or(NotificationList{});
+    for (;;) {
+        auto stored = std::find_if(list.notifications.begin(), list.notifications.end(),
+                                   [id](const Notification& n) { return n.notificationGameId == id; });
+        if (stored == list.notifications.end()) break;
+        if (!stored->isReplay) {
+            engine::Log::Info(
+                "[NC] Do nothing this notification already exist! and its type: {} new notif date: {} and "
+                "old notif "
+                "date: {}",
+                stored->notificationType, newNotification.notificationDate, stored->notificationDate);
+            co_return;
+        }
+        auto made = HomePage::ParseDate(stored->notificationDate, TodayAtMidnight());
+        if (made > engine::Clock::LocalNow()) {
+            engine::Log::Info("[NC] The date is in the future. {} and the date: {}", stored->notificationType,
+                              DateText::General(made));
+            co_return;
+        }
+        // A replay reminder gives way to the game's new card once the couple has replayed it.
+        auto plays = co_await ApiManager::Instance->GetQuizAnswerList(id, 0);
+        if (!plays.Success || !plays.Payload || plays.Payload->empty() ||
+            !plays.Payload->front().didItAgain) {
+            co_return;
+        }
+        co_await RemoveNotification(id, true, false);
+        // Rows stored by other adds and removals during the wait stay.
+        list = LoadNotifications().value_or(NotificationList{});
+    }
+    list.notifications.push_back(newNotification);
+    SaveNotifications(list);
+    engine::Log::Info("[NC] new notif added show at {}", newNotification.showAt);
+    ShowAdded(newNotification);
+}
+
+engine::Task<int64_t> NotificationCenter::RemoveNotification(int gameId, bool remove, bool isChecking) {
+    auto list = LoadNotifications();
+    if (!list) co_return 0;
+    engine::Log::Info("Remove Notification with id: {}", gameId);
+    int64_t removed = 0;
+    auto& rows = list->notifications;
+    auto last = std::find_if(rows.rbegin(), rows.rend(),
+                             [gameId](const Notification& n) { return n.notificationGameId == gameId; });
+    if (last != rows.rend()) {
+        if (remove) {
+            removed = last->messageId;
+            rows.erase(std::next(last).base());
+        } else if (!(last->isReplay && isChecking)) {
+            last->doneByUser = true;
+        }
+        SaveNotifications(*list);
+    }
+    CheckFile();
+    engine::Log::Info("[Replay Notif] old notification deleted!");
     co_return removed;
 }
 
-void NotificationCenter::RemoveAllNotification() {
-    for (auto& row : rowObjects) {
-        if (auto* r = row.Get()) r->SetActive(false);
+void NotificationCenter::MarkAnswered(const std::set<int>& gameIds) {
+    auto list = LoadNotifications();
+    if (!list) return;
+    for (int gameId : gameIds) {
+        auto& rows = list->notifications;
+        auto last = std::find_if(rows.rbegin(), rows.rend(),
+                                 [gameId](const Notification& n) { return n.notificationGameId == gameId; });
+        if (last != rows.rend() && !last->isReplay) last->doneByUser = true;
     }
-    if (auto* earlier = earlierGroup.Get()) earlier->SetActive(false);
-    if (auto* strip = menuStrip.Get()) strip->SetActive(false);
+    SaveNotifications(*list);
+    CheckFile();
+}
+
+void NotificationCenter::Update() {
+    waitCheck += static_cast<float>(engine::Time::deltaTime);
+    if (waitCheck <= checkRate) return;
+    waitCheck = 0;
+    std::set<int> answered;
+    for (const auto& game : GameData::allGames) {
+        if ((game.type == 2 || game.type == 3) && game.answeredByMe) answered.insert(game.id);
+    }
+    // Every answered game in one pass: one read, one save and one rebuild.
+    if (!answered.empty()) MarkAnswered(answered);
+}
+
+std::string NotificationCenter::RowTitle(const Notification& row) {
+    std::map<std::string, std::string> texts;
+    for (const auto& entry : row.notificationTitle) texts[entry.languageCode] = entry.localizedText;
+    std::string title = GlobalDataStore::GetLoc(texts, GlobalDataStore::AppLanguage);
+    const std::string partner = GameData::myPartner ? GameData::myPartner->name.value_or("") : "";
+    for (size_t at = title.find("{Player2}"); at != std::string::npos;
+         at = title.find("{Player2}", at + partner.size())) {
+        title.replace(at, 9, partner);
+    }
+    return title;
+}
+
+void NotificationCenter::FillRow(HomeNotification& row, const Notification& stored) {
+    row.InitNotification(stored.notificationType, RowTitle(stored), stored.notificationIcon,
+                         stored.notificationColor, stored.notificationDate, stored.notificationGameId,
+                         stored.isReplay);
+}
+
+void NotificationCenter::ShowBanner() {
+    auto* banner = partnerWaitingGO.Get();
+    if (!banner) return;
+    if (!banner->activeSelf()) {
+        if (auto* label = partnerWaiting.Get()) {
+            std::string text = LxLocManager::text("HomePage/waitingForYou");
+            const std::string partner = GameData::myPartner ? GameData::myPartner->name.value_or("") : "";
+            if (auto at = text.find("{partner}"); at != std::string::npos) text.replace(at, 9, partner);
+            label->SetText(text);
+        }
+    }
+    banner->SetActive(true);
+}
+
+void NotificationCenter::RemoveAllNotification() {
+    for (auto* container :
+         {newMenuNotificationParent.Get(), newNotificationParent.Get(), newNotificationParentEarly.Get()}) {
+        if (!container) continue;
+        const auto& children = container->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) engine::Destroy(it->get());
+    }
+    if (auto* home = HomePage::Instance.Get()) home->currentNotificationsFilter.clear();
 }
 
 void NotificationCenter::CheckFile() {
+    RemoveAllNotification();
+    if (auto* banner = partnerWaitingGO.Get()) banner->SetActive(false);
+    replayQueueCounter = 0;
     if (!engine::DataFolder::Exists(kFilePath)) {
         engine::DataFolder::Write(kFilePath, "");
         engine::Log::Info("File created with content: ");
-        rows.clear();
+        loadedNotificationList = NotificationList{};
+        ShowEmptyState();
         return;
     }
-    auto text = engine::DataFolder::ReadText(kFilePath).value_or("");
-    auto read = engine::json::FromPlainJson<JsonHelper::Wrapper<Notification>>(text);
-    rows = read.Ok() && read.value ? std::move(read.value->array) : std::vector<Notification>{};
+    loadedNotificationList = LoadNotifications();
+    if (!loadedNotificationList || !GameData::myPartner) {
+        ShowEmptyState();
+        return;
+    }
+    const int queue = EconomyServices::RemoteInt("replayNotificationQueue");
+    const auto today = TodayAtMidnight();
+    const auto& rows = loadedNotificationList->notifications;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const auto& row = *it;
+        bool showIt = true;
+        if (row.showAt.size() >= 4) {
+            auto from = DayOrNow(row.showAt);
+            showIt = from <= today && MainManager::replayGames.isActive;
+            engine::Log::Info(
+                "[Replay Notif] checking notification with gameID: {} show time: {} and today time: {} and "
+                "show it: {}",
+                row.notificationGameId, DateText::General(from), DateText::General(today),
+                showIt ? "True" : "False");
+        }
+        if (row.doneByUser && !row.isReplay) continue;
+        if (!showIt) continue;
+        if (row.notificationType == "DailyPoll" && !IsTodaysOpenPoll(row)) continue;
+        if (row.isReplay && replayQueueCounter >= queue) continue;
+        ++replayQueueCounter;
+        if (auto* list = newNotificationParent.Get()) FillRow(NewListRow(*list), row);
+        if (auto* strip = newMenuNotificationParent.Get()) {
+            auto& menuRow = NewMenuRow(*strip);
+            menuRow.object().Rect().SetSiblingIndex(0);
+            FillRow(menuRow, row);
+        }
+        ShowBanner();
+    }
+    ShowEmptyState();
+}
+
+void NotificationCenter::ShowAdded(const Notification& row) {
+    if (!GameData::myPartner || row.doneByUser || !Due(row)) return;
+    if (row.isReplay && replayQueueCounter >= EconomyServices::RemoteInt("replayNotificationQueue")) return;
+    ++replayQueueCounter;
+    engine::Log::Info("[NC] Instantiating the notif");
+    if (auto* list = newNotificationParent.Get()) {
+        auto& listRow = NewListRow(*list);
+        listRow.object().Rect().SetSiblingIndex(0);
+        FillRow(listRow, row);
+        if (auto* layout = notificationLayoutGroup.Get()) engine::ForceRebuildLayout(layout->object().Rect());
+    }
+    if (auto* strip = newMenuNotificationParent.Get()) {
+        auto& menuRow = NewMenuRow(*strip);
+        menuRow.object().Rect().SetSiblingIndex(0);
+        FillRow(menuRow, row);
+    }
+    if (partnerWaitingGO && partnerWaiting) ShowBanner();
+    ShowEmptyState();
+    engine::Log::Info("[add Notif] Added new notification: Type={}, ID={}", row.notificationType,
+                      row.messageId);
 }

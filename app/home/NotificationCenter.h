@@ -1,8 +1,10 @@
 #pragma once
-// The home notification list. This file carries the row record and the list operations the
-// backend services use; the list's view and its file are built with the home subsystem.
+// The home notification list: its store ("/NotificationCenter.json", the rules by which rows are
+// admitted, marked done or deleted) and its view (the list rows of the notifications popup, the
+// "earlier" group, the menu strip of the home screen and the partner-waiting banner).
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,53 +14,110 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
+#include "engine/json/Field.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+class HomeNotification;
 
 class NotificationCenter : public engine::Behaviour {
   public:
+    // One stored row; the file's keys are the field names, in this order.
     struct Notification {
-        std::optional<std::string> notificationType;
-        std::optional<std::vector<MainManager::LocalizedStringDictionary>> notificationTitle;
+        std::string notificationType;  // "DailyPoll", or a game type's name ("Quiz", "Game", ...)
         bool isReplay = false;
-        std::optional<std::string> notificationIcon;
-        std::optional<std::string> notificationColor;
-        std::optional<std::string> notificationDate;
-        int notificationGameId = 0;
+        std::vector<MainManager::LocalizedStringDictionary> notificationTitle;  // may hold "{Player2}"
+        std::string notificationIcon;
+        std::string notificationColor;  // hex digits without "#"
+        std::string notificationDate;   // local time, "MM/dd/yyyy HH:mm:ss"
+        int notificationGameId = 0;     // the game id, or the poll id of a "DailyPoll" row
         int64_t messageId = 0;
         bool doneByUser = false;
-        std::optional<std::string> showAt;  // "yyyy-MM-dd"
+        std::string showAt;  // empty, or "yyyy-MM-dd" from which the row may show
+        std::string createAt;
         int relationID = 0;
-        std::optional<std::string> createAt;
         static auto Fields() {
             using N = Notification;
             return std::tuple{
-                VELMOR_JSON_FIELD(N, notificationType),   VELMOR_JSON_FIELD(N, notificationTitle),
-                VELMOR_JSON_FIELD(N, isReplay),           VELMOR_JSON_FIELD(N, notificationIcon),
+                VELMOR_JSON_FIELD(N, notificationType),   VELMOR_JSON_FIELD(N, isReplay),
+                VELMOR_JSON_FIELD(N, notificationTitle),  VELMOR_JSON_FIELD(N, notificationIcon),
                 VELMOR_JSON_FIELD(N, notificationColor),  VELMOR_JSON_FIELD(N, notificationDate),
                 VELMOR_JSON_FIELD(N, notificationGameId), VELMOR_JSON_FIELD(N, messageId),
                 VELMOR_JSON_FIELD(N, doneByUser),         VELMOR_JSON_FIELD(N, showAt),
-                VELMOR_JSON_FIELD(N, relationID),         VELMOR_JSON_FIELD(N, createAt)};
+                VELMOR_JSON_FIELD(N, createAt),           VELMOR_JSON_FIELD(N, relationID)};
         }
+    };
+    // The file's root: the rows in the order they were added.
+    struct NotificationList {
+        std::vector<Notification> notifications;
+        static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(NotificationList, notifications)}; }
     };
 
     static constexpr const char* kFilePath = "/NotificationCenter.json";
     static inline engine::Handle<NotificationCenter> Instance;
-    std::vector<Notification> rows;
-    // The list's view: its rows, its "earlier" group, its menu strip and the partner-waiting banner.
-    std::vector<engine::Handle<engine::SceneObject>> rowObjects;
-    engine::Handle<engine::SceneObject> earlierGroup;
-    engine::Handle<engine::SceneObject> menuStrip;
-    engine::Handle<engine::SceneObject> partnerWaitingGO;
+    // The file's full path, for the log (set when the controller starts).
+    std::string filePath;
+    // The list the last build read.
+    std::optional<NotificationList> loadedNotificationList;
 
-    void Awake() override { Instance = this; }
+    void Awake() override;
+    void Start() override;
+    void Update() override;
 
-    // Appends a row unless a row of the same game that is not done already stands.
+    // The file's rows; none when the file is missing. Text that is not the record reads as empty.
+    std::optional<NotificationList> LoadNotifications();
+    // Replaces the file with `notificationList` (compact JSON).
+    void SaveNotifications(const NotificationList& notificationList);
+    // Stores a row unless a row of the same id stands, then shows it when it is due.
+    // Fire-and-forget: it waits for the home page, and may wait for today's poll or the service.
     void AddNotification(Notification newNotification);
-    // Finds the last row of the game; with `remove` drops it. Gives the dropped row's messageId,
-    // or 0 when none was dropped.
+    // Marks the last row of `gameId` done, or deletes it; rebuilds the visible list in every case.
+    // Completes before it returns, with the deleted row's messageId or 0.
     engine::Task<int64_t> RemoveNotification(int gameId, bool remove, bool isChecking);
-    // Deactivates every row of the list, its "earlier" group and its menu strip (rows are kept).
+    // Takes every row off the screen (strip, recent list, earlier group) and releases it.
     void RemoveAllNotification();
-    // A missing "/NotificationCenter.json" is written empty and the list starts empty; otherwise
-    // the stored rows ({"array":[...]}) are loaded.
+    // Builds the visible rows from the file (a missing file is created empty).
     void CheckFile();
+
+    // ---- list view ----
+    // Builds the list (recent rows, the "earlier" group, the banner) under `list`, and the menu
+    // strip under `strip` (NotificationCenterView.cpp).
+    void BuildList(engine::SceneObject& list);
+    void BuildStrip(engine::SceneObject& strip);
+    engine::Handle<engine::SceneObject> newNotificationParent;
+    engine::Handle<engine::SceneObject> newNotificationParentEarly;
+    engine::Handle<engine::SceneObject> newMenuNotificationParent;
+    engine::Handle<engine::VerticalLayoutGroup> notificationLayoutGroup;
+    engine::Handle<engine::HorizontalLayoutGroup> notificationMenuLayoutGroup;
+    engine::Handle<engine::SceneObject> partnerWaitingGO;
+    engine::Handle<engine::Label> partnerWaiting;
+    // The "earlier" heading (shown while the group has rows) and the note of an empty list.
+    engine::Handle<engine::SceneObject> earlierTitle;
+    engine::Handle<engine::SceneObject> emptyNote;
+    float waitCheck = 0;
+    float checkRate = 30;
+    // Rows shown since the last build.
+    int replayQueueCounter = 0;
+
+    // The row templates: a new list row (with its age label) or menu-strip row under `parent`.
+    HomeNotification& NewListRow(engine::SceneObject& parent);
+    HomeNotification& NewMenuRow(engine::SceneObject& parent);
+    // The row's title in the app language with the partner's name in place of "{Player2}".
+    static std::string RowTitle(const Notification& row);
+    // Gives the automation channel "notification add KIND ID|today MINUTES_AGO TITLE [ICON [COLOR]]"
+    // and "notification replay ID DAYS TITLE": a row arrives through AddNotification, as a shared
+    // card or a replay reminder brings one (NotificationCenterCommands.cpp).
+    static void AddRunnerCommands();
+
+  private:
+    void ShowEmptyState();
+    engine::Task<void> AddTask(Notification newNotification);
+    // Marks the non-replay rows of `gameIds` done in one read and one save, then rebuilds once.
+    void MarkAnswered(const std::set<int>& gameIds);
+    void ShowAdded(const Notification& row);
+    void ShowBanner();
+    void FillRow(HomeNotification& row, const Notification& stored);
+    // Whether a "DailyPoll" row for `pollId` may be stored or shown now.
+    static bool IsTodaysOpenPoll(const Notification& row);
 };

@@ -56,7 +56,8 @@ class NotificationManager : public engine::Behaviour {
     static std::string SendAfterText(int delaySeconds);
 
     // Gives the automation channel "push send ROLE [ACTIONID]" (this phone sends its partner a
-    // push through SendNotification) and "push open [N]" (the N-th newest push received is tapped).
+    // push through SendNotification) and "push open [N]" (the N-th newest push received is tapped),
+    // and the notification list's own commands.
     static void AddRunnerCommands();
 
     // The push service's client of this run (one per process, like the device's subscription).

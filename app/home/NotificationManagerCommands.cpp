@@ -5,6 +5,7 @@
 
 #include "app/core/AppSettings.h"
 #include "app/core/GameData.h"
+#include "app/home/NotificationCenter.h"
 #include "app/home/NotificationManager.h"
 #include "engine/automation/Runner.h"
 #include "engine/core/Time.h"
@@ -75,4 +76,5 @@ void NotificationManager::AddRunnerCommands() {
         if (!c.args.empty() && c.args[0] == "open") return Open(c, runner);
         return CommandResult::Error(kUsage);
     });
+    NotificationCenter::AddRunnerCommands();
 }

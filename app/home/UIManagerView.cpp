@@ -83,6 +83,8 @@ engine::SceneObject* UIManager::BuildHomePage(engine::SceneObject& parent) {
     auto& home = page.object().AddComponent<HomePage>();
     home.Build(page.object());
     main.topTitleTMP = home.greeting;
+    // The couple-level chip beside today's plan is the dashboard's level badge.
+    if (auto* name = home.levelBadgeName.Get()) main.item1Normal = name->object().parent();
     main.Build(page.object());
     return &page.object();
 }

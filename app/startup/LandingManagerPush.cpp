@@ -13,6 +13,7 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/home/HomeLinks.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationManager.h"
 #include "app/home/UIManager.h"
@@ -186,6 +187,8 @@ void LandingManager::WaitAndOpenGame(int gameID) {
     if (auto* waiting = WaitingManager::Instance.Get()) waiting->ShowWaiting(true);
     if (auto* shell = UIManager::Instance.Get()) shell->CreatePageMain();
     if (auto* chat = ChatManager::Instance.Get()) chat->CloseFloating();
+    if (auto* home = HomePage::Instance.Get()) home->ClosePopUp(true);
     engine::Log::Info("Open Game! with {}", gameID);
+    HomeLinks::OpenPackPanel();
     if (auto* store = GlobalDataStore::Instance.Get()) store->GoToGame(gameID, false);
 }

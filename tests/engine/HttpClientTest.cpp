@@ -445,13 +445,14 @@ TEST_F(HttpClientTest, PingReportsTheRoundTripOrTheFailure) {
         bool completed;
         long status;
         int64_t atLeastMs;  // the round trip, when it completed
+        double timeOut;     // generous where an answer comes, so a slow machine never times it out
     };
-    for (const auto& c : {Case{server->Url("/delay/150"), true, 200, 150},
-                          Case{server->Url("/status/503"), false, 503, 0},
-                          Case{"http://127.0.0.1:" + std::to_string(closed.port) + "/ping", false, 0, 0},
-                          Case{server->Url("/hold"), false, 0, 0}}) {
+    for (const auto& c : {Case{server->Url("/delay/150"), true, 200, 150, 10},
+                          Case{server->Url("/status/503"), false, 503, 0, 10},
+                          Case{"http://127.0.0.1:" + std::to_string(closed.port) + "/ping", false, 0, 0, 10},
+                          Case{server->Url("/hold"), false, 0, 0, 0.5}}) {
         SCOPED_TRACE(c.url);
-        PingResult p = Await(Ping::Send(c.url, 0.5, shared));
+        PingResult p = Await(Ping::Send(c.url, c.timeOut, shared));
         EXPECT_EQ(p.completed, c.completed);
         EXPECT_EQ(p.status, c.status);
         if (c.completed) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PollFixture.h"
+#include "app/core/GooglePlayReviewManager.h"
 #include "app/daily/PieChartEntry.h"
 #include "app/daily/RectanglePollEntry.h"
 
@@ -95,6 +96,43 @@ TEST_F(PollResults, TheBonusAnswerLeadsToThePanelTheCardOrTheChatAsBothAnswersSt
         Settle();
         ChatManager::Instance->outbox.clear();
         EmptyResults();
+    }
+}
+
+TEST_F(PollResults, TheNudgeClosesThePollWithoutAReviewSharesTheCardAndOpensTheChat) {
+    // The chat page made hidden at pairing, as a paired phone has it.
+    ui->CreateHiddenChatPanel();
+    Voted();
+    struct Case {
+        const char* what;
+        bool fromBonus;  // the bonus answer sent with nothing typed; else the results view's nudge
+    };
+    for (const auto& c : {Case{"nudge button", false}, Case{"bonus answer sent", true}}) {
+        SCOPED_TRACE(c.what);
+        if (!main->pollIsOpened) Open();
+        ASSERT_EQ(main->floatingPoll->anchoredPosition.y, 0);
+        engine::Prefs::DeleteKey(PrefKeys::LastTimePollRatePopup);
+        const int reviews = GooglePlayReviewManager::Instance().requests;
+        const int closes = EventCount("dailypoll", "close");
+        ChatManager::Instance->open = false;
+        if (c.fromBonus) {
+            store->myBoniusAnswer = "NO";
+            poll->doOpenPollInput.Get()->SetTextWithoutNotify("");
+            poll->FinishOpenPoll(true);
+        } else {
+            ASSERT_TRUE(poll->pingMyPartner.Get() && poll->pingMyPartner.Get()->object().activeInHierarchy());
+            ASSERT_TRUE(Tap(poll->pingMyPartner.Get()->object()));
+        }
+        ASSERT_TRUE(RunUntil([&] { return !Outbox().empty(); }, 5));
+        RunFor(0.5);
+        EXPECT_TRUE(ChatManager::Instance->open);
+        EXPECT_EQ(main->floatingPoll->anchoredPosition.y, -2500);
+        EXPECT_FALSE(main->pollIsOpened);
+        EXPECT_EQ(EventCount("dailypoll", "close"), closes + 1);
+        EXPECT_EQ(GooglePlayReviewManager::Instance().requests, reviews);
+        EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::LastTimePollRatePopup));
+        Settle();
+        ChatManager::Instance->outbox.clear();
     }
 }
 

@@ -76,7 +76,8 @@ TEST_F(Dashboard, CompletedGamesOfTheCatalogueGetOneReplayReminderEach) {
     SignIn(true);
     MainManager::replayGames = {true, 3, 1};
     Open();
-    auto& center = shell->HomePageObject()->AddComponent<NotificationCenter>();
+    // The home page carries the notification list.
+    ASSERT_TRUE(NotificationCenter::Instance);
     VelmorClass::VL_SUB_category topic;
     topic.id = 40;
     topic.iconName = "star";
@@ -93,10 +94,13 @@ TEST_F(Dashboard, CompletedGamesOfTheCatalogueGetOneReplayReminderEach) {
     GameData::completedGames = {12, 99};
     main->GetCompletedGames();
     RunFor(0.1);
-    ASSERT_EQ(center.rows.size(), 1u) << "99 is not in the catalogue";
-    EXPECT_EQ(center.rows[0].notificationGameId, 12);
-    EXPECT_TRUE(center.rows[0].isReplay);
-    EXPECT_EQ(center.rows[0].showAt.value_or(""), DateText::LocalDay(0)) << "shown from today";
+    auto stored = NotificationCenter::Instance->LoadNotifications();
+    ASSERT_TRUE(stored);
+    const auto& rows = stored->notifications;
+    ASSERT_EQ(rows.size(), 1u) << "99 is not in the catalogue";
+    EXPECT_EQ(rows[0].notificationGameId, 12);
+    EXPECT_TRUE(rows[0].isReplay);
+    EXPECT_EQ(rows[0].showAt, DateText::LocalDay(0)) << "shown from today";
     EXPECT_EQ(log().Count("[Replay Notif] games count: 2"), 1);
     EXPECT_EQ(log().Count("[Replay Notif] all games count: 1"), 1);
 

@@ -181,5 +181,6 @@ TEST_F(HomePopups, TheLevelFollowsTheCouplesPointsUpToAFullBarAtTheTop) {
             EXPECT_NEAR(view->bar->fillAmount, c.fill, 1e-5);
             EXPECT_EQ(Text(view->callToAction), "Keep playing together");
         }
+        EXPECT_EQ(Text(home->levelBadgeName), c.name) << "the level chip beside today's plan";
     }
 }

@@ -1,8 +1,15 @@
 // The home tab against the world's seeded catalogue (today's topic 21): what a person sees on the
 // plan, what "/AppData.json" holds, and how a restart on the same day, on the next day and after a
 // language change treats the stored plan.
+#include <cmath>
+
 #include "HomeTabFixture.h"
+#include "app/daily/DailyCheckIn.h"
+#include "app/daily/DailyPollManager.h"
+#include "app/games/PackManager.h"
+#include "app/home/MainManager.h"
 #include "engine/input/Input.h"
+#include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -202,6 +209,9 @@ TEST_F(HomeTab, TheItemsOpenWhatTheySayAndReportTheirSection) {
     StartHome();
     events.clear();
     ASSERT_TRUE(engine::Input::Tap(home->toDayPlansButtonPoll->object()).received());
+    Settle();
+    MainManager::Instance->CloseFloating();  // the poll panel opened over the page
+    Settle();
     ASSERT_TRUE(engine::Input::Tap(home->targetGameBtn->object()).received());
     RunFor(1);
     std::vector<std::string> sections;
@@ -210,6 +220,63 @@ TEST_F(HomeTab, TheItemsOpenWhatTheySayAndReportTheirSection) {
             if (e.name == "Main" && k == "section") sections.push_back(LudraAnalyticsManager::ValueText(v));
         }
     }
-    EXPECT_EQ(sections, std::vector<std::string>{"TodolistDaily"});
+    // The poll item's own "open" (the panel sends no second one), the poll panel's "close", and
+    // nothing for the card that asks for a partner.
+    EXPECT_EQ(sections, (std::vector<std::string>{"TodolistDaily", "Dailypoll"}));
     EXPECT_TRUE(landing->PairingSheetOpen());
+}
+
+TEST_F(HomeTab, ATapOnAnItemOpensItsPanelOverThePageAndTheCloseTakesItAway) {
+    SignIn();
+    auto& packs = engine::SceneObject::Create("Packs").AddComponent<PackManager>();
+    StartHome();
+    auto* main = MainManager::Instance.Get();
+    ASSERT_TRUE(main);
+    struct Case {
+        const char* what;
+        engine::Button* item;
+        engine::RectTransform* panel;
+        float openY;           // NAN: the panel fades in where it stands
+        const char* question;  // the start of what the panel asks, the item's text uncut
+    };
+    for (auto c : {Case{"poll item", home->toDayPlansButtonPoll.Get(), main->floatingPoll.Get(), 0,
+                        "What makes a holiday eve"},
+                   Case{"check-in item", home->toDayPlansButtons[2].Get(), main->floatingDailyCheckIn.Get(), -142,
+                        "How appreciated did you f"},
+                   Case{"quiz item", home->toDayPlansButtons[1].Get(), main->floatingPackResults.Get(), NAN, ""},
+                   Case{"featured card", home->targetGameBtn.Get(), main->floatingPackResults.Get(), NAN, ""}}) {
+        SCOPED_TRACE(c.what);
+        packs.openedGame.reset();
+        ASSERT_TRUE(c.item && c.panel);
+        ASSERT_TRUE(engine::Input::Tap(c.item->object()).received());
+        Settle();
+        EXPECT_EQ(main->currentfloating.Get(), c.panel);
+        EXPECT_FALSE(Shown(landing->nav));
+        auto* group = c.panel->object().GetComponent<engine::AlphaGroup>();
+        if (std::isnan(c.openY)) {
+            // The pack panel is shown with the featured game opened in it.
+            ASSERT_TRUE(group);
+            EXPECT_FLOAT_EQ(group->alpha, 1);
+            EXPECT_TRUE(group->blocksRaycasts);
+            ASSERT_TRUE(packs.openedGame);
+            EXPECT_EQ(packs.openedGame->id, 2102);
+        } else {
+            EXPECT_FLOAT_EQ(c.panel->anchoredPosition.y, c.openY);
+            EXPECT_TRUE(home->popUpBG->enabled);
+            auto* question = c.panel == main->floatingPoll.Get() ? DailyPollManager::Instance->titleTMP.Get()
+                                                                  : DailyCheckIn::Instance->questiontext.Get();
+            ASSERT_TRUE(question);
+            EXPECT_EQ(question->text().rfind(c.question, 0), 0u) << question->text();
+        }
+        // Closed, the page takes taps again and the bar is back.
+        main->CloseFloating();
+        Settle();
+        EXPECT_TRUE(Shown(landing->nav));
+        if (std::isnan(c.openY)) {
+            EXPECT_FLOAT_EQ(group->alpha, 0);
+        } else {
+            EXPECT_FLOAT_EQ(c.panel->anchoredPosition.y, -2500);
+        }
+        EXPECT_EQ(engine::Input::Raycast(c.item->object().Rect().WorldRect().center()), &c.item->object());
+    }
 }

@@ -4,6 +4,7 @@
 #include "PushScene.h"
 #include "app/chat/ChatManager.h"
 #include "engine/core/Clock.h"
+#include "engine/ui/AlphaGroup.h"
 
 namespace {
 
@@ -101,6 +102,35 @@ TEST_F(PushRouting, AnOpenGamePushOpensItsWholeDecimalGameAndNothingElse) {
     log().Clear();
     Open(AppSettings::PushTemplateId("OpenGame"), std::nullopt);
     EXPECT_FALSE(log().Contains("Open Game!"));
+}
+
+TEST_F(PushRouting, AnOpenedGameFirstClosesTheOpenChatAndTheHomePopups) {
+    PairWithPartner();
+    ui->CreateChatPanel(0.5f, "None");
+    auto* chat = ChatManager::Instance.Get();
+    ASSERT_TRUE(chat && chat->open);
+    // While the chat is open its pushes are off.
+    auto& push = NotificationManager::Push();
+    push.SetPushEnabled(false);
+    ASSERT_FALSE(push.PushEnabled());
+    home->OpenPopUp(1);
+    ASSERT_TRUE(home->popUpPanels[1]->activeInHierarchy());
+    events.clear();
+    Open(AppSettings::PushTemplateId("OpenGame"), std::map<std::string, std::string>{{"actionID", "123"}});
+    RunFor(0.1);
+    EXPECT_FALSE(chat->open);
+    EXPECT_EQ(EventCount("chat", "back"), 1);
+    EXPECT_TRUE(push.PushEnabled());
+    auto* page = chat->object().GetComponent<engine::AlphaGroup>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->alpha, 0);
+    EXPECT_FALSE(page->blocksRaycasts);
+    EXPECT_EQ(LandingManager::currentScreen, "Main");
+    EXPECT_FALSE(home->popUpPanels[1]->activeInHierarchy());
+    EXPECT_TRUE(log().Contains("Open Game! with 123"));
+    // A chat that is not open is left alone.
+    chat->CloseFloating();
+    EXPECT_EQ(EventCount("chat", "back"), 1);
 }
 
 TEST_F(PushRouting, APushWithoutTemplateOpensTodaysEntryOfTheRemoteListWithinItsBounds) {

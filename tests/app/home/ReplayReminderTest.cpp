@@ -20,7 +20,9 @@ TEST_F(StoreScene, ReplayReminderIsDueDaysLaterAndReplacesTheOldRow) {
     NotificationCenter::Notification old;
     old.notificationGameId = 7;
     old.messageId = 5150;
-    center->rows.push_back(old);
+    NotificationCenter::NotificationList stored;
+    stored.notifications = {old};
+    center->SaveNotifications(stored);
 
     VelmorClass::LocalizedGame_main game;
     game.id = 7;
@@ -31,17 +33,18 @@ TEST_F(StoreScene, ReplayReminderIsDueDaysLaterAndReplacesTheOldRow) {
     game.text_loc = VelmorClass::Questions{q};
     store->GameReminderNotification(game, 3);
     RunFor(0.1);
-    ASSERT_EQ(center->rows.size(), 1u);
-    const auto& row = center->rows[0];
-    EXPECT_EQ(row.showAt.value_or(""), "2024-02-02");
+    auto rows = center->LoadNotifications().value_or(NotificationCenter::NotificationList{}).notifications;
+    ASSERT_EQ(rows.size(), 1u);
+    const auto& row = rows[0];
+    EXPECT_EQ(row.showAt, "2024-02-02");
+    EXPECT_EQ(row.notificationDate, "01/30/2024 12:00:00");
     EXPECT_EQ(row.messageId, 5150);
     EXPECT_TRUE(row.isReplay);
-    EXPECT_EQ(row.notificationColor.value_or("?"), "112233");
+    EXPECT_EQ(row.notificationColor, "112233");
     EXPECT_EQ(row.relationID, 30);
-    ASSERT_TRUE(row.notificationTitle);
-    EXPECT_EQ(row.notificationTitle->size(), 8u);
-    EXPECT_EQ(row.notificationTitle->at(0).languageCode, "Dutch");
-    EXPECT_EQ(row.notificationTitle->at(4).localizedText, "Q1");
+    ASSERT_EQ(row.notificationTitle.size(), 8u);
+    EXPECT_EQ(row.notificationTitle.at(0).languageCode, "Dutch");
+    EXPECT_EQ(row.notificationTitle.at(4).localizedText, "Q1");
 
     // A topic naming a main category outside 1 to 14 gets no colour, and no crash.
     GameData::packCategories[0].mainCategory = 15;
@@ -52,14 +55,14 @@ TEST_F(StoreScene, ReplayReminderIsDueDaysLaterAndReplacesTheOldRow) {
     game.text_loc = VelmorClass::Questions{};
     store->GameReminderNotification(game, 0);
     RunFor(0.1);
-    EXPECT_EQ(center->rows.back().showAt.value_or(""), "2024-01-30");
+    EXPECT_EQ(center->LoadNotifications()->notifications.back().showAt, "2024-01-30");
 }
 TEST_F(StoreScene, RemindersWaitForTheRemoteSwitch) {
     VelmorClass::LocalizedGame_main game;
     game.id = 7;
     store->GameReminderNotification(game, 3);
     RunFor(0.1);
-    EXPECT_TRUE(center->rows.empty());
+    EXPECT_FALSE(center->LoadNotifications());
     EXPECT_EQ(
         log().Count(
             "[Replay Notif] can't create reminder notification because the remote config is not active"),

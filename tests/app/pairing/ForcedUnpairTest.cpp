@@ -124,7 +124,8 @@ TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
         EXPECT_EQ(engine::DataFolder::ReadText(HomePage::kAppDataPath),
                   engine::json::ToPlainJson(HomePage::DefaultData()));
         EXPECT_EQ(engine::DataFolder::ReadText(NotificationCenter::kFilePath), std::string());
-        EXPECT_TRUE(center->rows.empty());
+        ASSERT_TRUE(center->loadedNotificationList);
+        EXPECT_TRUE(center->loadedNotificationList->notifications.empty());
         EXPECT_EQ(home->currentStreakText.Get()->text(), "0");
         EXPECT_FALSE(home->dailyPollResults.back().Get()->activeSelf());
         EXPECT_EQ(landing->xPoints + landing->combainedXPoints + landing->lastCombainedXP, 0);

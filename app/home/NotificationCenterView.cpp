@@ -1,0 +1,214 @@
+// The home notification list's screens: inside the notifications popup the filter tabs, the
+// partner-waiting banner, the recent rows, the "earlier" group and the empty note; on the home
+// screen the menu strip. Rows are built here from code, one builder per row kind.
+#include "app/core/LxLocManager.h"
+#include "app/core/Theme.h"
+#include "app/home/HomeNotification.h"
+#include "app/home/HomePage.h"
+#include "app/home/NotificationCenter.h"
+#include "app/home/NotificationFilterBTN.h"
+#include "app/home/ProfileUI.h"
+#include "engine/ui/Builder.h"
+
+namespace {
+
+constexpr float kListWidth = 804;
+constexpr float kMenuRowWidth = 460;
+constexpr float kTabHeight = 96;
+constexpr float kIconBackground = 120;
+constexpr float kAvatar = 96;
+constexpr float kRowRadius = 36;
+
+ui::LabelBuilder Text(engine::SceneObject& parent, const char* name, const std::string& text,
+                      const Theme::TypeStyle& style, engine::Color color) {
+    return ui::Label(parent, name, text).FontSize(style.size).Font(style.font).Color(color).Raycast(false);
+}
+
+// The parts both row kinds share: the coloured edge, the icon on its coloured disc, the kind
+// tag and the title, and the button covering the row.
+HomeNotification& RowParts(engine::SceneObject& parent, const char* name, float width, bool menu) {
+    auto row =
+        ui::Button(parent, name).Size(width, Theme::listRowHeight).Preferred(width, Theme::listRowHeight);
+    row.object().GetComponent<engine::Image>()->color = Theme::white;
+    row.object().GetComponent<engine::Image>()->SetCornerRadius(kRowRadius);
+    auto& n = row.object().AddComponent<HomeNotification>();
+    n.menuNotification = menu;
+    n.notificationButton = &row.component();
+    n.notificationBorder = &ui::Image(row, "Border", Theme::line)
+                                .Anchor(0, 0.5f)
+                                .Pivot(0, 0.5f)
+                                .At(0, 0)
+                                .Size(Theme::space1, Theme::listRowHeight - 2 * Theme::space3)
+                                .Radius(Theme::space1 / 2)
+                                .Raycast(false)
+                                .component();
+    const float left = -width / 2 + Theme::space3 + kIconBackground / 2;
+    auto disc = ui::Image(row, "IconBG", Theme::line)
+                    .Size(kIconBackground, kIconBackground)
+                    .Radius(kIconBackground / 2)
+                    .At(left, 0)
+                    .Raycast(false);
+    n.notificationIconBG = &disc.component();
+    n.notificationIcon =
+        &ui::Image(disc, "Icon").Size(Theme::topicIconSize, Theme::topicIconSize).Raycast(false).component();
+    const float textLeft = left + kIconBackground / 2 + Theme::space2;
+    const float textWidth = width / 2 - textLeft - (menu ? Theme::space3 : kAvatar + 2 * Theme::space3);
+    auto lineAt = [&](const char* label, float y, const Theme::TypeStyle& style, engine::Color color) {
+        return &Text(row, label, "", style, color)
+                    .Anchor(0.5f, 0.5f)
+                    .Pivot(0, 0.5f)
+                    .At(textLeft, y)
+                    .Size(textWidth, style.lineHeight())
+                    .Align(engine::TextAlign::Left)
+                    .AutoSize(Theme::caption.size - 6, style.size)
+                    .Ellipsis()
+                    .component();
+    };
+    n.notificationType = lineAt("Type", 44, Theme::caption, Theme::tealDeep);
+    n.notificationTitle = lineAt("Title", 0, Theme::caption, Theme::ink);
+    n.notificationWaiting = lineAt("Waiting", -44, Theme::caption, Theme::inkSoft);
+    return n;
+}
+
+}  // namespace
+
+HomeNotification& NotificationCenter::NewListRow(engine::SceneObject& parent) {
+    auto& n = RowParts(parent, "Notification", kListWidth, false);
+    auto& row = n.object();
+    // The age at the top right, the partner's avatar below it.
+    n.notificationTime = &Text(row, "Time", "", Theme::caption, Theme::mist)
+                              .Anchor(1, 1)
+                              .Pivot(1, 1)
+                              .At(-Theme::space3, -Theme::space1)
+                              .Size(kAvatar + Theme::space4, Theme::caption.lineHeight())
+                              .Align(engine::TextAlign::Right)
+                              .component();
+    auto avatar = ui::Image(row, "Avatar", Theme::partner)
+                      .Anchor(1, 0.5f)
+                      .Pivot(1, 0.5f)
+                      .At(-Theme::space3, -Theme::space2)
+                      .Size(kAvatar, kAvatar)
+                      .Radius(kAvatar / 2)
+                      .Raycast(false);
+    ui::Label(avatar, "Letter")
+        .Stretch()
+        .Font(Theme::label.font)
+        .FontSize(Theme::label.size)
+        .Color(Theme::TextOn(Theme::partner))
+        .Center()
+        .Raycast(false);
+    auto& profile = avatar.object().AddComponent<ProfileUI>();
+    profile.imageProfile = ProfileUI::ImageProfile::Partner;
+    n.profilePic = &profile;
+    if (auto* home = HomePage::Instance.Get()) home->currentNotificationsFilter.push_back(&n);
+    return n;
+}
+
+HomeNotification& NotificationCenter::NewMenuRow(engine::SceneObject& parent) {
+    return RowParts(parent, "MenuNotification", kMenuRowWidth, true);
+}
+
+void NotificationCenter::BuildList(engine::SceneObject& list) {
+    // The list gives each section the height it asks for. The recent rows and the earlier group
+    // grow with their rows: placed at their old height and grown afterwards, they would spill over
+    // the tabs above them and take their taps.
+    if (auto* group = list.GetComponent<engine::VerticalLayoutGroup>()) {
+        group->childControlHeight = true;
+        group->childForceExpandHeight = false;
+    }
+    // The tabs: all, then the row categories (YesOrNo, MostLikely, DailyPoll).
+    auto tabs = ui::Panel(list, "Filters")
+                    .Size(kListWidth, kTabHeight)
+                    .Preferred(kListWidth, kTabHeight)
+                    .Horizontal(Theme::space2, {}, false);
+    struct Tab {
+        const char* name;
+        const char* term;
+        int index;
+    };
+    const Tab all[] = {{"All", "Notifications/filterAll", -1},
+                       {"YesOrNo", "Notifications/filterYesOrNo", 0},
+                       {"MostLikely", "Notifications/filterMostLikely", 1},
+                       {"DailyPoll", "Notifications/filterDailyPoll", 2}};
+    const float tabWidth = (kListWidth - 3 * Theme::space2) / 4;
+    for (const auto& tab : all) {
+        auto button = ui::Button(tabs, tab.name).Size(tabWidth, kTabHeight).Preferred(tabWidth, kTabHeight);
+        auto& image = *button.object().GetComponent<engine::Image>();
+        image.color = Theme::white;
+        image.SetCornerRadius(Theme::PillRadius(kTabHeight));
+        Text(button, "Text", LxLocManager::text(tab.term), Theme::caption, Theme::inkSoft)
+            .Stretch()
+            .Center()
+            .AutoSize(Theme::caption.size - 8, Theme::caption.size)
+            .Ellipsis();
+        auto& filter = button.object().AddComponent<NotificationFilterBTN>();
+        filter.selecteduttonFont = Theme::teal;
+        filter.buttonFont = Theme::inkSoft;
+        filter.borderColor = Theme::line;
+        engine::Handle<NotificationFilterBTN> me(&filter);
+        const int index = tab.index;
+        button->onClick.AddListener([me, index] {
+            if (auto* f = me.Get()) f->ClickMe();
+            if (auto* home = HomePage::Instance.Get()) home->FilterNotifications(index);
+        });
+        if (index < 0) filter.ClickMe();
+    }
+
+    auto banner = ui::Image(list, "PartnerWaiting", Theme::coral)
+                      .Size(kListWidth, Theme::secondaryButtonHeight)
+                      .Preferred(kListWidth, Theme::secondaryButtonHeight)
+                      .Radius(Theme::cardRadius)
+                      .Raycast(false)
+                      .Active(false);
+    partnerWaitingGO = &banner.object();
+    partnerWaiting = &Text(banner, "Text", "", Theme::label, Theme::TextOn(Theme::coral))
+                          .Stretch()
+                          .Center()
+                          .AutoSize(Theme::caption.size, Theme::label.size)
+                          .Ellipsis()
+                          .component();
+
+    auto recent =
+        ui::Panel(list, "Recent").Size(kListWidth, 0).Vertical(Theme::space2, {}, false).Fit(false, true);
+    newNotificationParent = &recent.object();
+    earlierTitle =
+        &Text(list, "EarlierTitle", LxLocManager::text("Notifications/earlier"), Theme::label, Theme::inkSoft)
+             .Size(kListWidth, Theme::label.lineHeight())
+             .Preferred(kListWidth, Theme::label.lineHeight())
+             .Align(engine::TextAlign::Left)
+             .object();
+    auto earlier =
+        ui::Panel(list, "Earlier").Size(kListWidth, 0).Vertical(Theme::space2, {}, false).Fit(false, true);
+    newNotificationParentEarly = &earlier.object();
+    emptyNote = &Text(list, "Empty", LxLocManager::text("Notifications/empty"), Theme::body, Theme::mist)
+                     .Size(kListWidth, Theme::body.lineHeight() * 3)
+                     .Preferred(kListWidth, Theme::body.lineHeight() * 3)
+                     .Center()
+                     .Wrap()
+                     .object();
+    if (auto* home = HomePage::Instance.Get()) notificationLayoutGroup = home->notificationLayoutGroup;
+    if (!notificationLayoutGroup) notificationLayoutGroup = list.GetComponent<engine::VerticalLayoutGroup>();
+    ShowEmptyState();
+}
+
+void NotificationCenter::BuildStrip(engine::SceneObject& strip) {
+    auto row = ui::Panel(strip, "MenuStrip")
+                   .Stretch()
+                   .Horizontal(Theme::space2, {}, false, engine::TextAnchor::MiddleLeft);
+    newMenuNotificationParent = &row.object();
+    notificationMenuLayoutGroup = row.object().GetComponent<engine::HorizontalLayoutGroup>();
+}
+
+void NotificationCenter::ShowEmptyState() {
+    auto rowsIn = [](const engine::Handle<engine::SceneObject>& container) {
+        auto* c = container.Get();
+        if (!c) return false;
+        for (const auto& child : c->children()) {
+            if (engine::Handle<engine::SceneObject>(child.get()).Get()) return true;
+        }
+        return false;
+    };
+    const bool recent = rowsIn(newNotificationParent), early = rowsIn(newNotificationParentEarly);
+    if (auto* title = earlierTitle.Get()) title->SetActive(early);
+    if (auto* note = emptyNote.Get()) note->SetActive(!recent && !early);
+}

@@ -1,0 +1,176 @@
+// The home notification list as a person sees it: which rows show, in which order and group,
+// their ages and titles, the 30 s check and the filter tabs.
+#include "NotificationScene.h"
+#include "app/core/Theme.h"
+#include "app/home/NotificationFilterBTN.h"
+#include "engine/input/Input.h"
+
+namespace {
+
+class NotificationList : public NotificationScene {
+  protected:
+    void Remote(const std::string& json) {
+        EconomyServices::client.fetchConfig = [json](std::string) -> engine::Task<EconomyServices::Fetch> {
+            co_return EconomyServices::Fetch{true, "", json};
+        };
+        auto& config = engine::SceneObject::Create("Config").AddComponent<EconomyServices>();
+        RunUntil([&] { return config.loaded; });
+    }
+    Row Aged(int id, const char* title, int minutesAgo) {
+        Row row = Make(id, "Game", title);
+        row.notificationDate =
+            DateText::General(engine::Clock::LocalNow() - std::chrono::minutes(minutesAgo));
+        return row;
+    }
+    std::vector<std::string> Recent() { return Shown(center->newNotificationParent); }
+    std::vector<std::string> Earlier() { return Shown(center->newNotificationParentEarly); }
+    std::vector<std::string> Strip() { return Shown(center->newMenuNotificationParent); }
+};
+
+}  // namespace
+
+TEST_F(NotificationList, TheQueueLimitsReplayRowsByTheRowsShownBeforeThem) {
+    Remote(R"({"Build":1,"replayNotificationQueue":2,"ReplayGames":{"isActive":true,"days":3}})");
+    MainManager::replayGames.isActive = true;
+    Row a = Make(1, "Game", "A"), b = Make(2, "Game", "B"), c = Make(3, "Game", "C");
+    a.isReplay = true;
+    a.doneByUser = true;  // a replay row shows even when done
+    Store({a, b, c});
+    center->CheckFile();
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"C...", "B..."}));
+    // With room for three, the done replay row shows too; a done game row never does.
+    Remote(R"({"Build":2,"replayNotificationQueue":3})");
+    b.doneByUser = true;
+    Store({a, b, c});
+    center->CheckFile();
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"C...", "A..."}));
+    EXPECT_TRUE(center->partnerWaitingGO->activeSelf());
+    EXPECT_EQ(center->partnerWaiting->text(), "Bo is waiting for you");
+}
+
+TEST_F(NotificationList, RecentRowsShowNewestFirstEarlierOnesOldestFirstAndTheStripInStoredOrder) {
+    Store({Aged(1, "Oldest", 3 * 60), Aged(2, "Old", 2 * 60), Aged(3, "New", 5), Aged(4, "Newest", 1)});
+    center->CheckFile();
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"Newest...", "New..."}));
+    EXPECT_EQ(Earlier(), (std::vector<std::string>{"Oldest...", "Old..."}));
+    EXPECT_EQ(Strip(), (std::vector<std::string>{"Oldest...", "Old...", "New...", "Newest..."}));
+    // A second build shows the same rows once, with nothing hidden left behind.
+    center->CheckFile();
+    Step();
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"Newest...", "New..."}));
+    EXPECT_EQ(center->newNotificationParent->children().size(), 2u);
+    EXPECT_EQ(center->newNotificationParentEarly->children().size(), 2u);
+    EXPECT_EQ(center->newMenuNotificationParent->children().size(), 4u);
+}
+
+TEST_F(NotificationList, TheAgeIsInWholeMinutesHoursOrDaysAndOlderThanAnHourIsEarlier) {
+    struct Case {
+        int minutesAgo;
+        const char* age;
+        bool earlier;
+    };
+    for (auto [minutes, age, earlier] :
+         {Case{30, "30 minutes", false}, Case{61, "1 hours", true}, Case{3 * 60, "3 hours", true},
+          Case{38 * 60, "2 days", true}, Case{-5, "-5 minutes", false}}) {
+        SCOPED_TRACE(age);
+        Store({Aged(1, "Row", minutes)});
+        center->CheckFile();
+        const auto& group = earlier ? center->newNotificationParentEarly : center->newNotificationParent;
+        auto rows = ShownRows(group);
+        ASSERT_EQ(rows.size(), 1u);
+        auto* row = rows.front();
+        EXPECT_EQ(row->notificationTime->text(), age);
+        EXPECT_EQ(row->moveToEarly, earlier);
+    }
+    // A date that does not read is now.
+    Row unreadable = Make(1);
+    unreadable.notificationDate = "soon";
+    Store({unreadable});
+    center->CheckFile();
+    auto rows = ShownRows(center->newNotificationParent);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front()->notificationTime->text(), "0 minutes");
+}
+
+TEST_F(NotificationList, TitlesAreCutShorterOnTheStripAndAlwaysEndInDots) {
+    const std::string forty = "A question of forty letters for {Player2}";
+    Store({Make(1, "Game", forty)});
+    center->CheckFile();
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"A question of forty letters for Bo..."}));
+    EXPECT_EQ(Strip(), (std::vector<std::string>{"A question of forty letters fo..."}));
+}
+
+TEST_F(NotificationList, AnAddedRowShowsAtOnceOnTopUnlessItIsDueLater) {
+    Store({Make(1, "Game", "First")});
+    center->CheckFile();
+    center->AddNotification(Make(2, "Game", "Second"));
+    RunFor(0.1);
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"Second...", "First..."}));
+    EXPECT_EQ(Strip(), (std::vector<std::string>{"Second...", "First..."}));
+    EXPECT_TRUE(log().Contains("[add Notif] Added new notification: Type=Game, ID=1002"));
+
+    // A replay reminder due tomorrow is stored but not shown; tomorrow's build shows it.
+    Remote(R"({"Build":1,"replayNotificationQueue":5})");
+    MainManager::replayGames.isActive = true;
+    Row tomorrow = Make(3, "Quiz", "Later");
+    tomorrow.isReplay = true;
+    tomorrow.showAt = DateText::LocalDay(1);
+    center->AddNotification(tomorrow);
+    RunFor(0.1);
+    EXPECT_EQ(StoredIds(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"Second...", "First..."}));
+    EXPECT_EQ(Strip(), (std::vector<std::string>{"Second...", "First..."}));
+    // Tomorrow every row is a day old, so the build shows them all in the earlier group.
+    engine::Clock::Advance(std::chrono::hours(24));
+    center->CheckFile();
+    EXPECT_TRUE(Recent().empty());
+    EXPECT_EQ(Earlier(), (std::vector<std::string>{"First...", "Second...", "Later..."}));
+    EXPECT_EQ(Strip(), (std::vector<std::string>{"First...", "Second...", "Later..."}));
+}
+
+TEST_F(NotificationList, EveryThirtySecondsTheGamesAnsweredAreMarkedDoneInOnePass) {
+    Store({Make(1, "Game", "One"), Make(2, "Quiz", "Two"), Make(3, "Game", "Three")});
+    center->CheckFile();
+    for (int id : {1, 2, 4}) {
+        VelmorClass::Vl_Game game;
+        game.id = id;
+        game.type = id == 2 ? 3 : 2;
+        game.answeredByMe = true;
+        GameData::allGames.push_back(game);
+    }
+    log().Clear();
+    RunFor(29.9);
+    EXPECT_EQ(Recent().size(), 3u);
+    RunFor(0.2);
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"Three..."}));
+    auto rows = Stored();
+    EXPECT_TRUE(rows[0].doneByUser && rows[1].doneByUser);
+    EXPECT_FALSE(rows[2].doneByUser);
+    EXPECT_EQ(log().Count("Notifications saved: "), 1);
+}
+
+TEST_F(NotificationList, TheTabsShowOneCategoryAndMarkTheChosenTab) {
+    TodaysPoll(301);
+    Store({Make(1, "Quiz", "Quiz"), Make(2, "Game", "Game"), Make(301, "DailyPoll", "Poll")});
+    center->CheckFile();
+    Step();
+    struct Case {
+        const char* tab;
+        std::vector<std::string> rows;
+    };
+    for (const auto& c : {Case{"DailyPoll", {"Poll..."}}, Case{"YesOrNo", {"Quiz..."}},
+                          Case{"MostLikely", {"Game..."}}, Case{"All", {"Poll...", "Game...", "Quiz..."}}}) {
+        SCOPED_TRACE(c.tab);
+        auto* tab = center->object().Find(std::string("List/Filters/") + c.tab);
+        ASSERT_TRUE(tab);
+        ASSERT_TRUE(engine::Input::Tap(*tab).Reached(*tab));
+        EXPECT_EQ(Recent(), c.rows);
+        for (const auto& other : tab->parent()->children()) {
+            auto* image = other->GetComponent<engine::Image>();
+            auto* label = other->children().front()->GetComponent<engine::Label>();
+            const bool chosen = other.get() == tab;
+            EXPECT_EQ(image->borderWidth, chosen ? 0 : 3) << other->name();
+            EXPECT_EQ(label->color, chosen ? Theme::teal : Theme::inkSoft) << other->name();
+        }
+    }
+}

@@ -1,0 +1,180 @@
+// The home notification store: its file, the rules by which rows are admitted, marked done and
+// deleted.
+#include "NotificationScene.h"
+
+TEST_F(NotificationScene, TheFileRoundTripsByteForByteWithALargeMessageId) {
+    const std::string text =
+        R"({"notifications":[{"notificationType":"Quiz","isReplay":true,"notificationTitle":[{"languageCode":"English",)"
+        R"("localizedText":"Who {Player2}?"}],"notificationIcon":"star","notificationColor":"CCD99F",)"
+        R"("notificationDate":"06/03/2025 14:05:09","notificationGameId":7,"messageId":9007199254740993,)"
+        R"("doneByUser":false,"showAt":"2025-06-05","createAt":"","relationID":30}]})";
+    engine::DataFolder::Write(NotificationCenter::kFilePath, text);
+    auto list = center->LoadNotifications();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->notifications.size(), 1u);
+    EXPECT_EQ(list->notifications[0].messageId, 9007199254740993LL);
+    center->SaveNotifications(*list);
+    EXPECT_EQ(engine::DataFolder::ReadText(NotificationCenter::kFilePath), text);
+
+    // A file that is empty, one character or no record reads as an empty list; a missing one as none.
+    for (const char* short_ : {"", "x", "[1,2]"}) {
+        engine::DataFolder::Write(NotificationCenter::kFilePath, short_);
+        ASSERT_TRUE(center->LoadNotifications());
+        EXPECT_TRUE(center->LoadNotifications()->notifications.empty());
+    }
+    engine::DataFolder::Delete(NotificationCenter::kFilePath);
+    EXPECT_FALSE(center->LoadNotifications());
+    EXPECT_TRUE(log().Contains("Notification Center file does not exist can't load anything."));
+}
+
+TEST_F(NotificationScene, AnAddIsRefusedByAStandingRowOfItsIdAndAPollRowByAnotherPoll) {
+    TodaysPoll(301);
+    struct Case {
+        const char* name;
+        std::vector<Row> stored;
+        Row added;
+        std::vector<int> after;
+    };
+    Row done = Make(7);
+    done.doneByUser = true;
+    Row poll = Make(301, "DailyPoll");
+    Row otherPoll = Make(302, "DailyPoll");
+    Row donePoll = Make(301, "DailyPoll");
+    donePoll.doneByUser = true;
+    Row quizOfSameId = Make(7, "Quiz");
+    const Case cases[] = {
+        {"a new game", {Make(8)}, Make(7), {8, 7}},
+        {"a game row stands", {Make(7)}, Make(7), {7}},
+        {"a done game row stands", {done}, Make(7), {7}},
+        {"any kind with the same id", {Make(7)}, quizOfSameId, {7}},
+        {"today's poll", {}, poll, {301}},
+        {"another poll", {}, otherPoll, {}},
+        {"today's poll already done", {}, donePoll, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(c.stored);
+        log().Clear();
+        center->AddNotification(c.added);
+        RunFor(0.1);
+        EXPECT_EQ(StoredIds(), c.after);
+        EXPECT_EQ(log().Contains("[NC] Do nothing this notification already exist!"),
+                  !c.stored.empty() && c.after.size() == c.stored.size() &&
+                      c.added.notificationType != "DailyPoll");
+    }
+}
+
+TEST_F(NotificationScene, AReplayReminderGivesWayToTheGamesCardOnlyOnceTheCoupleReplayedIt) {
+    Row reminder = Make(7, "Quiz", "Replay it");
+    reminder.isReplay = true;
+    reminder.notificationDate = "05/09/2024 12:00:00";
+    Row future = reminder;
+    future.notificationDate = "05/11/2024 12:00:00";
+    struct Case {
+        const char* name;
+        Row stored;
+        std::optional<bool> replayed;  // none: the service has no play
+        bool replaced;
+    };
+    for (const auto& c :
+         {Case{"replayed", reminder, true, true}, Case{"not replayed", reminder, false, false},
+          Case{"no play", reminder, std::nullopt, false},
+          Case{"reminder dated ahead", future, true, false}}) {
+        SCOPED_TRACE(c.name);
+        Store({c.stored, Make(8)});
+        Plays(7, c.replayed);
+        center->AddNotification(Make(7, "Quiz", "New card"));
+        RunFor(0.5);
+        auto rows = Stored();
+        if (c.replaced) {
+            EXPECT_EQ(StoredIds(), (std::vector<int>{8, 7}));
+            EXPECT_FALSE(rows.back().isReplay);
+            EXPECT_EQ(rows.back().notificationTitle[0].localizedText, "New card");
+        } else {
+            EXPECT_EQ(StoredIds(), (std::vector<int>{7, 8}));
+            EXPECT_TRUE(rows.front().isReplay);
+        }
+        http->ClearScript();
+    }
+}
+
+TEST_F(NotificationScene, AnAddWaitingForTheServiceLosesNothingStoredMeanwhile) {
+    Row reminder = Make(7);
+    reminder.isReplay = true;
+    reminder.notificationDate = "05/09/2024 12:00:00";
+    Store({reminder, Make(8)});
+    Plays(7, true, 500);
+    center->AddNotification(Make(7, "Game", "New card"));
+    RunFor(0.1);
+    // While the play records are on their way: a removal marks row 8, another add stores row 9.
+    Await(center->RemoveNotification(8, false, false));
+    center->AddNotification(Make(9));
+    RunFor(0.1);
+    EXPECT_EQ(StoredIds(), (std::vector<int>{7, 8, 9}));
+    RunFor(1);
+    auto rows = Stored();
+    EXPECT_EQ(StoredIds(), (std::vector<int>{8, 9, 7}));
+    EXPECT_TRUE(rows[0].doneByUser);
+    EXPECT_FALSE(rows[2].isReplay);
+}
+
+TEST_F(NotificationScene, AnEarlyPollRowWaitsForTodaysPollAndARunWithoutOneRefusesIt) {
+    Store({});
+    center->AddNotification(Make(301, "DailyPoll"));
+    RunFor(1);
+    EXPECT_TRUE(StoredIds().empty());
+    center->AddNotification(Make(8));
+    RunFor(0.1);
+    TodaysPoll(301);
+    RunFor(0.1);
+    // The row is stored after the one that came meanwhile, which stays.
+    EXPECT_EQ(StoredIds(), (std::vector<int>{8, 301}));
+
+    home->todayPoll.reset();
+    center->AddNotification(Make(302, "DailyPoll"));
+    RunFor(0.5);
+    home->noPollThisRun = true;
+    RunFor(0.1);
+    EXPECT_EQ(StoredIds(), (std::vector<int>{8, 301}));
+}
+
+TEST_F(NotificationScene, ARemovalMarksOrDeletesTheLastRowOfItsIdAndAlwaysRebuilds) {
+    struct Case {
+        const char* name;
+        bool stored, replay, remove, checking;
+        bool done;  // the row afterwards: marked done
+        bool gone;  // deleted
+        int64_t result;
+    };
+    const Case cases[] = {
+        {"not stored", false, false, false, false, false, false, 0},
+        {"replay, mark", true, true, false, false, true, false, 0},
+        {"replay, check", true, true, false, true, false, false, 0},
+        {"replay, delete", true, true, true, false, false, true, 1007},
+        {"replay, delete while checking", true, true, true, true, false, true, 1007},
+        {"game, delete", true, false, true, false, false, true, 1007},
+        {"game, mark", true, false, false, false, true, false, 0},
+        {"game, check", true, false, false, true, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Row first = Make(7), last = Make(7);
+        first.messageId = 5;
+        last.isReplay = c.replay;
+        Store(c.stored ? std::vector<Row>{Make(8), first, last} : std::vector<Row>{Make(8)});
+        log().Clear();
+        EXPECT_EQ(Await(center->RemoveNotification(7, c.remove, c.checking)), c.result);
+        auto rows = Stored();
+        ASSERT_EQ(rows.size(), c.stored && !c.gone ? 3u : c.stored ? 2u : 1u);
+        if (c.stored && !c.gone) {
+            EXPECT_EQ(rows.back().doneByUser, c.done);
+        }
+        if (c.stored) {
+            EXPECT_FALSE(rows[1].doneByUser);  // the first row of the id is left alone
+        }
+        EXPECT_TRUE(log().Contains("[Replay Notif] old notification deleted!"));
+    }
+    engine::DataFolder::Delete(NotificationCenter::kFilePath);
+    EXPECT_EQ(Await(center->RemoveNotification(7, true, false)), 0);
+    EXPECT_FALSE(engine::DataFolder::Exists(NotificationCenter::kFilePath));
+}
