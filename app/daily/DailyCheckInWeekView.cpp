@@ -176,7 +176,7 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
                      .Border(3, Theme::line)
                      .Raycast(false);
     auto plot =
-        ui::Panel(graph, "Plot").Anchors({0, 1}, {1, 1}).Pivot(0.5f, 1).Height(500).At(0, -Theme::space1);
+        ui::Panel(graph, "Plot").Anchors({0, 1}, {1, 1}).Pivot(0.5f, 1).StretchWidth().Height(500).At(0, -Theme::space1);
     for (int e = 0; e < CheckInRules::kEmotions; ++e) {
         float y = -(47.f + 100.f * static_cast<float>(e));
         ui::Image(plot, "Level" + std::to_string(e), Theme::line)
@@ -206,6 +206,7 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
     auto days = ui::Panel(graph, "Days")
                     .Anchors({0, 0}, {1, 0})
                     .Pivot(0.5f, 0)
+                    .StretchWidth()
                     .Height(Theme::caption.lineHeight())
                     .At(0, Theme::space1);
     daysTextParent = &days.object();

@@ -33,10 +33,14 @@ std::string WithPartner(const std::string& term) {
     return text;
 }
 
-std::string Quoted(const std::string& answer) {
+// A bonus answer as a person reads it: "NO" (none given yet) and an empty one read as the
+// not-answered text, never as the marker itself.
+std::string BonusText(const std::string& answer) {
     bool none = answer.empty() || answer == "NO";
-    return "\"" + (none ? LxLocManager::text("DailyPoll/notAnswerYet") : answer) + "\"";
+    return none ? LxLocManager::text("DailyPoll/notAnswerYet") : answer;
 }
+
+std::string Quoted(const std::string& answer) { return "\"" + BonusText(answer) + "\""; }
 
 // The end of the poll's day as the card carries it: "MM/dd/yyyy 23:59:59".
 std::string EndOfPollDay() {
@@ -126,7 +130,8 @@ void DailyPollManager::SizeXpBadge() {
         }
     }
     text->object().Rect().sizeDelta = {l.textW, 69};
-    text->fontSize = l.font;
+    // The table's size is the largest the points take: they shrink to fit the badge's height.
+    text->fontSize = text->maxFontSize = l.font;
 }
 
 engine::Task<void> DailyPollManager::SetupPieChart() {
@@ -170,7 +175,7 @@ engine::Task<void> DailyPollManager::SetupPieChart() {
             if (auto* icon = partnerIcon.Get()) icon->SetSprite(waittingSprite);
             StoreState(DailyPollState::FinishPoll);
             std::string text = partnerList.back().text.value_or("");
-            if (auto* t = partnerAnswerTMP.Get()) t->SetText(text);
+            if (auto* t = partnerAnswerTMP.Get()) t->SetText(BonusText(text));
             if (store && (store->myPartnerBoniusAnswer == "NO" || store->myPartnerBoniusAnswer.empty())) {
                 store->myPartnerBoniusAnswer = text;
                 engine::Log::Debug("Get partner bonus answer: {}", text);
@@ -346,7 +351,7 @@ engine::Task<void> DailyPollManager::ShowOpenPollResult() {
             const auto& drawn = partnerList[static_cast<size_t>(
                 engine::Random::Shared().Range(0, static_cast<int>(partnerList.size())))];
             std::string text = drawn.text.value_or("");
-            if (auto* t = partnerAnswerTMP.Get()) t->SetText(text);
+            if (auto* t = partnerAnswerTMP.Get()) t->SetText(BonusText(text));
             if (store && (store->myPartnerBoniusAnswer == "NO" || store->myPartnerBoniusAnswer.empty())) {
                 store->myPartnerBoniusAnswer = text;
                 engine::Log::Debug("Get partner bonus answer: {}", text);

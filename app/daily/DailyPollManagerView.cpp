@@ -134,8 +134,9 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
     pieChartMain = results.object();
     float y = kTop - Theme::minTapTarget;
     auto badge = ui::Image(results, "XpBadge", Theme::lime).Size(124.5f, 69).Radius(34.5f).At(kW / 2 - Theme::pageMargin - 110, kTop - Theme::minTapTarget / 2).Raycast(false);
-    ui::Image(badge, "Icon").Sprite(Pictures::Icon("star", 48, Theme::ink), {48, 48}).Size(48, 48).At(-40, 0).Raycast(false);
-    xpMainScreenText = ui::Label(badge, "Xp").Font(Theme::label.font).FontSize(Theme::label.size).Center().Color(Theme::ink).Size(80, 69).At(20, 0).Raycast(false);
+    // The star at the badge's left end, the points at its right end on one line, shrinking to fit.
+    ui::Image(badge, "Icon").Sprite(Pictures::Icon("star", 48, Theme::ink), {48, 48}).Size(48, 48).Anchor(0, 0.5f).Pivot(0, 0.5f).At(Theme::space1, 0).Raycast(false);
+    xpMainScreenText = ui::Label(badge, "Xp").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Wrap(false).Align(engine::TextAlign::Right).Color(Theme::ink).Size(80, 69).Anchor(1, 0.5f).Pivot(1, 0.5f).At(-Theme::space2, 0).Raycast(false);
     chartTitleTMP = Block(results, "ChartTitle", Theme::heading, Theme::ink, kInner, 2, y);
     y -= 2 * Theme::heading.lineHeight() + Theme::space1;
     totalVoteTMP = Block(results, "TotalVote", Theme::caption, Theme::inkSoft, kInner, 1, y);
@@ -156,7 +157,8 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
                                             .object());
     }
     y -= 5 * RectanglePollEntry::kHeight + 4 * Theme::space1 + Theme::space3;
-    constexpr float kBlockH = 460, kBlockTop = kBlockH / 2;
+    // Padding, avatars, name, answer and button one above the other with room between them.
+    constexpr float kBlockH = 560, kBlockTop = kBlockH / 2;
     // The partner block: avatar or picture, what the partner did, and the action button.
     auto block = ui::Image(results, "PartnerBlock", Theme::white).Size(kInner, kBlockH).Radius(Theme::cardRadius).At(0, y - kBlockH / 2).Raycast(false);
     auto avatar = [&block](const char* name, engine::Color color, float x, ProfileUI::ImageProfile who) {
@@ -173,15 +175,15 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
     auto icon = ui::Image(block, "PartnerIcon").Sprite(waittingSprite, {96, 96}).Size(96, 96).At(kInner / 2 - Theme::cardPadding - 48, kBlockTop - Theme::cardPadding - 60).Raycast(false);
     icon->color.a = 0;
     partnerIcon = icon;
-    auto name = Block(block, "PartnerName", Theme::label, Theme::tealDeep, kInner - 2 * Theme::cardPadding, 1, 56);
+    auto name = Block(block, "PartnerName", Theme::label, Theme::tealDeep, kInner - 2 * Theme::cardPadding, 1, 88);
     name->color.a = 0;
     partnerNameText = name;
-    auto answer = Block(block, "PartnerAnswer", Theme::body, Theme::ink, kInner - 2 * Theme::cardPadding, 1, -4);
+    auto answer = Block(block, "PartnerAnswer", Theme::body, Theme::ink, kInner - 2 * Theme::cardPadding, 1, 24);
     answer->color.a = 0;
     partnerAnswerTMP = answer;
     dataToEnable = {name.object(), answer.object(), icon.object()};
     pingMyPartner = ActionButton(block, "PingMyPartner", -kBlockTop + Theme::cardPadding + Theme::secondaryButtonHeight / 2);
-    loadingSkeletons.push_back(ui::Image(block, "Skeleton", Theme::line).Size(kInner - 2 * Theme::cardPadding, 57).Radius(28).At(0, -32).Raycast(false).object());
+    loadingSkeletons.push_back(ui::Image(block, "Skeleton", Theme::line).Size(kInner - 2 * Theme::cardPadding, 57).Radius(28).At(0, -4).Raycast(false).object());
     y -= kBlockH + Theme::space2;
     auto answers = ui::Panel(results, "Answers").Size(kInner, 2 * Theme::caption.lineHeight()).At(0, y - Theme::caption.lineHeight());
     resultMyAnswer = ui::Label(answers, "MyAnswer").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Ellipsis().Align(engine::TextAlign::Left).Color(Theme::me).Size(kInner / 2 - Theme::space2, Theme::caption.lineHeight()).At(-kInner / 4, Theme::caption.lineHeight() / 2).Raycast(false);

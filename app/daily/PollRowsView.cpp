@@ -12,6 +12,8 @@ namespace {
 
 constexpr float kRowWidth = 900;
 constexpr float kIconFrame = 96;
+// The percentage sits at the bar's right end, beside the option's text box: "100%" fits it.
+constexpr float kPercentWidth = 110;
 
 }  // namespace
 
@@ -74,20 +76,22 @@ RectanglePollEntry& RectanglePollEntry::Make(engine::SceneObject& parent) {
                           .AutoSize(Theme::caption.size, Theme::label.size)
                           .Ellipsis()
                           .Align(engine::TextAlign::Left)
+                          .Wrap()
                           .Size(730, 105)
                           .Anchor(0, 0.5f)
                           .Pivot(0, 0.5f)
-                          .At(Theme::space4, 0)
+                          .At(Theme::space3, 0)
                           .Color(Theme::ink)
                           .Raycast(false);
     entry.percentageTmp = ui::Label(box, "Percentage")
                               .Font(Theme::label.font)
                               .FontSize(Theme::label.size)
                               .Align(engine::TextAlign::Right)
-                              .Size(140, 105)
+                              .Wrap(false)
+                              .Size(kPercentWidth, 105)
                               .Anchor(1, 0.5f)
                               .Pivot(1, 0.5f)
-                              .At(-Theme::space4, 0)
+                              .At(-Theme::space2, 0)
                               .Color(Theme::tealDeep)
                               .Raycast(false);
     return entry;

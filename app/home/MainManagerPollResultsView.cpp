@@ -8,6 +8,7 @@
 #include "app/home/MainManager.h"
 #include "app/home/ProfileUI.h"
 #include "app/startup/PairingViewParts.h"
+#include "app/startup/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -56,12 +57,16 @@ void MainManager::BuildPollResults(engine::SceneObject& root) {
             if (auto* main = MainManager::Instance.Get()) main->CloseFloating();
         });
     auto badge = ui::Image(panel, "XpBadge", Theme::lime).Size(169.5f, 69).Radius(34.5f).At(kW / 2 - Theme::pageMargin - 100, y).Raycast(false);
-    auto xp = ui::Label(badge, "Xp").Font(Theme::label.font).FontSize(Theme::label.size).Center().Color(Theme::ink).Size(98, 69).At(20, 0).Raycast(false);
-    if (auto* poll = DailyPollManager::Instance.Get()) poll->xpResultScreenText = xp;
+    // The badge as the poll panel shows it: the star at its left end, the points at its right end.
+    ui::Image(badge, "Icon").Sprite(Pictures::Icon("star", 48, Theme::ink), {48, 48}).Size(48, 48).Anchor(0, 0.5f).Pivot(0, 0.5f).At(Theme::space1, 0).Raycast(false);
+    auto xp = ui::Label(badge, "Xp").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Wrap(false).Align(engine::TextAlign::Right).Color(Theme::ink).Size(98, 69).Anchor(1, 0.5f).Pivot(1, 0.5f).At(-Theme::space2, 0).Raycast(false);
+    // The poll's controller is built beside this panel and may not have taken its Instance yet.
+    if (auto* poll = root.GetComponentInChildren<DailyPollManager>(true)) poll->xpResultScreenText = xp;
     y -= Theme::minTapTarget / 2 + Theme::space2;
     Text(panel, "Kicker", LxLocManager::text("DailyPoll/resultsTitle"), Theme::label, Theme::teal).At(0, y - Theme::label.lineHeight() / 2);
     y -= Theme::label.lineHeight() + Theme::space1;
-    float questionH = 3 * Theme::heading.lineHeight();
+    // Two lines of question leave the five bars room above the panel's two buttons.
+    float questionH = 2 * Theme::heading.lineHeight();
     theQuestion = ui::Label(panel, "TheQuestion")
                       .Font(Theme::heading.font)
                       .AutoSize(Theme::body.size, Theme::heading.size)
@@ -75,7 +80,9 @@ void MainManager::BuildPollResults(engine::SceneObject& root) {
     y -= questionH + Theme::space3;
 
     // Me on the left in my colour, the partner on the right in theirs.
-    constexpr float kCardH = 420 + kAvatar + Theme::space2;
+    // Padding, avatar, name, a two-line answer and a two-line bonus answer, padding.
+    const float kCardH = 2 * Theme::cardPadding + kAvatar + Theme::space2 + Theme::label.lineHeight() +
+                             2 * Theme::space1 + 2 * Theme::body.lineHeight() + 2 * Theme::caption.lineHeight();
     auto card = ui::Image(panel, "Answers", Theme::white).Size(kInner, kCardH).Radius(Theme::cardRadius).At(0, y - kCardH / 2).Raycast(false);
     float left = -kInner / 4, right = kInner / 4, cy = kCardH / 2 - Theme::cardPadding;
     ResultAvatar(card, "ClientAvatar", Theme::me, left, cy - kAvatar / 2, ProfileUI::ImageProfile::Client);
@@ -89,7 +96,7 @@ void MainManager::BuildPollResults(engine::SceneObject& root) {
     cy -= 2 * Theme::body.lineHeight() + Theme::space1;
     clientBonius = Cell(card, "ClientBonius", Theme::caption, Theme::inkSoft, left, cy, 2);
     partnerBonius = Cell(card, "PartnerBonius", Theme::caption, Theme::inkSoft, right, cy, 2);
-    y -= kCardH + Theme::space4;
+    y -= kCardH + Theme::space3;
 
     rectChartParent = ui::Panel(panel, "RectChartParent")
                           .Size(RectanglePollEntry::kWidth, 5 * RectanglePollEntry::kHeight + 4 * Theme::space2)

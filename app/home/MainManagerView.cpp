@@ -16,15 +16,19 @@ constexpr float kTileSize = 510;
 
 ui::ButtonBuilder PrimaryButton(engine::SceneObject& parent, const char* name, const std::string& text,
                                 float y) {
-    return ui::ButtonWithLabel(parent, name, text)
-        .Anchor(0.5f, 0)
-        .Pivot(0.5f, 0)
-        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::primaryButtonHeight)
-        .At(0, y)
-        .Color(Theme::teal)
-        .LabelColor("#FFFFFF")
-        .FontSize(Theme::label.size)
-        .Bold();
+    auto button = ui::ButtonWithLabel(parent, name, text)
+                      .Anchor(0.5f, 0)
+                      .Pivot(0.5f, 0)
+                      .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::primaryButtonHeight)
+                      .At(0, y)
+                      .Color(Theme::teal)
+                      .LabelColor("#FFFFFF")
+                      .FontSize(Theme::label.size)
+                      .Bold();
+    // Buttons are pills.
+    if (auto* image = button.object().GetComponent<engine::Image>())
+        image->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
+    return button;
 }
 
 }  // namespace

@@ -91,52 +91,52 @@ namespace {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-// Source-over onto a straight-alpha pixel. Drawing onto an opaque pixel (the usual case: the
-// screen is cleared opaque) stays in integers.
-inline void Blend(uint8_t* p, float r, float g, float b, float a) {
-    if (a <= 0) return;
-    int A = static_cast<int>(std::min(a, 1.f) * 255.f + 0.5f);
+inline unsigned Div255(unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Source-over of colour (r, g, b) at alpha A (0..255) onto a straight-alpha pixel, in whole
+// numbers: over an opaque pixel (the usual case: the screen is cleared opaque) each channel is
+// (c A + d (255 - A)) / 255 rounded; over a translucent one the straight-alpha mix, scaled by
+// 255 * 255 so it needs no fractions.
+inline void BlendPixel(uint8_t* p, unsigned r, unsigned g, unsigned b, unsigned A) {
     if (A == 0) return;
-    if (A == 255) {
-        p[0] = ToByte(r), p[1] = ToByte(g), p[2] = ToByte(b), p[3] = 255;
+    const unsigned da = p[3];
+    if (A >= 255 || da == 0) {
+        p[0] = static_cast<uint8_t>(r), p[1] = static_cast<uint8_t>(g), p[2] = static_cast<uint8_t>(b);
+        p[3] = static_cast<uint8_t>(std::min(A, 255u));
         return;
     }
-    if (p[3] == 255) {
-        int inv = 255 - A;
-        p[0] = static_cast<uint8_t>((ToByte(r) * A + p[0] * inv + 127) / 255);
-        p[1] = static_cast<uint8_t>((ToByte(g) * A + p[1] * inv + 127) / 255);
-        p[2] = static_cast<uint8_t>((ToByte(b) * A + p[2] * inv + 127) / 255);
+    const unsigned inv = 255 - A;
+    if (da == 255) {
+        p[0] = static_cast<uint8_t>(Div255(r * A + p[0] * inv));
+        p[1] = static_cast<uint8_t>(Div255(g * A + p[1] * inv));
+        p[2] = static_cast<uint8_t>(Div255(b * A + p[2] * inv));
         return;
     }
-    a = A / 255.f;
-    float da = p[3] / 255.f;
-    float oa = a + da * (1 - a);
-    if (oa <= 0) return;
-    auto mix = [&](uint8_t d, float s) { return ToByte((s * a + (d / 255.f) * da * (1 - a)) / oa); };
-    p[0] = mix(p[0], r);
-    p[1] = mix(p[1], g);
-    p[2] = mix(p[2], b);
-    p[3] = ToByte(oa);
+    const unsigned sa = A * 255, dw = da * inv, oa = sa + dw;
+    p[0] = static_cast<uint8_t>((r * sa + p[0] * dw + oa / 2) / oa);
+    p[1] = static_cast<uint8_t>((g * sa + p[1] * dw + oa / 2) / oa);
+    p[2] = static_cast<uint8_t>((b * sa + p[2] * dw + oa / 2) / oa);
+    p[3] = static_cast<uint8_t>(Div255(oa));
+}
+
+// A 0..1 alpha as 0..255.
+inline unsigned AlphaByte(float a) {
+    return a <= 0 ? 0u : static_cast<unsigned>(std::min(a, 1.f) * 255.f + 0.5f);
+}
+
+inline void Blend(uint8_t* p, float r, float g, float b, float a) {
+    BlendPixel(p, ToByte(r), ToByte(g), ToByte(b), AlphaByte(a));
 }
 
 // Blends `color` through coverage `m` along a row, four pixels at a time where the machine can
 // and they are opaque (the usual case under text): out = (color * A + dst * (255 - A)) / 255
 // rounded, A = m * ca / 255 rounded, with x / 255 computed exactly as
 // (x + 128 + ((x + 128) >> 8)) >> 8. A coverage of 0 leaves a pixel as it was.
-void MaskRun(uint8_t* p, const uint8_t* m, int n, const Color& color, int cr, int cg, int cb, int ca) {
-    auto div255 = [](unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+// Inlined into each caller, so the constants it sets up are made once per glyph, not once per row.
+[[gnu::always_inline]] inline void MaskRun(uint8_t* p, const uint8_t* m, int n, int cr, int cg, int cb,
+                                           int ca) {
     auto one = [&](int i) {
-        if (!m[i]) return;
-        const unsigned A = div255(m[i] * static_cast<unsigned>(ca)), inv = 255 - A;
-        if (A == 0) return;
-        uint8_t* q = p + i * 4;
-        if (q[3] != 255) {
-            Blend(q, color.r, color.g, color.b, A / 255.f);
-            return;
-        }
-        q[0] = static_cast<uint8_t>(div255(cr * A + q[0] * inv));
-        q[1] = static_cast<uint8_t>(div255(cg * A + q[1] * inv));
-        q[2] = static_cast<uint8_t>(div255(cb * A + q[2] * inv));
+        if (m[i]) BlendPixel(p + i * 4, cr, cg, cb, Div255(m[i] * static_cast<unsigned>(ca)));
     };
     int i = 0;
 #if defined(__SSE2__)
@@ -319,8 +319,6 @@ struct Span {
     int x0, y0, x1, y1;
 };
 
-inline unsigned Div255(unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-
 // Sets n pixels to one value: a block of 64 is written once and copied along the run, so the
 // source of every copy stays in the nearest cache and the run costs about what a memset does.
 void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
@@ -345,7 +343,7 @@ void BlendRun(uint8_t* p, int n, const uint8_t v[4], int A) {
     uint8_t alphaAnd = 255;
     for (int i = 0; i < n; ++i) alphaAnd &= p[i * 4 + 3];
     if (alphaAnd != 255) {
-        for (int i = 0; i < n; ++i, p += 4) Blend(p, v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, A / 255.f);
+        for (int i = 0; i < n; ++i, p += 4) BlendPixel(p, v[0], v[1], v[2], static_cast<unsigned>(A));
         return;
     }
     uint16_t src[16];
@@ -470,7 +468,8 @@ void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& cli
     const int w = width_;
     const uint8_t opaque[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
     auto pixel = [&](int x, int y, float cov) {
-        Blend(base + (static_cast<size_t>(y) * w + x) * 4, c.r, c.g, c.b, c.a * cov);
+        BlendPixel(base + (static_cast<size_t>(y) * w + x) * 4, opaque[0], opaque[1], opaque[2],
+                   AlphaByte(c.a * cov));
     };
     auto row = [&](int y, int x0, int x1, float cov) {
         uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
@@ -565,7 +564,7 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
             const unsigned inv = 255 - A;
             for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(Div255(c[k] * A + p[k] * inv));
         } else {
-            Blend(p, c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, A / 255.f);
+            BlendPixel(p, c[0], c[1], c[2], A);
         }
     };
     auto fadeOf = [&](float cov) {
@@ -747,19 +746,23 @@ void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, i
         for (int y = s.y0; y < s.y1; ++y) {
             const uint8_t* m = mask + static_cast<size_t>(y - y0) * pitch + (s.x0 - x0);
             uint8_t* p = base + (static_cast<size_t>(y) * w + s.x0) * 4;
-            MaskRun(p, m, s.x1 - s.x0, color, cr, cg, cb, ca);
+            MaskRun(p, m, s.x1 - s.x0, cr, cg, cb, ca);
         }
         return;
     }
+    // Clipped by a rounded shape or a fractional edge: the clip's coverage scales the colour's
+    // alpha, still in whole numbers, and the runs where it is constant are blended as above.
+    const int cr = ToByte(color.r), cg = ToByte(color.g), cb = ToByte(color.b);
+    auto alphaAt = [&](float cov) { return AlphaByte(color.a * cov); };
     Coverer cv(r, {}, clip);
     auto pixel = [&](int x, int y, float cov) {
-        uint8_t m = mask[static_cast<size_t>(y - y0) * pitch + (x - x0)];
-        if (m)
-            Blend(base + (static_cast<size_t>(y) * w + x) * 4, color.r, color.g, color.b,
-                  color.a * cov * m / 255.f);
+        const uint8_t m = mask[static_cast<size_t>(y - y0) * pitch + (x - x0)];
+        if (m) BlendPixel(base + (static_cast<size_t>(y) * w + x) * 4, cr, cg, cb, Div255(m * alphaAt(cov)));
     };
     auto row = [&](int y, int xa, int xb, float cov) {
-        for (int x = xa; x < xb; ++x) pixel(x, y, cov);
+        MaskRun(base + (static_cast<size_t>(y) * w + xa) * 4,
+                mask + static_cast<size_t>(y - y0) * pitch + (xa - x0), xb - xa, cr, cg, cb,
+                static_cast<int>(alphaAt(cov)));
     };
     Scan(cv, s, pixel, row);
 }
@@ -779,7 +782,6 @@ void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, co
         return;
     }
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
-    auto div255 = [](unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
     const unsigned ca = static_cast<unsigned>(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
     for (int y = s.y0; y < s.y1; ++y) {
         const uint8_t* q = src.rgba + (static_cast<size_t>(y - y0) * src.width + (s.x0 - x0)) * 4;
@@ -818,18 +820,7 @@ void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, co
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(dlo, dhi));
         }
 #endif
-        for (; x < s.x1; ++x, q += 4, p += 4) {
-            const unsigned A = div255(q[3] * ca);
-            if (A == 0) continue;
-            if (p[3] != 255) {
-                Blend(p, q[0] / 255.f, q[1] / 255.f, q[2] / 255.f, A / 255.f);
-                continue;
-            }
-            const unsigned inv = 255 - A;
-            p[0] = static_cast<uint8_t>(div255(q[0] * A + p[0] * inv));
-            p[1] = static_cast<uint8_t>(div255(q[1] * A + p[1] * inv));
-            p[2] = static_cast<uint8_t>(div255(q[2] * A + p[2] * inv));
-        }
+        for (; x < s.x1; ++x, q += 4, p += 4) BlendPixel(p, q[0], q[1], q[2], Div255(q[3] * ca));
     }
 }
 
@@ -862,24 +853,54 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
     Coverer cv(r, radii, clip);
     uint8_t* base = rgba_.data();
+    const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+    auto alphaOf = [&](float cov) { return AlphaByte(c.a * cov); };
+    auto coverage = [&](int x, float py) {
+        float cov = cv.At(x + 0.5f, py);
+        return cov > 0 ? cov * band(x + 0.5f, py) : 0.f;
+    };
+    // Each row splits where the outer or the inner edge starts or stops crossing pixels: between
+    // those points the band's coverage is the same for every pixel (the straight sides, and the
+    // parts of a corner wholly inside the outer edge and wholly in or out of the inner one), so
+    // only the pixels an edge crosses are worked out one by one.
     for (int y = s.y0; y < s.y1; ++y) {
-        float py = y + 0.5f;
-        // Skip the run wholly inside the inner edge.
-        int a = s.x1, b = s.x1;
-        if (!inner.Empty() && py >= inner.y + 0.5f && py <= inner.bottom() - 0.5f) {
-            innerShape.Interior(py, a, b);
-            a = std::clamp(a, s.x0, s.x1);
-            b = std::clamp(b, a, s.x1);
+        const float py = y + 0.5f;
+        int lo, hi, oa, ob;
+        cv.shape.Reach(py, lo, hi);
+        lo = std::max(lo, s.x0), hi = std::min(hi, s.x1);
+        if (lo >= hi) continue;
+        cv.Interior(py, oa, ob);
+        if (oa >= ob) oa = ob = lo;
+        // Rows the inner shape covers nothing of have no inner edge.
+        const bool innerRow = !inner.Empty() && py > inner.y - 0.5f && py < inner.bottom() + 0.5f;
+        int ilo = lo, ihi = lo, ia = lo, ib = lo;
+        if (innerRow) {
+            innerShape.Reach(py, ilo, ihi);
+            innerShape.Interior(py, ia, ib);
+            if (ia >= ib) ia = ib = ilo;
         }
-        for (int x = s.x0; x < s.x1; ++x) {
-            if (x >= a && x < b) {
-                x = b - 1;
+        int cuts[10] = {lo, hi, oa, ob, ilo, ihi, ia, ib, lo, hi};
+        for (int& x : cuts) x = std::clamp(x, lo, hi);
+        std::sort(std::begin(cuts), std::end(cuts));
+        uint8_t* row = base + static_cast<size_t>(y) * width_ * 4;
+        for (int k = 0; k + 1 < 10; ++k) {
+            const int x0 = cuts[k], x1 = cuts[k + 1];
+            if (x0 >= x1) continue;
+            const bool outerSame = x0 >= oa && x1 <= ob;
+            const bool innerSame = !innerRow || x1 <= ilo || x0 >= ihi || (x0 >= ia && x1 <= ib);
+            if (outerSame && innerSame) {
+                const unsigned A = alphaOf(coverage(x0, py));
+                if (A >= 255) {
+                    FillPixels(row + x0 * 4, static_cast<size_t>(x1 - x0), v);
+                } else if (A > 0) {
+                    BlendRun(row + x0 * 4, x1 - x0, v, static_cast<int>(A));
+                }
                 continue;
             }
-            float cov = cv.At(x + 0.5f, py);
-            if (cov <= 0) continue;
-            cov *= band(x + 0.5f, py);
-            if (cov > 0) Blend(base + (static_cast<size_t>(y) * width_ + x) * 4, c.r, c.g, c.b, c.a * cov);
+            for (int x = x0; x < x1; ++x) {
+                const float cov = coverage(x, py);
+                if (cov > 0) BlendPixel(row + x * 4, v[0], v[1], v[2], alphaOf(cov));
+            }
         }
     }
 }

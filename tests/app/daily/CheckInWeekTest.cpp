@@ -1,6 +1,7 @@
 // The week view: what each day row and graph cell shows of both partners' answers, the tell-me
 // cut and popup, the partner-results switch and the week label.
 #include "CheckInFixture.h"
+#include "LayoutChecks.h"
 #include "app/home/PageDotsIndicator.h"
 #include "app/home/PageScroller.h"
 #include "app/home/PageSlider.h"
@@ -25,6 +26,14 @@ class CheckInWeek : public CheckInFixture {
         return r.pivot.x == 0.5f && r.anchoredPosition.x == 0;
     }
 };
+
+TEST_F(CheckInWeek, TheMoodGraphKeepsItsScaleDaysAndMoodsInsideItsFrame) {
+    // Both partners on the highest and the lowest moods, on the first and the last day.
+    OpenWeek(Days({0, 4, -1, -1, -1, -1, 4}), Days({4, 0, -1, -1, -1, -1, 0}, {}, {true, true, false, false, false, false, true}));
+    auto* graph = checkIn->checkInResult.Get()->Find("Graph");
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(layout_checks::PartsOutside(*graph, layout_checks::WorldRect(*graph)), std::vector<std::string>{});
+}
 
 TEST_F(CheckInWeek, EachDayShowsWhatBothPartnersAnsweredAndShared) {
     // Monday (today) is mine with a text; the other days are the cases below.

@@ -2,6 +2,7 @@
 // small rows the poll is drawn with.
 #include <cmath>
 
+#include "LayoutChecks.h"
 #include "PollFixture.h"
 #include "app/core/GooglePlayReviewManager.h"
 #include "app/daily/PieChartEntry.h"
@@ -190,6 +191,7 @@ TEST_F(PollResults, TwoQuickOpeningsFillThePanelOnceAndLaterOnesAskNothing) {
     ASSERT_TRUE(RunUntil([&] { return Shown(main->floatingPollResults); }, 10));
     Settle();
     EXPECT_EQ(LiveChildren::Count(*main->rectChartParent.Get()), 5u);
+    EXPECT_EQ(Text(poll->xpResultScreenText), std::to_string(landing->xPoints));
     const auto question = Text(main->theQuestion);
     EXPECT_EQ(question, poll->GetLoc(poll->todayPoleJson.title_loc));
     world().InjectFault("/velmor/pole/get", world::Fault{world::Fault::Kind::Fail, 5});
@@ -197,6 +199,48 @@ TEST_F(PollResults, TwoQuickOpeningsFillThePanelOnceAndLaterOnesAskNothing) {
     Settle();
     EXPECT_EQ(LiveChildren::Count(*main->rectChartParent.Get()), 5u);
     EXPECT_EQ(Text(main->theQuestion), question);
+}
+
+TEST_F(PollResults, ResultScreensKeepTheirTextsInsideTheirBoxesAndTheBarsAboveTheButtons) {
+    using namespace layout_checks;
+    Voted();
+    // The points badge: one line inside the badge, whatever the number of digits.
+    for (int points : {5, 22, 333, 4444}) {
+        SCOPED_TRACE(points);
+        landing->xPoints = points;
+        auto setup = poll->SetupPieChart();
+        ASSERT_TRUE(RunUntil([&] { return setup.IsDone(); }, 10));
+        Step();
+        auto* text = poll->xpMainScreenText.Get();
+        EXPECT_EQ(text->text(), std::to_string(points));
+        EXPECT_EQ(text->lineCount(), 1);
+        EXPECT_FALSE(text->isTruncated());
+        EXPECT_TRUE(Within(WorldRect(text->object()), WorldRect(*text->object().parent())));
+    }
+    OpenResults();
+    // Every bar of both charts: the option's text and its percentage side by side inside the bar.
+    for (auto* chart : {poll->rectChartParent.Get(), main->rectChartParent.Get()}) {
+        SCOPED_TRACE(chart->Path());
+        auto bars = LiveChildren::All(*chart);
+        ASSERT_EQ(bars.size(), 5u);
+        for (auto* row : bars) {
+            auto* bar = row->GetComponent<RectanglePollEntry>();
+            const auto box = WorldRect(*row->GetChild(0));
+            const auto choice = WorldRect(bar->choiceTmp.Get()->object());
+            const auto percent = WorldRect(bar->percentageTmp.Get()->object());
+            EXPECT_TRUE(Within(choice, box));
+            EXPECT_TRUE(Within(percent, box));
+            EXPECT_FALSE(Overlap(choice, percent));
+        }
+    }
+    // The partner block and the results panel's answers card hold all they show.
+    for (auto* frame : {poll->pingMyPartner.Get()->object().parent(), main->clientName.Get()->object().parent()}) {
+        SCOPED_TRACE(frame->Path());
+        EXPECT_EQ(PartsOutside(*frame, WorldRect(*frame)), std::vector<std::string>{});
+    }
+    // The results panel's last bar ends above its buttons.
+    auto bars = LiveChildren::All(*main->rectChartParent.Get());
+    EXPECT_GT(WorldRect(*bars.back()).yMin(), WorldRect(main->pingPartnerBtn.Get()->object()).yMax());
 }
 
 TEST(PollRows, BarsRowsAndSlicesShowWhatTheyAreGiven) {

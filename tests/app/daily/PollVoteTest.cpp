@@ -112,6 +112,20 @@ TEST_F(PollVote, VotingTheLastOptionRecordsItRewardsOnceAndSharesTheCardAfterFiv
     EXPECT_EQ(Text(main->partnerBonius), "Hot chocolate");
 }
 
+TEST_F(PollVote, APartnerWhoVotedWithoutABonusAnswerShowsAsNotAnsweredYetNotAsTheMarker) {
+    SignIn(true);
+    FetchTodayPoll();
+    Open();
+    Vote(1);
+    ASSERT_TRUE(RunUntil([&] { return !Outbox().empty(); }, 10));
+    PartnerAnswers(2, "NO");
+    ui->CreatePageMain();
+    Open();
+    ASSERT_TRUE(RunUntil([&] { return Stored() == "FinishPoll"; }, 10));
+    EXPECT_EQ(Text(poll->partnerAnswerTMP), LxLocManager::text("DailyPoll/notAnswerYet"));
+    EXPECT_EQ(Text(poll->resultpartnerBonusAnswer), "\"" + LxLocManager::text("DailyPoll/notAnswerYet") + "\"");
+}
+
 TEST_F(PollVote, AFailedVoteReturnsToTheOptionsWithTheChoiceKeptAndNoReward) {
     SignIn(false);
     FetchTodayPoll();
