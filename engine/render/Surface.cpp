@@ -299,6 +299,20 @@ struct Coverer {
         return c;
     }
 
+    // Columns [a, b) of the row centred at py where the clip covers every pixel whole, so that a
+    // pixel's coverage there is the shape's alone (edge pixels are mostly inside the clip).
+    void ClipWhole(float py, int& a, int& b) const {
+        a = b = 0;
+        if (sector) return;
+        clipRect.Interior(py, a, b);
+        if (hasClipShape) {
+            int a2, b2;
+            clipShape.Interior(py, a2, b2);
+            a = std::max(a, a2), b = std::min(b, b2);
+        }
+        if (a >= b || ClipAt(a + 0.5f, py) < 1) a = b = 0;
+    }
+
     void Interior(float py, int& a, int& b) const {
         if (sector) {
             a = b = 0;
@@ -335,24 +349,48 @@ void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
     std::memcpy(p + i * 4, block, (n - i) * 4);
 }
 
-// Blends one colour over a run of pixels (straight alpha). Over an opaque run (the usual case)
+// Blends one colour over a run of pixels (straight alpha). Over opaque pixels (the usual case)
 // the result stays opaque and every byte is (v * A + d * (255 - A)) / 255 rounded, the alpha
-// byte included (255 in, 255 out): blocks of four pixels in 16-bit lanes the compiler vectorises.
+// byte included (255 in, 255 out): four pixels at a time in 16-bit lanes where the machine can,
+// as in MaskRun. Pixels that are not opaque take the straight-alpha mix one by one.
 void BlendRun(uint8_t* p, int n, const uint8_t v[4], int A) {
     const unsigned inv = 255u - static_cast<unsigned>(A);
-    uint8_t alphaAnd = 255;
-    for (int i = 0; i < n; ++i) alphaAnd &= p[i * 4 + 3];
-    if (alphaAnd != 255) {
-        for (int i = 0; i < n; ++i, p += 4) BlendPixel(p, v[0], v[1], v[2], static_cast<unsigned>(A));
-        return;
-    }
-    uint16_t src[16];
-    for (int k = 0; k < 16; ++k) src[k] = static_cast<uint16_t>((k % 4 == 3 ? 255 : v[k % 4]) * A);
+    const unsigned src[4] = {v[0] * static_cast<unsigned>(A), v[1] * static_cast<unsigned>(A),
+                             v[2] * static_cast<unsigned>(A), 255u * static_cast<unsigned>(A)};
+    auto one = [&](uint8_t* q) {
+        if (q[3] != 255) {
+            BlendPixel(q, v[0], v[1], v[2], static_cast<unsigned>(A));
+            return;
+        }
+        for (int k = 0; k < 3; ++k) q[k] = static_cast<uint8_t>(Div255(src[k] + q[k] * inv));
+    };
     int i = 0;
-    for (; i + 4 <= n; i += 4, p += 16)
-        for (int k = 0; k < 16; ++k) p[k] = static_cast<uint8_t>(Div255(src[k] + p[k] * inv));
-    for (; i < n; ++i, p += 4)
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(Div255(src[k] + p[k] * inv));
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128);
+    const __m128i kinv = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    // Lanes hold at most 255 * 255 plus 128, so 16-bit unsigned arithmetic never overflows.
+    const __m128i s4 =
+        _mm_setr_epi16(static_cast<short>(src[0]), static_cast<short>(src[1]), static_cast<short>(src[2]),
+                       static_cast<short>(src[3]), static_cast<short>(src[0]), static_cast<short>(src[1]),
+                       static_cast<short>(src[2]), static_cast<short>(src[3]));
+    auto div = [&](__m128i x) {
+        x = _mm_add_epi16(x, k128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        uint8_t* q = p + i * 4;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+            for (int k = 0; k < 4; ++k) one(q + k * 4);
+            continue;
+        }
+        const __m128i lo = div(_mm_add_epi16(s4, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kinv)));
+        const __m128i hi = div(_mm_add_epi16(s4, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kinv)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) one(p + i * 4);
 }
 
 Span Pixels(const PixelRect& r, const PixelRect& clip, int w, int h) {
@@ -378,11 +416,15 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
         a = std::clamp(a, s.x0, s.x1);
         b = std::clamp(b, a, s.x1);
         if (a == b) a = b = s.x1;
-        int lo, hi;
+        int lo, hi, wa, wb;
         cv.shape.Reach(py, lo, hi);
         lo = std::max(lo, s.x0), hi = std::min(hi, s.x1);
+        cv.ClipWhole(py, wa, wb);
+        auto at = [&](int x) {
+            return x >= wa && x < wb ? cv.shape.Coverage(x + 0.5f, py) : cv.At(x + 0.5f, py);
+        };
         for (int x = lo; x < std::min(a, hi); ++x) {
-            float c = cv.At(x + 0.5f, py);
+            float c = at(x);
             if (c > 0) pixel(x, y, c);
         }
         if (a < b) {
@@ -390,7 +432,7 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
             if (c > 0) row(y, a, b, c);
         }
         for (int x = std::max(b, lo); x < hi; ++x) {
-            float c = cv.At(x + 0.5f, py);
+            float c = at(x);
             if (c > 0) pixel(x, y, c);
         }
     }
@@ -855,9 +897,18 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
     uint8_t* base = rgba_.data();
     const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
     auto alphaOf = [&](float cov) { return AlphaByte(c.a * cov); };
+    int wa = 0, wb = 0;  // the clip's whole columns of the row being drawn
     auto coverage = [&](int x, float py) {
-        float cov = cv.At(x + 0.5f, py);
-        return cov > 0 ? cov * band(x + 0.5f, py) : 0.f;
+        const float px = x + 0.5f;
+        if (x < wa || x >= wb) {
+            float cov = cv.At(px, py);
+            return cov > 0 ? cov * band(px, py) : 0.f;
+        }
+        // Inside the clip the shape's own coverage is the outer one the band divides by.
+        const float o = outerShape.Coverage(px, py);
+        if (o <= 0) return 0.f;
+        const float in = inner.Empty() ? 0.f : innerShape.Coverage(px, py);
+        return o * std::clamp((o - in) / o, 0.f, 1.f);
     };
     // Each row splits where the outer or the inner edge starts or stops crossing pixels: between
     // those points the band's coverage is the same for every pixel (the straight sides, and the
@@ -871,6 +922,7 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
         if (lo >= hi) continue;
         cv.Interior(py, oa, ob);
         if (oa >= ob) oa = ob = lo;
+        cv.ClipWhole(py, wa, wb);
         // Rows the inner shape covers nothing of have no inner edge.
         const bool innerRow = !inner.Empty() && py > inner.y - 0.5f && py < inner.bottom() + 0.5f;
         int ilo = lo, ihi = lo, ia = lo, ib = lo;
