@@ -23,7 +23,6 @@
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Builder.h"
-#include "engine/ui/LayoutRebuilder.h"
 
 namespace {
 
@@ -98,11 +97,8 @@ struct ListScreen {
         center->CheckFile();
         Frame();
     }
-    // The rest of the frame: rows released at its end, the list laid out.
-    void Frame() {
-        runtime.Tick(0);
-        engine::LayoutRebuilder::RebuildAll();
-    }
+    // The rest of the frame: the list laid out, the rows it replaced released at its end.
+    void Frame() { runtime.Tick(0); }
 };
 
 void Budget(benchmark::State& state, double frames) {

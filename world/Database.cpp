@@ -61,8 +61,7 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Value>& params) {
                 } else if constexpr (std::is_same_v<T, double>) {
                     return sqlite3_bind_double(stmt, idx, v);
                 } else {
-                    return sqlite3_bind_text(stmt, idx, v.data(), static_cast<int>(v.size()),
-                                             SQLITE_STATIC);
+                    return sqlite3_bind_text(stmt, idx, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
                 }
             },
             params[i]);
@@ -107,6 +106,20 @@ std::vector<Row> ReadRows(sqlite3* db, sqlite3_stmt* stmt) {
     return rows;
 }
 
+// Around a statement or script on the writing connection: the journal hears what ran once it is
+// done (its statement reset, so a commit it made has happened), even when it failed half-way.
+struct Journaled {
+    ChangeJournal& journal;
+    sqlite3* db;
+    std::string_view sql;
+    Journaled(ChangeJournal& j, sqlite3* d, std::string_view s) : journal(j), db(d), sql(s) {
+        journal.BeforeWrite(db);
+    }
+    ~Journaled() { journal.AfterWrite(db, sql); }
+    Journaled(const Journaled&) = delete;
+    Journaled& operator=(const Journaled&) = delete;
+};
+
 }  // namespace
 
 Database::Database(const std::string& path) : path_(path), file_(path) {
@@ -118,6 +131,7 @@ Database::Database(const std::string& path) : path_(path), file_(path) {
     // A temporary database is gone with the process, so waiting for the disk buys nothing.
     writer_->Exec(temporary_ ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; PRAGMA foreign_keys=ON;"
                              : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    journal_.Attach(writer_->handle());
 }
 
 Database::~Database() {
@@ -177,6 +191,7 @@ auto Database::Run(std::string_view sql, const std::vector<Value>& params, F&& r
         }
     }
     WriterLock lock(*this);
+    Journaled journaled(journal_, writer_->handle(), sql);
     Statement s{writer_->Prepared(sql)};
     Bind(writer_->handle(), s.stmt, params);
     struct Moved {
@@ -210,8 +225,26 @@ std::string Database::QueryJsonList(std::string_view sql, const std::vector<Valu
     });
 }
 
+std::string Database::QueryJsonList(std::string_view sql, const std::vector<Value>& params,
+                                    std::vector<ListItem>& items) {
+    items.clear();
+    return Run(sql, params, [&items](sqlite3* db, sqlite3_stmt* stmt) {
+        std::string out = "[";
+        while (Step(db, stmt)) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            const size_t len = static_cast<size_t>(sqlite3_column_bytes(stmt, 1));
+            if (out.size() > 1) out += ',';
+            items.push_back({sqlite3_column_int64(stmt, 0), out.size(), len});
+            out.append(t ? t : "", len);
+        }
+        out += ']';
+        return out;
+    });
+}
+
 int Database::Execute(std::string_view sql, const std::vector<Value>& params) {
     WriterLock lock(*this);
+    Journaled journaled(journal_, writer_->handle(), sql);
     Statement s{writer_->Prepared(sql)};
     Bind(writer_->handle(), s.stmt, params);
     while (Step(writer_->handle(), s.stmt)) {
@@ -231,6 +264,7 @@ int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(writer
 
 void Database::ExecScript(const std::string& sql) {
     WriterLock lock(*this);
+    Journaled journaled(journal_, writer_->handle(), sql);
     writer_->Exec(sql);
     generation_.fetch_add(1, std::memory_order_acq_rel);
 }

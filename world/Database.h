@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "world/ChangeJournal.h"
 #include "world/SqlConnection.h"
 
 namespace world {
@@ -60,6 +61,14 @@ class Database {
     // Runs a statement whose first column holds JSON texts; returns them as one JSON list
     // "[text,text,...]", read straight from the rows.
     std::string QueryJsonList(std::string_view sql, const std::vector<Value>& params = {});
+    // A list as QueryJsonList makes it, from a statement whose first column is a row id and second
+    // a JSON text, and where each row's text lies in it.
+    struct ListItem {
+        int64_t id = 0;
+        size_t offset = 0, length = 0;
+    };
+    std::string QueryJsonList(std::string_view sql, const std::vector<Value>& params,
+                              std::vector<ListItem>& items);
     std::optional<Row> QueryOne(std::string_view sql, const std::vector<Value>& params = {});
     int64_t LastInsertId() const;
     // Runs schema text (several statements, no parameters): only for the services' own DDL.
@@ -86,6 +95,14 @@ class Database {
     // it: an answer read while the count stood where it stands now is still what the rows hold.
     uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
 
+    // Rows written since a mark, for answers kept in memory that are mended rather than read
+    // again (see ChangeJournal): read the mark before reading the rows an answer is made of.
+    uint64_t ChangeMark() const { return journal_.Mark(); }
+    uint64_t ChangeEnd() const { return journal_.End(); }
+    std::optional<ChangeJournal::Changes> ChangedRows(std::string_view table, uint64_t mark) const {
+        return journal_.Since(table, mark);
+    }
+
   private:
     // Runs `sql` with `params` and hands the stepped statement to `read`: on a reader connection
     // when the statement only reads and this thread holds no write, else on the writer.
@@ -103,6 +120,7 @@ class Database {
     std::atomic<std::thread::id> owner_{};  // the thread holding the writer
     int depth_ = 0;                         // its WriterLocks, under writerMutex_
     std::atomic<uint64_t> generation_{0};
+    ChangeJournal journal_;  // of the writer's changes
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqlConnection>> idleReaders_;
 };

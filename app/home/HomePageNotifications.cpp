@@ -41,6 +41,7 @@ void HomePage::FilterNotifications(int filterIndex) {
         }
         engine::Log::Info("Filter with: {} is done!", CategoryName(target));
     }
+    if (auto* center = NotificationCenter::Instance.Get()) center->ShowEmptyState();
     engine::Log::Info("Re fix the layout!");
     if (auto* layout = notificationLayoutGroup.Get()) engine::ForceRebuildLayout(layout->object().Rect());
 }

@@ -68,13 +68,13 @@ void MainManager::Build(engine::SceneObject& page) {
     auto backdropTop = ui::Image(backdrop, "BackdropTop", Theme::paper)
                            .Anchors({0, 1}, {1, 1})
                            .Pivot(0.5f, 1)
-                           .Height(885)
+                           .Size(0, 885)
                            .At(0, 0);
     backdropTop->enabled = false;
     auto header = ui::Panel(pack, "Header")
                       .Anchors({0, 1}, {1, 1})
                       .Pivot(0.5f, 1)
-                      .Height(Theme::topSafeArea + Theme::minTapTarget);
+                      .Size(0, Theme::topSafeArea + Theme::minTapTarget);
     auto closeButton = ui::Button(header, "Close")
                            .Anchor(1, 0)
                            .Pivot(1, 0)

@@ -33,6 +33,23 @@ bool Due(const NotificationCenter::Notification& row) {
     return DayOrNow(row.showAt) <= TodayAtMidnight();
 }
 
+bool SameRow(const NotificationCenter::Notification& a, const NotificationCenter::Notification& b) {
+    auto sameTitle = [](const auto& x, const auto& y) {
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (x[i].languageCode != y[i].languageCode || x[i].localizedText != y[i].localizedText)
+                return false;
+        }
+        return true;
+    };
+    return a.notificationGameId == b.notificationGameId && a.messageId == b.messageId &&
+           a.isReplay == b.isReplay && a.doneByUser == b.doneByUser && a.relationID == b.relationID &&
+           a.notificationType == b.notificationType && a.notificationIcon == b.notificationIcon &&
+           a.notificationColor == b.notificationColor && a.notificationDate == b.notificationDate &&
+           a.showAt == b.showAt && a.createAt == b.createAt &&
+           sameTitle(a.notificationTitle, b.notificationTitle);
+}
+
 }  // namespace
 
 void NotificationCenter::Awake() {
@@ -44,6 +61,12 @@ void NotificationCenter::Start() {
     filePath = engine::DataFolder::Root() + kFilePath;
 }
 
+void NotificationCenter::Remember(std::string text, NotificationList list, std::vector<std::string> rowJson) {
+    cache_.text = std::move(text);
+    cache_.list = std::move(list);
+    cache_.rowJson = std::move(rowJson);
+}
+
 std::optional<NotificationCenter::NotificationList> NotificationCenter::LoadNotifications() {
     if (!engine::DataFolder::Exists(kFilePath)) {
         engine::Log::Info("Notification Center file does not exist can't load anything.");
@@ -51,16 +74,50 @@ std::optional<NotificationCenter::NotificationList> NotificationCenter::LoadNoti
     }
     auto text = engine::DataFolder::ReadText(kFilePath).value_or("");
     if (text.size() < 2) return NotificationList{};
+    if (!cache_.text.empty() && text == cache_.text) {
+        engine::Log::Info("Notification Center notifications loaded");
+        return cache_.list;
+    }
     auto read = engine::json::FromPlainJson<NotificationList>(text);
     engine::Log::Info("Notification Center notifications loaded");
     // Text that is not the record counts as an empty list; the next save replaces it.
     if (!read.Ok() || !read.value) return NotificationList{};
+    std::vector<std::string> rowJson;
+    rowJson.reserve(read.value->notifications.size());
+    for (const auto& row : read.value->notifications) rowJson.push_back(engine::json::ToPlainJson(row));
+    Remember(std::move(text), *read.value, std::move(rowJson));
     return std::move(*read.value);
 }
 
 void NotificationCenter::SaveNotifications(const NotificationList& notificationList) {
-    std::string json = engine::json::ToPlainJson(notificationList);
-    engine::DataFolder::Write(kFilePath, json);
+    // Rows are appended, deleted or changed one at a time: walking the remembered rows beside the
+    // new ones reuses the JSON of every row that is still the same.
+    const auto& before = cache_.list.notifications;
+    std::vector<std::string> rowJson;
+    rowJson.reserve(notificationList.notifications.size());
+    size_t j = 0;
+    for (const auto& row : notificationList.notifications) {
+        if (j < before.size() && SameRow(row, before[j])) {
+            rowJson.push_back(cache_.rowJson[j++]);
+        } else if (j + 1 < before.size() && SameRow(row, before[j + 1])) {
+            rowJson.push_back(cache_.rowJson[j + 1]);
+            j += 2;
+        } else {
+            rowJson.push_back(engine::json::ToPlainJson(row));
+            if (j < before.size()) ++j;
+        }
+    }
+    std::string json = "{\"notifications\":[";
+    for (size_t i = 0; i < rowJson.size(); ++i) {
+        if (i) json += ',';
+        json += rowJson[i];
+    }
+    json += "]}";
+    if (engine::DataFolder::Write(kFilePath, json)) {
+        Remember(json, notificationList, std::move(rowJson));
+    } else {
+        Remember({}, {}, {});
+    }
     // The rows name the partner's games and carry chat message ids: debug level only.
     engine::Log::Debug("Notifications saved: {}", json);
 }

@@ -109,9 +109,21 @@ class NotificationCenter : public engine::Behaviour {
     // and "notification replay ID DAYS TITLE": a row arrives through AddNotification, as a shared
     // card or a replay reminder brings one (NotificationCenterCommands.cpp).
     static void AddRunnerCommands();
+    // The "earlier" heading while an earlier row is on screen, the empty note while no row is.
+    void ShowEmptyState();
 
   private:
-    void ShowEmptyState();
+    // The file as this controller last read or wrote it: its text, its rows and each row's JSON.
+    // A read whose text is the same skips parsing; a save writes again only the rows that
+    // changed. Any other text (another writer) is parsed afresh.
+    struct FileCache {
+        std::string text;
+        NotificationList list;
+        std::vector<std::string> rowJson;
+    };
+    FileCache cache_;
+    void Remember(std::string text, NotificationList list, std::vector<std::string> rowJson);
+
     engine::Task<void> AddTask(Notification newNotification);
     // Marks the non-replay rows of `gameIds` done in one read and one save, then rebuilds once.
     void MarkAnswered(const std::set<int>& gameIds);

@@ -17,6 +17,8 @@ constexpr float kMenuRowWidth = 460;
 constexpr float kTabHeight = 96;
 constexpr float kIconBackground = 120;
 constexpr float kAvatar = 96;
+constexpr float kAgeWidth = 220;  // "25 minutes" on one line
+constexpr float kAllTabWidth = 120;
 constexpr float kRowRadius = 36;
 
 ui::LabelBuilder Text(engine::SceneObject& parent, const char* name, const std::string& text,
@@ -60,7 +62,7 @@ HomeNotification& RowParts(engine::SceneObject& parent, const char* name, float 
                     .At(textLeft, y)
                     .Size(textWidth, style.lineHeight())
                     .Align(engine::TextAlign::Left)
-                    .AutoSize(Theme::caption.size - 6, style.size)
+                    .AutoSize(Theme::caption.size, style.size)
                     .Ellipsis()
                     .component();
     };
@@ -80,9 +82,13 @@ HomeNotification& NotificationCenter::NewListRow(engine::SceneObject& parent) {
                               .Anchor(1, 1)
                               .Pivot(1, 1)
                               .At(-Theme::space3, -Theme::space1)
-                              .Size(kAvatar + Theme::space4, Theme::caption.lineHeight())
+                              .Size(kAgeWidth, Theme::caption.lineHeight())
                               .Align(engine::TextAlign::Right)
+                              .Wrap(false)
+                              .Ellipsis()
                               .component();
+    // The kind tag ends before the age beside it.
+    if (auto* tag = n.notificationType.Get()) tag->object().Rect().sizeDelta.x -= kAgeWidth - kAvatar;
     auto avatar = ui::Image(row, "Avatar", Theme::partner)
                       .Anchor(1, 0.5f)
                       .Pivot(1, 0.5f)
@@ -130,8 +136,10 @@ void NotificationCenter::BuildList(engine::SceneObject& list) {
                        {"YesOrNo", "Notifications/filterYesOrNo", 0},
                        {"MostLikely", "Notifications/filterMostLikely", 1},
                        {"DailyPoll", "Notifications/filterDailyPoll", 2}};
-    const float tabWidth = (kListWidth - 3 * Theme::space2) / 4;
+    // "All" is short; the category tabs share the rest of the row.
+    const float categoryWidth = (kListWidth - kAllTabWidth - 3 * Theme::space2) / 3;
     for (const auto& tab : all) {
+        const float tabWidth = tab.index < 0 ? kAllTabWidth : categoryWidth;
         auto button = ui::Button(tabs, tab.name).Size(tabWidth, kTabHeight).Preferred(tabWidth, kTabHeight);
         auto& image = *button.object().GetComponent<engine::Image>();
         image.color = Theme::white;
@@ -139,7 +147,7 @@ void NotificationCenter::BuildList(engine::SceneObject& list) {
         Text(button, "Text", LxLocManager::text(tab.term), Theme::caption, Theme::inkSoft)
             .Stretch()
             .Center()
-            .AutoSize(Theme::caption.size - 8, Theme::caption.size)
+            .AutoSize(Theme::caption.size, Theme::caption.size)
             .Ellipsis();
         auto& filter = button.object().AddComponent<NotificationFilterBTN>();
         filter.selecteduttonFont = Theme::teal;
@@ -200,15 +208,18 @@ void NotificationCenter::BuildStrip(engine::SceneObject& strip) {
 }
 
 void NotificationCenter::ShowEmptyState() {
-    auto rowsIn = [](const engine::Handle<engine::SceneObject>& container) {
+    // Rows a rebuild released this frame do not count; rows a filter tab hid count for the note
+    // (the list is not empty) but not for the heading (no earlier row is on screen).
+    auto rowsIn = [](const engine::Handle<engine::SceneObject>& container, bool shownOnly) {
         auto* c = container.Get();
         if (!c) return false;
         for (const auto& child : c->children()) {
-            if (engine::Handle<engine::SceneObject>(child.get()).Get()) return true;
+            if (!engine::Handle<engine::SceneObject>(child.get()).Get()) continue;
+            if (!shownOnly || child->activeSelf()) return true;
         }
         return false;
     };
-    const bool recent = rowsIn(newNotificationParent), early = rowsIn(newNotificationParentEarly);
-    if (auto* title = earlierTitle.Get()) title->SetActive(early);
-    if (auto* note = emptyNote.Get()) note->SetActive(!recent && !early);
+    const bool any = rowsIn(newNotificationParent, false) || rowsIn(newNotificationParentEarly, false);
+    if (auto* title = earlierTitle.Get()) title->SetActive(rowsIn(newNotificationParentEarly, true));
+    if (auto* note = emptyNote.Get()) note->SetActive(!any);
 }

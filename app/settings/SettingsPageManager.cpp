@@ -69,6 +69,7 @@ void SettingsPageManager::OpenPage() {
         if (auto* made = page.GetComponent<SettingsPageManager>()) made->ReOpenSettings();
         LudraAnalyticsManager::Send("Main", "Settings", LandingManager::GetEventNormalParameters());
         ui->currentPage = 3;
+        ui->SetupNavColor();
     }
     if (auto* landing = LandingManager::Instance.Get()) landing->EnableNav();
 }

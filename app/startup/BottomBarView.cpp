@@ -8,13 +8,14 @@
 
 void LandingManager::BuildBottomBar(engine::SceneObject& root) {
     const float height = Theme::bottomBarHeight + Theme::bottomSafeArea;
+    // Size(0, ...): the screen's width exactly (a stretched rectangle adds its width delta).
     auto bar =
-        ui::Image(root, "Nav", Theme::white).Anchors({0, 0}, {1, 0}).Pivot(0.5f, 0).Height(height).At(0, 0);
+        ui::Image(root, "Nav", Theme::white).Anchors({0, 0}, {1, 0}).Pivot(0.5f, 0).Size(0, height).At(0, 0);
     nav = &bar.object();
     ui::Image(bar, "Line", Theme::line)
         .Anchors({0, 1}, {1, 1})
         .Pivot(0.5f, 1)
-        .Height(2)
+        .Size(0, 2)
         .At(0, 0)
         .Raycast(false);
 

@@ -91,52 +91,52 @@ namespace {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-// Source-over onto a straight-alpha pixel. Drawing onto an opaque pixel (the usual case: the
-// screen is cleared opaque) stays in integers.
-inline void Blend(uint8_t* p, float r, float g, float b, float a) {
-    if (a <= 0) return;
-    int A = static_cast<int>(std::min(a, 1.f) * 255.f + 0.5f);
+inline unsigned Div255(unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Source-over of colour (r, g, b) at alpha A (0..255) onto a straight-alpha pixel, in whole
+// numbers: over an opaque pixel (the usual case: the screen is cleared opaque) each channel is
+// (c A + d (255 - A)) / 255 rounded; over a translucent one the straight-alpha mix, scaled by
+// 255 * 255 so it needs no fractions.
+inline void BlendPixel(uint8_t* p, unsigned r, unsigned g, unsigned b, unsigned A) {
     if (A == 0) return;
-    if (A == 255) {
-        p[0] = ToByte(r), p[1] = ToByte(g), p[2] = ToByte(b), p[3] = 255;
+    const unsigned da = p[3];
+    if (A >= 255 || da == 0) {
+        p[0] = static_cast<uint8_t>(r), p[1] = static_cast<uint8_t>(g), p[2] = static_cast<uint8_t>(b);
+        p[3] = static_cast<uint8_t>(std::min(A, 255u));
         return;
     }
-    if (p[3] == 255) {
-        int inv = 255 - A;
-        p[0] = static_cast<uint8_t>((ToByte(r) * A + p[0] * inv + 127) / 255);
-        p[1] = static_cast<uint8_t>((ToByte(g) * A + p[1] * inv + 127) / 255);
-        p[2] = static_cast<uint8_t>((ToByte(b) * A + p[2] * inv + 127) / 255);
+    const unsigned inv = 255 - A;
+    if (da == 255) {
+        p[0] = static_cast<uint8_t>(Div255(r * A + p[0] * inv));
+        p[1] = static_cast<uint8_t>(Div255(g * A + p[1] * inv));
+        p[2] = static_cast<uint8_t>(Div255(b * A + p[2] * inv));
         return;
     }
-    a = A / 255.f;
-    float da = p[3] / 255.f;
-    float oa = a + da * (1 - a);
-    if (oa <= 0) return;
-    auto mix = [&](uint8_t d, float s) { return ToByte((s * a + (d / 255.f) * da * (1 - a)) / oa); };
-    p[0] = mix(p[0], r);
-    p[1] = mix(p[1], g);
-    p[2] = mix(p[2], b);
-    p[3] = ToByte(oa);
+    const unsigned sa = A * 255, dw = da * inv, oa = sa + dw;
+    p[0] = static_cast<uint8_t>((r * sa + p[0] * dw + oa / 2) / oa);
+    p[1] = static_cast<uint8_t>((g * sa + p[1] * dw + oa / 2) / oa);
+    p[2] = static_cast<uint8_t>((b * sa + p[2] * dw + oa / 2) / oa);
+    p[3] = static_cast<uint8_t>(Div255(oa));
+}
+
+// A 0..1 alpha as 0..255.
+inline unsigned AlphaByte(float a) {
+    return a <= 0 ? 0u : static_cast<unsigned>(std::min(a, 1.f) * 255.f + 0.5f);
+}
+
+inline void Blend(uint8_t* p, float r, float g, float b, float a) {
+    BlendPixel(p, ToByte(r), ToByte(g), ToByte(b), AlphaByte(a));
 }
 
 // Blends `color` through coverage `m` along a row, four pixels at a time where the machine can
 // and they are opaque (the usual case under text): out = (color * A + dst * (255 - A)) / 255
 // rounded, A = m * ca / 255 rounded, with x / 255 computed exactly as
 // (x + 128 + ((x + 128) >> 8)) >> 8. A coverage of 0 leaves a pixel as it was.
-void MaskRun(uint8_t* p, const uint8_t* m, int n, const Color& color, int cr, int cg, int cb, int ca) {
-    auto div255 = [](unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+// Inlined into each caller, so the constants it sets up are made once per glyph, not once per row.
+[[gnu::always_inline]] inline void MaskRun(uint8_t* p, const uint8_t* m, int n, int cr, int cg, int cb,
+                                           int ca) {
     auto one = [&](int i) {
-        if (!m[i]) return;
-        const unsigned A = div255(m[i] * static_cast<unsigned>(ca)), inv = 255 - A;
-        if (A == 0) return;
-        uint8_t* q = p + i * 4;
-        if (q[3] != 255) {
-            Blend(q, color.r, color.g, color.b, A / 255.f);
-            return;
-        }
-        q[0] = static_cast<uint8_t>(div255(cr * A + q[0] * inv));
-        q[1] = static_cast<uint8_t>(div255(cg * A + q[1] * inv));
-        q[2] = static_cast<uint8_t>(div255(cb * A + q[2] * inv));
+        if (m[i]) BlendPixel(p + i * 4, cr, cg, cb, Div255(m[i] * static_cast<unsigned>(ca)));
     };
     int i = 0;
 #if defined(__SSE2__)
@@ -299,6 +299,20 @@ struct Coverer {
         return c;
     }
 
+    // Columns [a, b) of the row centred at py where the clip covers every pixel whole, so that a
+    // pixel's coverage there is the shape's alone (edge pixels are mostly inside the clip).
+    void ClipWhole(float py, int& a, int& b) const {
+        a = b = 0;
+        if (sector) return;
+        clipRect.Interior(py, a, b);
+        if (hasClipShape) {
+            int a2, b2;
+            clipShape.Interior(py, a2, b2);
+            a = std::max(a, a2), b = std::min(b, b2);
+        }
+        if (a >= b || ClipAt(a + 0.5f, py) < 1) a = b = 0;
+    }
+
     void Interior(float py, int& a, int& b) const {
         if (sector) {
             a = b = 0;
@@ -319,8 +333,6 @@ struct Span {
     int x0, y0, x1, y1;
 };
 
-inline unsigned Div255(unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-
 // Sets n pixels to one value: a block of 64 is written once and copied along the run, so the
 // source of every copy stays in the nearest cache and the run costs about what a memset does.
 void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
@@ -337,24 +349,48 @@ void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
     std::memcpy(p + i * 4, block, (n - i) * 4);
 }
 
-// Blends one colour over a run of pixels (straight alpha). Over an opaque run (the usual case)
+// Blends one colour over a run of pixels (straight alpha). Over opaque pixels (the usual case)
 // the result stays opaque and every byte is (v * A + d * (255 - A)) / 255 rounded, the alpha
-// byte included (255 in, 255 out): blocks of four pixels in 16-bit lanes the compiler vectorises.
+// byte included (255 in, 255 out): four pixels at a time in 16-bit lanes where the machine can,
+// as in MaskRun. Pixels that are not opaque take the straight-alpha mix one by one.
 void BlendRun(uint8_t* p, int n, const uint8_t v[4], int A) {
     const unsigned inv = 255u - static_cast<unsigned>(A);
-    uint8_t alphaAnd = 255;
-    for (int i = 0; i < n; ++i) alphaAnd &= p[i * 4 + 3];
-    if (alphaAnd != 255) {
-        for (int i = 0; i < n; ++i, p += 4) Blend(p, v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, A / 255.f);
-        return;
-    }
-    uint16_t src[16];
-    for (int k = 0; k < 16; ++k) src[k] = static_cast<uint16_t>((k % 4 == 3 ? 255 : v[k % 4]) * A);
+    const unsigned src[4] = {v[0] * static_cast<unsigned>(A), v[1] * static_cast<unsigned>(A),
+                             v[2] * static_cast<unsigned>(A), 255u * static_cast<unsigned>(A)};
+    auto one = [&](uint8_t* q) {
+        if (q[3] != 255) {
+            BlendPixel(q, v[0], v[1], v[2], static_cast<unsigned>(A));
+            return;
+        }
+        for (int k = 0; k < 3; ++k) q[k] = static_cast<uint8_t>(Div255(src[k] + q[k] * inv));
+    };
     int i = 0;
-    for (; i + 4 <= n; i += 4, p += 16)
-        for (int k = 0; k < 16; ++k) p[k] = static_cast<uint8_t>(Div255(src[k] + p[k] * inv));
-    for (; i < n; ++i, p += 4)
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(Div255(src[k] + p[k] * inv));
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128);
+    const __m128i kinv = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    // Lanes hold at most 255 * 255 plus 128, so 16-bit unsigned arithmetic never overflows.
+    const __m128i s4 =
+        _mm_setr_epi16(static_cast<short>(src[0]), static_cast<short>(src[1]), static_cast<short>(src[2]),
+                       static_cast<short>(src[3]), static_cast<short>(src[0]), static_cast<short>(src[1]),
+                       static_cast<short>(src[2]), static_cast<short>(src[3]));
+    auto div = [&](__m128i x) {
+        x = _mm_add_epi16(x, k128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        uint8_t* q = p + i * 4;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+            for (int k = 0; k < 4; ++k) one(q + k * 4);
+            continue;
+        }
+        const __m128i lo = div(_mm_add_epi16(s4, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kinv)));
+        const __m128i hi = div(_mm_add_epi16(s4, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kinv)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) one(p + i * 4);
 }
 
 Span Pixels(const PixelRect& r, const PixelRect& clip, int w, int h) {
@@ -380,11 +416,15 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
         a = std::clamp(a, s.x0, s.x1);
         b = std::clamp(b, a, s.x1);
         if (a == b) a = b = s.x1;
-        int lo, hi;
+        int lo, hi, wa, wb;
         cv.shape.Reach(py, lo, hi);
         lo = std::max(lo, s.x0), hi = std::min(hi, s.x1);
+        cv.ClipWhole(py, wa, wb);
+        auto at = [&](int x) {
+            return x >= wa && x < wb ? cv.shape.Coverage(x + 0.5f, py) : cv.At(x + 0.5f, py);
+        };
         for (int x = lo; x < std::min(a, hi); ++x) {
-            float c = cv.At(x + 0.5f, py);
+            float c = at(x);
             if (c > 0) pixel(x, y, c);
         }
         if (a < b) {
@@ -392,7 +432,7 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
             if (c > 0) row(y, a, b, c);
         }
         for (int x = std::max(b, lo); x < hi; ++x) {
-            float c = cv.At(x + 0.5f, py);
+            float c = at(x);
             if (c > 0) pixel(x, y, c);
         }
     }
@@ -470,7 +510,8 @@ void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& cli
     const int w = width_;
     const uint8_t opaque[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
     auto pixel = [&](int x, int y, float cov) {
-        Blend(base + (static_cast<size_t>(y) * w + x) * 4, c.r, c.g, c.b, c.a * cov);
+        BlendPixel(base + (static_cast<size_t>(y) * w + x) * 4, opaque[0], opaque[1], opaque[2],
+                   AlphaByte(c.a * cov));
     };
     auto row = [&](int y, int x0, int x1, float cov) {
         uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
@@ -565,7 +606,7 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
             const unsigned inv = 255 - A;
             for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(Div255(c[k] * A + p[k] * inv));
         } else {
-            Blend(p, c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, A / 255.f);
+            BlendPixel(p, c[0], c[1], c[2], A);
         }
     };
     auto fadeOf = [&](float cov) {
@@ -747,19 +788,23 @@ void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, i
         for (int y = s.y0; y < s.y1; ++y) {
             const uint8_t* m = mask + static_cast<size_t>(y - y0) * pitch + (s.x0 - x0);
             uint8_t* p = base + (static_cast<size_t>(y) * w + s.x0) * 4;
-            MaskRun(p, m, s.x1 - s.x0, color, cr, cg, cb, ca);
+            MaskRun(p, m, s.x1 - s.x0, cr, cg, cb, ca);
         }
         return;
     }
+    // Clipped by a rounded shape or a fractional edge: the clip's coverage scales the colour's
+    // alpha, still in whole numbers, and the runs where it is constant are blended as above.
+    const int cr = ToByte(color.r), cg = ToByte(color.g), cb = ToByte(color.b);
+    auto alphaAt = [&](float cov) { return AlphaByte(color.a * cov); };
     Coverer cv(r, {}, clip);
     auto pixel = [&](int x, int y, float cov) {
-        uint8_t m = mask[static_cast<size_t>(y - y0) * pitch + (x - x0)];
-        if (m)
-            Blend(base + (static_cast<size_t>(y) * w + x) * 4, color.r, color.g, color.b,
-                  color.a * cov * m / 255.f);
+        const uint8_t m = mask[static_cast<size_t>(y - y0) * pitch + (x - x0)];
+        if (m) BlendPixel(base + (static_cast<size_t>(y) * w + x) * 4, cr, cg, cb, Div255(m * alphaAt(cov)));
     };
     auto row = [&](int y, int xa, int xb, float cov) {
-        for (int x = xa; x < xb; ++x) pixel(x, y, cov);
+        MaskRun(base + (static_cast<size_t>(y) * w + xa) * 4,
+                mask + static_cast<size_t>(y - y0) * pitch + (xa - x0), xb - xa, cr, cg, cb,
+                static_cast<int>(alphaAt(cov)));
     };
     Scan(cv, s, pixel, row);
 }
@@ -779,7 +824,6 @@ void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, co
         return;
     }
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
-    auto div255 = [](unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
     const unsigned ca = static_cast<unsigned>(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
     for (int y = s.y0; y < s.y1; ++y) {
         const uint8_t* q = src.rgba + (static_cast<size_t>(y - y0) * src.width + (s.x0 - x0)) * 4;
@@ -818,18 +862,7 @@ void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, co
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(dlo, dhi));
         }
 #endif
-        for (; x < s.x1; ++x, q += 4, p += 4) {
-            const unsigned A = div255(q[3] * ca);
-            if (A == 0) continue;
-            if (p[3] != 255) {
-                Blend(p, q[0] / 255.f, q[1] / 255.f, q[2] / 255.f, A / 255.f);
-                continue;
-            }
-            const unsigned inv = 255 - A;
-            p[0] = static_cast<uint8_t>(div255(q[0] * A + p[0] * inv));
-            p[1] = static_cast<uint8_t>(div255(q[1] * A + p[1] * inv));
-            p[2] = static_cast<uint8_t>(div255(q[2] * A + p[2] * inv));
-        }
+        for (; x < s.x1; ++x, q += 4, p += 4) BlendPixel(p, q[0], q[1], q[2], Div255(q[3] * ca));
     }
 }
 
@@ -862,24 +895,64 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
     Coverer cv(r, radii, clip);
     uint8_t* base = rgba_.data();
-    for (int y = s.y0; y < s.y1; ++y) {
-        float py = y + 0.5f;
-        // Skip the run wholly inside the inner edge.
-        int a = s.x1, b = s.x1;
-        if (!inner.Empty() && py >= inner.y + 0.5f && py <= inner.bottom() - 0.5f) {
-            innerShape.Interior(py, a, b);
-            a = std::clamp(a, s.x0, s.x1);
-            b = std::clamp(b, a, s.x1);
+    const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+    auto alphaOf = [&](float cov) { return AlphaByte(c.a * cov); };
+    int wa = 0, wb = 0;  // the clip's whole columns of the row being drawn
+    auto coverage = [&](int x, float py) {
+        const float px = x + 0.5f;
+        if (x < wa || x >= wb) {
+            float cov = cv.At(px, py);
+            return cov > 0 ? cov * band(px, py) : 0.f;
         }
-        for (int x = s.x0; x < s.x1; ++x) {
-            if (x >= a && x < b) {
-                x = b - 1;
+        // Inside the clip the shape's own coverage is the outer one the band divides by.
+        const float o = outerShape.Coverage(px, py);
+        if (o <= 0) return 0.f;
+        const float in = inner.Empty() ? 0.f : innerShape.Coverage(px, py);
+        return o * std::clamp((o - in) / o, 0.f, 1.f);
+    };
+    // Each row splits where the outer or the inner edge starts or stops crossing pixels: between
+    // those points the band's coverage is the same for every pixel (the straight sides, and the
+    // parts of a corner wholly inside the outer edge and wholly in or out of the inner one), so
+    // only the pixels an edge crosses are worked out one by one.
+    for (int y = s.y0; y < s.y1; ++y) {
+        const float py = y + 0.5f;
+        int lo, hi, oa, ob;
+        cv.shape.Reach(py, lo, hi);
+        lo = std::max(lo, s.x0), hi = std::min(hi, s.x1);
+        if (lo >= hi) continue;
+        cv.Interior(py, oa, ob);
+        if (oa >= ob) oa = ob = lo;
+        cv.ClipWhole(py, wa, wb);
+        // Rows the inner shape covers nothing of have no inner edge.
+        const bool innerRow = !inner.Empty() && py > inner.y - 0.5f && py < inner.bottom() + 0.5f;
+        int ilo = lo, ihi = lo, ia = lo, ib = lo;
+        if (innerRow) {
+            innerShape.Reach(py, ilo, ihi);
+            innerShape.Interior(py, ia, ib);
+            if (ia >= ib) ia = ib = ilo;
+        }
+        int cuts[10] = {lo, hi, oa, ob, ilo, ihi, ia, ib, lo, hi};
+        for (int& x : cuts) x = std::clamp(x, lo, hi);
+        std::sort(std::begin(cuts), std::end(cuts));
+        uint8_t* row = base + static_cast<size_t>(y) * width_ * 4;
+        for (int k = 0; k + 1 < 10; ++k) {
+            const int x0 = cuts[k], x1 = cuts[k + 1];
+            if (x0 >= x1) continue;
+            const bool outerSame = x0 >= oa && x1 <= ob;
+            const bool innerSame = !innerRow || x1 <= ilo || x0 >= ihi || (x0 >= ia && x1 <= ib);
+            if (outerSame && innerSame) {
+                const unsigned A = alphaOf(coverage(x0, py));
+                if (A >= 255) {
+                    FillPixels(row + x0 * 4, static_cast<size_t>(x1 - x0), v);
+                } else if (A > 0) {
+                    BlendRun(row + x0 * 4, x1 - x0, v, static_cast<int>(A));
+                }
                 continue;
             }
-            float cov = cv.At(x + 0.5f, py);
-            if (cov <= 0) continue;
-            cov *= band(x + 0.5f, py);
-            if (cov > 0) Blend(base + (static_cast<size_t>(y) * width_ + x) * 4, c.r, c.g, c.b, c.a * cov);
+            for (int x = x0; x < x1; ++x) {
+                const float cov = coverage(x, py);
+                if (cov > 0) BlendPixel(row + x * 4, v[0], v[1], v[2], alphaOf(cov));
+            }
         }
     }
 }

@@ -105,34 +105,84 @@ TEST_F(RestHistories, CheckInWeeksShareThePathsButStayCheckIns) {
 }
 
 // A relation's list asked again is the same bytes until something is written, through the
-// service or straight into the database, and then it shows the write.
+// service or straight into the database, and then it shows the write: after each write both
+// relations' lists are what the database holds, byte for byte, however the rows were written.
 TEST_F(RestHistories, ARelationsListFollowsEveryWrite) {
-    auto created = api().Post(V("history/create"), GameSubmit(0, 102, "7", Answers(1, "12/27/2026 10:00:00"), nullptr));
-    ASSERT_EQ(created.status, 200) << created.raw;
-    const int id = created.body["id"];
+    auto play = [&](int game, const char* relation) {
+        auto created = api().Post(V("history/create"),
+                                  GameSubmit(0, game, relation, Answers(1, "12/27/2026 10:00:00"), nullptr));
+        EXPECT_EQ(created.status, 200) << created.raw;
+        return int64_t{created.body.value("id", 0)};
+    };
+    const int64_t id = play(102, "7");
+    const int64_t other = play(102, "8");
+    play(104, "8");
     auto first = api().Get(V("history/relation/7"));
     EXPECT_EQ(api().Get(V("history/relation/7")).raw, first.raw);
+    auto& db = world().db();
+    auto stored = [&](const char* relation) {
+        return db.QueryJsonList("SELECT doc FROM histories WHERE relation = ? AND kind = 'game' ORDER BY id",
+                                {int64_t{std::stoi(relation)}});
+    };
+    auto inTransaction = [&](const char* sql, bool commit) {
+        world::Database::Transaction tx(db);
+        db.Execute(sql);
+        if (commit) tx.Commit();
+    };
     struct Case {
         const char* write;
         std::function<void()> apply;
         std::function<void(const Json&)> check;
     };
+    auto none = [](const Json&) {};
     const Case cases[] = {
         {"a play finished through the service",
          [&] {
              api().Post(V("history/put/" + std::to_string(id)),
-                        GameSubmit(id, 102, "7", Answers(1, "12/27/2026 10:00:00"), Answers(1, "12/27/2026 11:00:00")));
+                        GameSubmit(id, 102, "7", Answers(1, "12/27/2026 10:00:00"),
+                                   Answers(1, "12/27/2026 11:00:00")));
          },
          [](const Json& list) { EXPECT_EQ(list[0]["finished"], true); }},
-        {"a second play created",
-         [&] { api().Post(V("history/create"), GameSubmit(0, 103, "7", Answers(1, "12/27/2026 10:00:00"), nullptr)); },
+        {"a second play created", [&] { play(103, "7"); },
          [](const Json& list) { EXPECT_EQ(list.size(), 2u); }},
         {"a row changed in the database",
          [&] {
-             world().db().Execute("UPDATE histories SET doc = json_set(doc, '$.quiz', 'changed') WHERE id = ?",
-                                  {int64_t(id)});
+             db.Execute("UPDATE histories SET doc = json_set(doc, '$.quiz', 'changed') WHERE id = ?", {id});
          },
          [](const Json& list) { EXPECT_EQ(list[0]["quiz"], "changed"); }},
+        {"another relation's row changed",
+         [&] { db.Execute("UPDATE histories SET doc = json_set(doc, '$.quiz', 'x') WHERE id = ?", {other}); },
+         none},
+        {"a row moved in from another relation",
+         [&] { db.Execute("UPDATE histories SET relation = 7 WHERE id = ?", {other}); },
+         [](const Json& list) { EXPECT_EQ(list.size(), 3u); }},
+        {"a row deleted", [&] { db.Execute("DELETE FROM histories WHERE id = ?", {id}); },
+         [](const Json& list) { EXPECT_EQ(list.size(), 2u); }},
+        {"a row replaced by its id",
+         [&] {
+             db.Execute(
+                 "INSERT OR REPLACE INTO histories (id, kind, game, relation, finished, doc) VALUES "
+                 "(?, 'game', 1, 7, 0, '{\"replaced\":true}')",
+                 {other});
+         },
+         none},
+        {"a change rolled back", [&] { inTransaction("UPDATE histories SET relation = 9", false); }, none},
+        {"every row removed at once", [&] { inTransaction("DELETE FROM histories", true); },
+         [](const Json& list) { EXPECT_EQ(list, Json::array()); }},
+        {"a play created after that", [&] { play(105, "7"); },
+         [](const Json& list) { EXPECT_EQ(list.size(), 1u); }},
+        {"more rows than are mended one by one",
+         [&] {
+             world::Database::Transaction tx(db);
+             for (int i = 0; i < 300; ++i)
+                 db.Execute(
+                     "INSERT INTO histories (kind, game, relation, finished, doc) VALUES ('game', 1, 8, 0, "
+                     "?)",
+                     {"{\"n\":" + std::to_string(i) + "}"});
+             db.Execute("UPDATE histories SET relation = 7 WHERE id % 2 = 0");
+             tx.Commit();
+         },
+         none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
@@ -140,6 +190,8 @@ TEST_F(RestHistories, ARelationsListFollowsEveryWrite) {
         auto list = api().Get(V("history/relation/7"));
         ASSERT_EQ(list.status, 200);
         c.check(list.body);
+        EXPECT_EQ(list.raw, stored("7"));
+        EXPECT_EQ(api().Get(V("history/relation/8")).raw, stored("8"));
     }
 }
 

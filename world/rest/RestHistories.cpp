@@ -11,9 +11,6 @@ using rest::Kind;
 
 namespace {
 
-// Relations whose last history list is kept in memory; past that the kept lists start over.
-constexpr size_t kHistoryListsKept = 64;
-
 bool IsGameBody(const Json& body) {
     for (const char* key : {"finished", "didItAgain", "oldPercentage", "user1_guess", "user2_guess"}) {
         if (body.contains(key)) return true;
@@ -110,23 +107,7 @@ void RestService::RegisterHistories(httplib::Server& server) {
         p + R"(/history/relation/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
             auto relation = rest::PathId(req.matches[1], res);
             if (!relation) return;
-            // Read before the rows: a write that lands while they are read moves it past this.
-            const uint64_t generation = db().Generation();
-            std::shared_ptr<const std::string> known;
-            {
-                std::lock_guard lock(historyMutex_);
-                auto it = historyLists_.find(*relation);
-                if (it != historyLists_.end() && it->second.generation == generation) known = it->second.text;
-            }
-            if (known) return SendJson(res, *known);
-            auto text = std::make_shared<const std::string>(db().QueryJsonList(
-                "SELECT doc FROM histories WHERE relation = ? AND kind = 'game' ORDER BY id", {*relation}));
-            {
-                std::lock_guard lock(historyMutex_);
-                if (historyLists_.size() >= kHistoryListsKept) historyLists_.clear();
-                historyLists_[*relation] = {generation, text};
-            }
-            SendJson(res, *text);
+            SendJson(res, *historyLists_.Answer(db(), *relation));
         });
 
     server.Get(p + R"(/history/get/game/([^/]+)/relation/([^/]+))",

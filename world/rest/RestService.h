@@ -15,6 +15,7 @@
 
 #include "world/Service.h"
 #include "world/WorldClock.h"
+#include "world/rest/HistoryLists.h"
 #include "world/rest/JsonBody.h"
 
 namespace world {
@@ -83,14 +84,8 @@ class RestService : public Service {
     std::mutex catalogueMutex_;
     std::optional<std::string> allGames_;
     std::shared_ptr<const std::vector<QuizEntry>> quizEntries_;
-    // A relation's game histories as last answered, with the database generation they were read
-    // at: asked again before anything was written, the list is answered from memory.
-    struct HistoryList {
-        uint64_t generation = 0;
-        std::shared_ptr<const std::string> text;
-    };
-    std::mutex historyMutex_;
-    std::unordered_map<int64_t, HistoryList> historyLists_;
+    // Each relation's game histories as last answered, mended after a write.
+    HistoryLists historyLists_;
     std::mutex rngMutex_;
     std::mt19937_64 rng_{std::random_device{}()};
 };

@@ -173,4 +173,15 @@ TEST_F(NotificationList, TheTabsShowOneCategoryAndMarkTheChosenTab) {
             EXPECT_EQ(label->color, chosen ? Theme::teal : Theme::inkSoft) << other->name();
         }
     }
+    // The "earlier" heading stays only while a tab leaves an earlier row on screen.
+    Store({Make(1, "Quiz", "Quiz"), Aged(2, "Old", 3 * 60)});
+    center->CheckFile();
+    Step();
+    for (auto [tab, heading] : {std::pair{"YesOrNo", false}, std::pair{"MostLikely", true}}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(
+            engine::Input::Tap(*center->object().Find(std::string("List/Filters/") + tab)).received());
+        EXPECT_EQ(center->earlierTitle->activeSelf(), heading);
+        EXPECT_FALSE(center->emptyNote->activeSelf());
+    }
 }

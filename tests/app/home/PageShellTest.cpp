@@ -118,3 +118,46 @@ TEST_F(PageShell, ChatWithoutAPartnerOpensThePairingSheetAndKeepsTheBarHidden) {
     landing->EnableNav();
     EXPECT_FALSE(Shown(landing->nav.Get())) << "the bar waits for a page that allows it";
 }
+
+TEST_F(PageShell, TheBarsFourTabsShareTheScreensWidthWithNothingCutOff) {
+    SignIn(true);
+    shell->CreatePageMain();
+    Step();
+    const float quarter = engine::Screen::width / 4;
+    int i = 0;
+    for (const char* tab : {"Home", "Packs", "Chat", "Settings"}) {
+        SCOPED_TRACE(tab);
+        auto* button = landing->nav->Find(tab);
+        ASSERT_TRUE(button);
+        EXPECT_FLOAT_EQ(button->Rect().WorldRect().center().x, -engine::Screen::width / 2 + quarter * (i++ + 0.5f));
+        // The selected look (the background) lies on the screen.
+        auto background = button->Find("Background")->Rect().WorldRect();
+        EXPECT_GE(background.xMin(), -engine::Screen::width / 2);
+        EXPECT_LE(background.xMax(), engine::Screen::width / 2);
+    }
+}
+
+TEST_F(PageShell, TheBarsTabsSwitchPagesAndMarkHomeOrSettingsAsTheCurrentOne) {
+    SignIn(true);
+    shell->CreatePageMain();
+    landing->EnableNav();  // as the start-up's hand-over leaves it
+    Step();
+    auto background = [&](const char* tab) {
+        return landing->nav->Find(std::string(tab) + "/Background")->GetComponent<engine::Image>()->color;
+    };
+    struct Case {
+        const char* tab;
+        int currentPage;
+        const char* selected;  // the tab drawn as the current one
+    };
+    for (auto c : {Case{"Settings", 3, "Settings"}, Case{"Home", 0, "Home"}, Case{"Settings", 3, "Settings"},
+                   Case{"Packs", 1, "Settings"}, Case{"Home", 0, "Home"}}) {
+        SCOPED_TRACE(c.tab);
+        ASSERT_TRUE(engine::Input::Tap(*landing->nav->Find(c.tab)).received());
+        RunFor(0.5);
+        EXPECT_EQ(shell->currentPage, c.currentPage);
+        const bool onHome = std::string(c.selected) == "Home";
+        EXPECT_EQ(background("Home"), onHome ? Theme::teal : Theme::white);
+        EXPECT_EQ(background("Settings"), onHome ? Theme::white : Theme::teal);
+    }
+}

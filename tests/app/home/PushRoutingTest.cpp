@@ -128,6 +128,11 @@ TEST_F(PushRouting, AnOpenedGameFirstClosesTheOpenChatAndTheHomePopups) {
     EXPECT_EQ(LandingManager::currentScreen, "Main");
     EXPECT_FALSE(home->popUpPanels[1]->activeInHierarchy());
     EXPECT_TRUE(log().Contains("Open Game! with 123"));
+    // Then the pack panel opens for the game.
+    auto* dashboard = MainManager::Instance.Get();
+    ASSERT_TRUE(dashboard && dashboard->floatingPackResults);
+    EXPECT_EQ(dashboard->currentfloating.Get(), dashboard->floatingPackResults.Get());
+    EXPECT_FALSE(landing->nav->activeSelf());
     // A chat that is not open is left alone.
     chat->CloseFloating();
     EXPECT_EQ(EventCount("chat", "back"), 1);

@@ -1,0 +1,69 @@
+// Borders are drawn by runs, with only the pixels an edge crosses worked out one by one; whatever
+// the shape, a border must still be exactly the outer shape's fill less the inner one's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/render/Surface.h"
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+constexpr int kSize = 240;
+
+// White drawn on black: each pixel's red byte is the drawn coverage.
+int Red(const Surface& s, int x, int y) {
+    return static_cast<int>(s.pixels()[(static_cast<size_t>(y) * kSize + x) * 4]);
+}
+
+TEST(SurfaceBorder, IsTheOuterFillLessTheInnerFillAtEveryPixel) {
+    struct Case {
+        const char* name;
+        PixelRect r;
+        float width;
+        Radii radii;
+        Clip clip;
+    };
+    const PixelRect all{0, 0, kSize, kSize};
+    const Case cases[] = {
+        {"pill at a fractional place",
+         {20.3f, 40.6f, 200.2f, 71.5f},
+         3,
+         {35.75f, 35.75f, 35.75f, 35.75f},
+         all},
+        {"card with mixed corners", {10.5f, 10.25f, 180, 150}, 6.5f, {48, 12, 0, 30}, all},
+        {"hairline", {30.1f, 30.9f, 120, 90.3f}, 0.6f, {20, 20, 20, 20}, all},
+        {"wider than its corners", {15, 15, 160, 120}, 30, {12, 40, 12, 40}, all},
+        {"circle", {60.5f, 60.5f, 101, 101}, 9, {50.5f, 50.5f, 50.5f, 50.5f}, all},
+        {"clipped by a rounded shape",
+         {5.5f, 5.5f, 220, 200},
+         8,
+         {60, 60, 60, 60},
+         Clip(all).Narrowed({0.5f, 30.25f, 150, 190}, {40, 40, 40, 40})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelRect inner{c.r.x + c.width, c.r.y + c.width, c.r.w - 2 * c.width, c.r.h - 2 * c.width};
+        const Radii innerRadii{std::max(0.f, c.radii.tl - c.width), std::max(0.f, c.radii.tr - c.width),
+                               std::max(0.f, c.radii.br - c.width), std::max(0.f, c.radii.bl - c.width)};
+        Surface border(kSize, kSize), outer(kSize, kSize), in(kSize, kSize);
+        for (Surface* s : {&border, &outer, &in}) s->Clear(Color::Black());
+        border.StrokeRect(c.r, c.width, Color::White(), c.radii, c.clip);
+        outer.FillRect(c.r, Color::White(), c.radii, c.clip);
+        in.FillRect(inner, Color::White(), innerRadii, c.clip);
+        int worst = 0, drawn = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const int got = Red(border, x, y), want = Red(outer, x, y) - Red(in, x, y);
+                worst = std::max(worst, std::abs(got - want));
+                drawn += got > 0;
+            }
+        EXPECT_LE(worst, 2) << "a border pixel differs from the outer fill less the inner one";
+        EXPECT_GT(drawn, 0);
+    }
+}
+
+}  // namespace
