@@ -22,6 +22,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Prefs.h"
 #include "world/World.h"
 #ifdef VELMOR_HAS_WINDOW
 #include "engine/window/PhoneWindow.h"
@@ -273,6 +274,8 @@ int main(int argc, char** argv) {
         code = RunHeadless(o);
 #endif
     }
+    // Preferences handed to the writer thread reach the disk before the program ends.
+    engine::Prefs::Flush();
     // Close the kept-alive connections before the world stops, so it does not wait for them.
     engine::net::HttpClient::SetDefault(nullptr);
     if (services) services->Stop();

@@ -88,6 +88,7 @@ void BM_ColdStartToFirstInteractiveFrame(benchmark::State& state) {
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        engine::Prefs::Reload();  // the last run's writes end before its folder goes
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::DataFolder::SetRoot(folder);

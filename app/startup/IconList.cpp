@@ -29,7 +29,13 @@ std::optional<IconList::IconListClass> IconList::GetSprite(const std::string& im
     const auto* list = List(type);
     if (!list) return std::nullopt;
     for (const auto& entry : *list) {
-        if (entry.imgname == imgName) return entry;
+        if (entry.imgname != imgName) continue;
+        if (!entry.icon && !entry.picture.empty() && art_) {
+            // Loading on first ask changes nothing a caller sees: the entry is as Fill would
+            // have left it.
+            const_cast<IconListClass&>(entry).icon = art_->Picture(entry.picture);
+        }
+        return entry;
     }
     return std::nullopt;
 }
@@ -38,6 +44,7 @@ std::string IconList::Fill(engine::media::ArtLibrary& art, const std::string& ta
     std::ifstream in(tablePath);
     auto doc = nlohmann::ordered_json::parse(in, nullptr, false);
     if (!doc.is_object()) return "cannot read the picture catalogue " + tablePath;
+    art_ = &art;
     std::string problems;
     for (auto& [type, entries] : doc.items()) {
         auto* list = List(type);
@@ -50,7 +57,7 @@ std::string IconList::Fill(engine::media::ArtLibrary& art, const std::string& ta
                 problems += (problems.empty() ? "" : "; ") + ("\"" + name + "\" names no picture");
                 continue;
             }
-            list->push_back({name, art.Picture(picture.get<std::string>())});
+            list->push_back({name, nullptr, picture.get<std::string>()});
         }
     }
     return problems;

@@ -19,6 +19,8 @@ class IconList : public engine::Behaviour {
     struct IconListClass {
         std::string imgname;
         std::shared_ptr<engine::media::Sprite> icon;
+        // The illustration a filled entry shows; it is loaded when the entry is first asked for.
+        std::string picture = {};
     };
 
     static inline engine::Handle<IconList> Instance;
@@ -34,15 +36,19 @@ class IconList : public engine::Behaviour {
     void Awake() override;
 
     // The first entry named `imgName` of the list `type` ("PackIcon", "PackBG", "TopicIcon",
-    // "MainBGIcon", "LandingSlider", "LandingIcons"); nothing for another type or name.
+    // "MainBGIcon", "LandingSlider", "LandingIcons"); nothing for another type or name. A filled
+    // entry's picture is loaded here the first time (the same sprite every time after).
     std::optional<IconListClass> GetSprite(const std::string& imgName, const std::string& type) const;
 
     // Fills the lists from a table (a JSON object of type text to an object of picture name to
-    // illustration name, in list order) with the illustrations of `art`. Returns what was wrong
-    // with the table, empty when it read; a picture that does not load is its placeholder.
+    // illustration name, in list order) with the illustrations of `art`, which must outlive the
+    // catalogue. Returns what was wrong with the table, empty when it read; a picture that does
+    // not load is its placeholder. Only the table is read here: start-up shows a handful of
+    // the eighty pictures, so each is parsed when it is first asked for.
     std::string Fill(engine::media::ArtLibrary& art, const std::string& tablePath);
 
   private:
+    engine::media::ArtLibrary* art_ = nullptr;  // set by Fill
     std::vector<IconListClass>* List(const std::string& type);
     const std::vector<IconListClass>* List(const std::string& type) const {
         return const_cast<IconList*>(this)->List(type);

@@ -99,9 +99,10 @@ void Hide(engine::SceneObject* screen) {
 engine::Task<void> LandingManager::InitializeApp() {
     auto self = co_await engine::Bind(this);
     {
-        // The start's keys are one write: on a new install each write is a file replace with a
-        // sync to disk, which would otherwise hold up the first frame once per key.
-        engine::Prefs::Batch batch;
+        // The start's keys are one write, made on the store's writer thread: each write is a
+        // file replace with a sync to disk, which would otherwise hold up this frame. All of
+        // them are written again at every start, so a crash in between loses nothing lasting.
+        engine::Prefs::BackgroundBatch batch;
         StorePreferenceDefaults();
         GameData::NewSessionStarting();
     }

@@ -2,6 +2,8 @@
 // topics, and the games each partner has already answered.
 #include "app/core/ApiManager.h"
 #include "app/core/GameData.h"
+
+#include <unordered_map>
 #include "app/core/GlobalDataStore.h"
 #include "app/games/PackContainerManager.h"
 #include "app/startup/LandingManager.h"
@@ -51,17 +53,17 @@ engine::Task<void> LandingManager::GamesTask() {
     if (!api) co_return;
     auto games = co_await api->GetPacks();
     if (games.Success && games.Payload) {
-        GameData::allGames = *games.Payload;
+        GameData::allGames = std::move(*games.Payload);
         engine::Log::Info("[App Steps] get all Games from the database");
     }
+    // One pass over the games, kept in their order per topic, instead of one pass per topic.
+    std::unordered_map<int, std::vector<VelmorClass::Vl_Game>> bySubCategory;
+    for (const auto& game : GameData::allGames) bySubCategory[game.subCategory].push_back(game);
     for (const auto& main : GameData::mainPackCategories) {
         for (auto& sub : GameData::packCategories) {
             if (sub.mainCategory != main.mainCategory + 1) continue;
-            std::vector<VelmorClass::Vl_Game> list;
-            for (const auto& game : GameData::allGames) {
-                if (game.subCategory == sub.id) list.push_back(game);
-            }
-            sub.subCatGames = std::move(list);
+            auto found = bySubCategory.find(sub.id);
+            sub.subCatGames = found == bySubCategory.end() ? std::vector<VelmorClass::Vl_Game>{} : found->second;
         }
     }
     LinkTopics(GameData::packCategories);

@@ -15,6 +15,7 @@
 #include "app/startup/InternetChecker.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/Pictures.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/ContentFolder.h"
@@ -32,6 +33,9 @@
 // Every object finds the others through their Instance handles; start-up goes on by flags each
 // step tests once per frame.
 void BuildStartupScene(engine::Scene&) {
+    // The first local date (the session record, at the version gate) needs the zone database;
+    // it is read meanwhile, while the scene is built and the configuration is on its way.
+    engine::Clock::PrepareZones();
     if (auto error = LxLocManager::LoadTable(engine::ContentFolder::Path("localisation.json"));
         !error.empty()) {
         engine::Log::Warning("[loc] {}", error);

@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 
@@ -44,6 +45,21 @@ const date::time_zone* Clock::Zone() {
         }
     }
     return s.zone;
+}
+
+void Clock::PrepareZones() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Only the library's own database is touched (its loading is thread-safe); the clock's
+        // state stays the UI thread's. The program's end waits for a read still under way.
+        static auto ready = std::async(std::launch::async, [] {
+            try {
+                (void)date::current_zone()->to_local(std::chrono::system_clock::now());
+            } catch (const std::exception&) {
+                // Zone() falls back to UTC when it asks again.
+            }
+        });
+    });
 }
 
 std::string Clock::ZoneName() { return std::string(Zone()->name()); }

@@ -25,6 +25,10 @@ class Clock {
     static std::string ZoneName();
     static LocalTime ToLocal(TimePoint utc);
     static TimePoint FromLocal(LocalTime local);
+    // Reads the machine's time-zone database on a worker thread, once per process: reading it
+    // lists every zone file, milliseconds on a cold start, so a start calls this early and its
+    // first local date finds the database ready (or waits only for what is left of the read).
+    static void PrepareZones();
 
     // Fixes the calendar at `utc` now; it then advances with the frame clock's unscaled time.
     static void Set(TimePoint utc);

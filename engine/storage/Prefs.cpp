@@ -44,5 +44,12 @@ bool Prefs::DeleteAll() { return Store().DeleteAll(); }
 
 Prefs::Batch::Batch() { Store().BeginBatch(); }
 Prefs::Batch::~Batch() { Store().EndBatch(); }
+Prefs::BackgroundBatch::BackgroundBatch() { Store().BeginBatch(); }
+Prefs::BackgroundBatch::~BackgroundBatch() { Store().EndBatch(true); }
+
+bool Prefs::Flush() {
+    std::lock_guard lock(storeMutex);
+    return !store || store->Flush();
+}
 
 }  // namespace engine

@@ -35,7 +35,22 @@ class Prefs {
         Batch& operator=(const Batch&) = delete;
     };
 
-    // Drops the open store; the next call reads the file again (a restart of the app).
+    // A batch whose one write runs on the store's writer thread: the frame that ends it does not
+    // wait on the disk (a synced replace can take tens of milliseconds on a busy disk). For keys
+    // the app can do without for a moment after a crash; Flush waits for the write.
+    class BackgroundBatch {
+      public:
+        BackgroundBatch();
+        ~BackgroundBatch();
+        BackgroundBatch(const BackgroundBatch&) = delete;
+        BackgroundBatch& operator=(const BackgroundBatch&) = delete;
+    };
+
+    // Waits for the writes handed to the writer thread; false when the last write failed.
+    static bool Flush();
+
+    // Drops the open store, once its writes are done; the next call reads the file again (a
+    // restart of the app).
     static void Reload();
     // The store in use (opened on first use).
     static PrefsStore& Store();

@@ -52,22 +52,82 @@ void PrefsStore::Load() {
     }
 }
 
-bool PrefsStore::Save() {
+namespace {
+
+std::string Serialise(const std::map<std::string, std::variant<std::string, int, float>>& values) {
     json::Value doc = json::Value::object();
-    for (const auto& [key, entry] : values_) {
+    for (const auto& [key, entry] : values) {
         json::Value e = json::Value::object();
         if (auto s = std::get_if<std::string>(&entry)) e[kString] = *s;
         if (auto i = std::get_if<int>(&entry)) e[kInt] = *i;
         if (auto f = std::get_if<float>(&entry)) e[kFloat] = static_cast<double>(*f);  // exact
         doc[key] = std::move(e);
     }
-    auto error = AtomicFile::Write(file_, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+PrefsStore::~PrefsStore() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+bool PrefsStore::WriteLatest() {
+    std::lock_guard write(writeMutex_);
+    std::string bytes;
+    std::uint64_t version = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (version_ == written_ && !unsaved_) return true;
+        bytes = Serialise(values_);
+        version = version_;
+    }
+    auto error = AtomicFile::Write(file_, bytes);
+    std::lock_guard lock(mutex_);
     unsaved_ = !error.empty();
     if (unsaved_) {
         Log::Error("[prefs] could not save {}: {}", file_.string(), error);
         return false;
     }
+    written_ = version;
     return true;
+}
+
+void PrefsStore::RequestBackgroundWrite() {
+    pending_ = true;
+    if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    wake_.notify_one();
+}
+
+void PrefsStore::WriterLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return pending_ || stopping_; });
+        if (!pending_) break;
+        pending_ = false;
+        writing_ = true;
+        lock.unlock();
+        std::error_code ec;
+        if (std::filesystem::is_directory(file_.parent_path(), ec)) {
+            WriteLatest();
+        } else {
+            Log::Debug("[prefs] {} is gone; its preferences are not written back", file_.parent_path().string());
+        }
+        lock.lock();
+        writing_ = false;
+        idle_.notify_all();
+    }
+}
+
+bool PrefsStore::Flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !pending_ && !writing_; });
+    return !unsaved_;
 }
 
 bool PrefsStore::HasKey(const std::string& key) const {
@@ -99,13 +159,19 @@ float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
     return v ? *v : defaultValue;
 }
 
+bool PrefsStore::Changed(std::unique_lock<std::mutex>& lock) {
+    ++version_;
+    if (batch_ > 0) return batchChanged_ = true;
+    lock.unlock();
+    return WriteLatest();
+}
+
 bool PrefsStore::Set(const std::string& key, Entry value) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value && !unsaved_) return true;
     values_[key] = std::move(value);
-    if (batch_ > 0) return batchChanged_ = true;
-    return Save();
+    return Changed(lock);
 }
 
 bool PrefsStore::SetString(const std::string& key, const std::string& value) { return Set(key, value); }
@@ -113,10 +179,9 @@ bool PrefsStore::SetInt(const std::string& key, int value) { return Set(key, val
 bool PrefsStore::SetFloat(const std::string& key, float value) { return Set(key, value); }
 
 bool PrefsStore::DeleteKey(const std::string& key) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (values_.erase(key) == 0) return true;
-    if (batch_ > 0) return batchChanged_ = true;
-    return Save();
+    return Changed(lock);
 }
 
 void PrefsStore::BeginBatch() {
@@ -124,18 +189,27 @@ void PrefsStore::BeginBatch() {
     ++batch_;
 }
 
-bool PrefsStore::EndBatch() {
-    std::lock_guard lock(mutex_);
+bool PrefsStore::EndBatch(bool background) {
+    std::unique_lock lock(mutex_);
     if (batch_ == 0 || --batch_ > 0 || !batchChanged_) return true;
     batchChanged_ = false;
-    return Save();
+    if (background) {
+        RequestBackgroundWrite();
+        return true;
+    }
+    lock.unlock();
+    return WriteLatest();
 }
 
 bool PrefsStore::DeleteAll() {
+    // Taken in the writers' order: no write of the old values can land after the removal.
+    std::lock_guard write(writeMutex_);
     std::lock_guard lock(mutex_);
     values_.clear();
     unsaved_ = false;
     batchChanged_ = false;
+    pending_ = false;
+    written_ = ++version_;
     std::error_code ec;
     std::filesystem::remove(file_, ec);
     if (ec) {

@@ -1,15 +1,20 @@
 #pragma once
 // A key-value preferences file: one flat namespace of keys, each holding a text, a 32-bit
 // integer or a float. Every change is written through at once with an atomic file replace, so a
-// crash loses at most the change in progress and never corrupts the file.
+// crash loses at most the change in progress and never corrupts the file. A batch may instead
+// hand its one write to the store's writer thread (EndBatch(true)); writes of either kind go
+// to the file one at a time, each with the newest values, so the file never steps back.
 //
 // A value is read back only with the type it was written with: reading a text key as an int
 // gives the reader's default. A file that cannot be read is reported in the log and the store
 // starts empty.
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <variant>
 
 namespace engine {
@@ -37,14 +42,28 @@ class PrefsStore {
     // end, instead of one each (each Set in between reports true). Batches nest; the outermost
     // end writes. EndBatch returns whether that write reached the disk (true when nothing
     // changed); a failed one is logged and tried again at the next change, like any save.
+    // With `background`, the outermost end hands the write to the writer thread and returns at
+    // once (true): the caller does not wait on the disk. A folder removed meanwhile (the data
+    // wiped) is not brought back by it.
     void BeginBatch();
-    bool EndBatch();
+    bool EndBatch(bool background = false);
+
+    // Waits until the writer thread has written what was handed to it; returns whether the
+    // last write reached the disk. The store's end waits the same way.
+    bool Flush();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
 
   private:
     using Entry = std::variant<std::string, int, float>;
     bool Set(const std::string& key, Entry value);
+    bool Changed(std::unique_lock<std::mutex>& lock);  // after a change in memory, mutex_ held
     void Load();
-    bool Save();  // with mutex_ held
+    bool WriteLatest();  // writes the newest values unless they are on disk already
+    void RequestBackgroundWrite();  // with mutex_ held
+    void WriterLoop();
     int batch_ = 0;
     bool batchChanged_ = false;
 
@@ -52,6 +71,14 @@ class PrefsStore {
     mutable std::mutex mutex_;
     std::map<std::string, Entry> values_;
     bool unsaved_ = false;  // the last save failed: the next change writes even an equal value
+    std::uint64_t version_ = 0;  // grows with every change in memory
+    std::uint64_t written_ = 0;  // the version the file holds
+
+    // Writes of the file, from any thread, one at a time (taken before mutex_).
+    std::mutex writeMutex_;
+    std::condition_variable wake_, idle_;
+    std::thread writer_;  // started by the first background write
+    bool pending_ = false, writing_ = false, stopping_ = false;
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -119,6 +122,50 @@ TEST_F(StorageTest, ABatchWritesItsChangesOnceAtItsEnd) {
     EXPECT_EQ(Prefs::GetInt("IOSRequest", -1), 0);
     EXPECT_EQ(Prefs::GetString("OpenPoll"), "No");
     EXPECT_FALSE(Prefs::HasKey("AppLang"));
+}
+
+// A background batch's write runs on the writer thread: the caller goes on while the disk is
+// busy, a change made meanwhile is written after it (the file ends on the newest values), and
+// a data folder removed before the write is not brought back.
+TEST_F(StorageTest, ABackgroundBatchWritesOffTheCallersThreadAndEndsOnTheNewestValues) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> renames{0};
+    std::atomic<bool> onCaller{false};
+    const auto caller = std::this_thread::get_id();
+    engine::AtomicFile::SetRenameForTesting([&](const fs::path& from, const fs::path& to) {
+        if (std::this_thread::get_id() == caller) onCaller = true;
+        if (renames++ == 0) released.wait();  // the first write hangs on a slow disk
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        return ec ? ec.message() : std::string();
+    });
+    {
+        Prefs::BackgroundBatch batch;
+        EXPECT_TRUE(Prefs::SetString("OpenPoll", "No"));
+        EXPECT_TRUE(Prefs::SetInt("IOSRequest", 0));
+    }
+    {
+        Prefs::BackgroundBatch batch;  // ends while the first write still hangs
+        EXPECT_TRUE(Prefs::SetString("OpenPoll", "Yes"));
+    }
+    EXPECT_EQ(Prefs::GetString("OpenPoll"), "Yes") << "read back from memory at once";
+    release.set_value();
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_FALSE(onCaller) << "no write ran on the caller's thread";
+    engine::AtomicFile::SetRenameForTesting({});
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetString("OpenPoll"), "Yes");
+    EXPECT_EQ(Prefs::GetInt("IOSRequest", -1), 0);
+
+    {
+        Prefs::BackgroundBatch batch;
+        Prefs::SetString("AppLang", "Danish");
+        fs::remove_all(folder);  // the data wiped before the write
+    }
+    Prefs::Flush();
+    EXPECT_FALSE(fs::exists(folder));
+    fs::create_directories(folder);  // for the fixture's end
 }
 
 TEST_F(StorageTest, DeleteAllLeavesNothingBehind) {

@@ -60,7 +60,7 @@ class NewInstallScene : public StartupSceneTest {
             30));
     }
     void PickGalleryPhoto() {
-        const std::string picture = harness().dataFolder() + "/../scene-gallery-photo.png";
+        const std::string picture = harness().dataFolder() + "-gallery-photo.png";
         QueueGalleryPhoto(picture, 0xFF9776FF);
         Tap("CreateProfile/Photo/PhotoButton");
         Tap("CreateProfile/SelectImage/Sheet/GalleryHolder/Gallery");

@@ -91,7 +91,7 @@ class NewInstall : public testing_support::SharedWorldTest<AppCoreTest> {
     }
     // A square picture from the gallery, cropped as it is.
     void PickGalleryPhoto() {
-        const std::string picture = harness().dataFolder() + "/../gallery-photo.png";
+        const std::string picture = harness().dataFolder() + "-gallery-photo.png";
         QueueGalleryPhoto(picture, 0x059A9EFF);
         Tap("CreateProfile/Photo/PhotoButton");
         Tap("CreateProfile/SelectImage/Sheet/GalleryHolder/Gallery");

@@ -40,8 +40,9 @@ class Photos : public IntroScene {
     void SetUp() override {
         IntroScene::SetUp();
         BuildScene();
-        picture = harness().dataFolder() + "/../picked-" + std::to_string(reinterpret_cast<uintptr_t>(this)) +
-                  ".png";
+        // Beside this test's own data folder: a name no other test process can share (a fixture's
+        // address repeats across processes, so it made one test remove another's picture).
+        picture = harness().dataFolder() + "-picked.png";
         const auto png = Png(Source());
         ASSERT_TRUE(engine::AtomicFile::Write(picture, std::string(png.begin(), png.end())).empty());
         // From the welcome screen to step 1, whose photo button opens the chooser.
