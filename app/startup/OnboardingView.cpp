@@ -269,13 +269,13 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
                              .Center()
                              .FontSize(Theme::label.size)
                              .Font(engine::Font::Light)
-                             .Color(Theme::tealDeep)
+                             .Color(Theme::ink)  // text on lime is ink
                              .Wrap(false)
                              .AutoSize(Theme::caption.size, Theme::label.size)
                              .Ellipsis()
                              .Raycast(false);
             ui::Image(button, "Mark")
-                .Sprite(Pictures::Icon("check", 48, Theme::tealDeep))
+                .Sprite(Pictures::Icon("check", 48, Theme::ink))
                 .Size(48, 48)
                 .At(width / 2 - 40, 0)
                 .Active(false)

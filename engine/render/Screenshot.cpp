@@ -38,8 +38,11 @@ SaveResult SavePng(Scene& scene, const std::string& path, float scale) {
     const Surface& s = DrawWarm(scene, scale);
     auto png = media::EncodePng(s.pixels().data(), s.width(), s.height());
     if (!png.Ok()) return {false, png.error};
+    // A screenshot can be made again: it is replaced whole but not flushed to the disk, which
+    // on a busy disk would hold up the frame far longer than drawing and encoding it.
     std::string error = AtomicFile::Write(
-        path, std::string_view(reinterpret_cast<const char*>(png.value->data()), png.value->size()));
+        path, std::string_view(reinterpret_cast<const char*>(png.value->data()), png.value->size()),
+        AtomicFile::Durability::ReplaceOnly);
     if (!error.empty()) return {false, error};
     return {true, {}};
 }

@@ -32,7 +32,7 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
-std::string WriteTemp(const std::filesystem::path& temp, std::string_view bytes) {
+std::string WriteTemp(const std::filesystem::path& temp, std::string_view bytes, bool sync) {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return Errno("open");
     const char* p = bytes.data();
@@ -48,7 +48,7 @@ std::string WriteTemp(const std::filesystem::path& temp, std::string_view bytes)
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
+    if (sync && ::fsync(fd) != 0) {
         std::string e = Errno("fsync");
         ::close(fd);
         return e;
@@ -59,7 +59,8 @@ std::string WriteTemp(const std::filesystem::path& temp, std::string_view bytes)
 
 }  // namespace
 
-std::string AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
+std::string AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
+    const bool sync = durability == Durability::Durable;
     static std::atomic<unsigned> counter{0};
     std::error_code ec;
     auto folder = path.parent_path();
@@ -69,7 +70,7 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
     // Each write has its own temporary name, so writes of one file from two threads never mix.
     auto temp = path;
     temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    std::string error = WriteTemp(temp, bytes);
+    std::string error = WriteTemp(temp, bytes, sync);
     if (error.empty()) {
         RenameFn hook;
         {
@@ -82,7 +83,7 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
         ::unlink(temp.c_str());
         return error;
     }
-    SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
+    if (sync) SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
     return {};
 }
 

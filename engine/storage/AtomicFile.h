@@ -16,9 +16,17 @@ class AtomicFile {
     using RenameFn =
         std::function<std::string(const std::filesystem::path& from, const std::filesystem::path& to)>;
 
+    // How a write ends. `Durable` flushes the file to the disk before the rename and the folder
+    // after it, so the new content survives a power loss. `ReplaceOnly` skips both flushes: a
+    // reader still sees the old file or the new one whole, but a power loss may leave the old
+    // one. For files that can be made again (a screenshot), where a flush of megabytes would
+    // hold up the caller for tens of milliseconds on a busy disk.
+    enum class Durability { Durable, ReplaceOnly };
+
     // Writes `bytes` as the whole content of `path`, creating its folder when missing. Returns
     // an empty text on success, else the reason (the old file is then left as it was).
-    static std::string Write(const std::filesystem::path& path, std::string_view bytes);
+    static std::string Write(const std::filesystem::path& path, std::string_view bytes,
+                             Durability durability = Durability::Durable);
 
     // The whole content of `path`, or nothing when it cannot be read.
     static std::optional<std::string> Read(const std::filesystem::path& path);

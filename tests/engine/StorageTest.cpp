@@ -168,6 +168,25 @@ TEST_F(StorageTest, ABackgroundBatchWritesOffTheCallersThreadAndEndsOnTheNewestV
     fs::create_directories(folder);  // for the fixture's end
 }
 
+// With or without the flushes to disk, a write replaces the whole file or, when the replace
+// fails, leaves the old one and no temporary file.
+TEST_F(StorageTest, EitherDurabilityReplacesTheWholeFileOrLeavesTheOldOne) {
+    using D = engine::AtomicFile::Durability;
+    for (D durability : {D::Durable, D::ReplaceOnly}) {
+        SCOPED_TRACE(durability == D::Durable ? "durable" : "replace only");
+        const fs::path file = folder / "shot.png";
+        ASSERT_EQ(engine::AtomicFile::Write(file, "old", durability), "");
+        engine::AtomicFile::SetRenameForTesting([](const fs::path&, const fs::path&) { return std::string("disk full"); });
+        EXPECT_NE(engine::AtomicFile::Write(file, "new", durability), "");
+        engine::AtomicFile::SetRenameForTesting({});
+        EXPECT_EQ(engine::AtomicFile::Read(file), "old");
+        EXPECT_EQ(FilesLeft(), std::vector<std::string>{"shot.png"});
+        ASSERT_EQ(engine::AtomicFile::Write(file, "new", durability), "");
+        EXPECT_EQ(engine::AtomicFile::Read(file), "new");
+        fs::remove(file);
+    }
+}
+
 TEST_F(StorageTest, DeleteAllLeavesNothingBehind) {
     Prefs::SetString("AppLang", "English");
     Prefs::SetInt("GoldenShowIndex", 2);
