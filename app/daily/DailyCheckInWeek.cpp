@@ -294,8 +294,10 @@ void DailyCheckIn::ShowTellMe(std::string tellMeStr, int IconIndex, bool isPartn
     if (auto* avatar = tellMeProfile.Get()) {
         avatar->imageProfile = isPartner ? ProfileUI::ImageProfile::Partner : ProfileUI::ImageProfile::Client;
         // Without a photo the initial shows on the person's colour.
-        if (auto* image = avatar->object().GetComponent<engine::Image>())
-            image->color = isPartner ? Theme::partner : Theme::me;
+        const engine::Color colour = isPartner ? Theme::partner : Theme::me;
+        if (auto* image = avatar->object().GetComponent<engine::Image>()) image->color = colour;
+        if (auto* letter = avatar->object().GetComponentInChildren<engine::Label>(true))
+            letter->color = Theme::TextOn(colour);
         avatar->SetEnabled(true);
         avatar->Resign();
     }

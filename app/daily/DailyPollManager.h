@@ -136,6 +136,9 @@ class DailyPollManager : public engine::Behaviour {
     void DoChartForResult(int countAnswers, int summaryOfAllAnswers);
     void ShowChartData();
     engine::Task<void> ShowOpenPollResult();
+    // A bonus answer as a person reads it: "NO" (none given yet) and an empty one read as the
+    // not-answered text, never as the marker itself.
+    static std::string BonusText(const std::string& answer);
     // The poll as it stands after this phone's vote: `poleAfterAnswer` when set, else `todayPole`.
     const VelmorClass::LocalizedPoleClass& CurrentCounts() const;
 

@@ -90,7 +90,7 @@ engine::Task<void> DailyPollManager::FinishOpenPoll(bool toChat) {
         for (auto* screen : {todayPollPanel.Get(), doOpenPollMain.Get(), openPollAnswerMain.Get()}) {
             if (screen) screen->SetActive(false);
         }
-        if (auto* t = resultMyBonusAnswer.Get()) t->SetText(text);
+        if (auto* t = resultMyBonusAnswer.Get()) t->SetText(BonusText(text));
         currentPollState = DailyPollState::AnswerOpenQuestion;
         // Without a partner no chat follows the send button: the results come back instead of
         // an empty panel.

@@ -33,14 +33,7 @@ std::string WithPartner(const std::string& term) {
     return text;
 }
 
-// A bonus answer as a person reads it: "NO" (none given yet) and an empty one read as the
-// not-answered text, never as the marker itself.
-std::string BonusText(const std::string& answer) {
-    bool none = answer.empty() || answer == "NO";
-    return none ? LxLocManager::text("DailyPoll/notAnswerYet") : answer;
-}
-
-std::string Quoted(const std::string& answer) { return "\"" + BonusText(answer) + "\""; }
+std::string Quoted(const std::string& answer) { return "\"" + DailyPollManager::BonusText(answer) + "\""; }
 
 // The end of the poll's day as the card carries it: "MM/dd/yyyy 23:59:59".
 std::string EndOfPollDay() {
@@ -60,6 +53,11 @@ std::vector<VelmorClass::OpenPole> PartnerEntries(const HttpResponse<std::vector
 }
 
 }  // namespace
+
+std::string DailyPollManager::BonusText(const std::string& answer) {
+    bool none = answer.empty() || answer == "NO";
+    return none ? LxLocManager::text("DailyPoll/notAnswerYet") : answer;
+}
 
 const VelmorClass::LocalizedPoleClass& DailyPollManager::CurrentCounts() const {
     return poleAfterAnswer ? *poleAfterAnswer : todayPole;
@@ -146,6 +144,8 @@ engine::Task<void> DailyPollManager::SetupPieChart() {
     }
     SizeXpBadge();
 
+    // The partner's avatar shows only when there is a partner to show.
+    if (auto* p = myPartnerProfileUI.Get()) p->object().SetActive(GameData::myPartner && partnerId);
     if (GameData::myPartner && partnerId) {
         if (auto* icon = partnerIcon.Get()) icon->SetSprite(waittingSprite);
         if (rectChartParent.Get() && !LiveChildren::Any(*rectChartParent.Get())) {

@@ -2,6 +2,7 @@
 // cut and popup, the partner-results switch and the week label.
 #include "CheckInFixture.h"
 #include "LayoutChecks.h"
+#include "app/core/Theme.h"
 #include "app/home/PageDotsIndicator.h"
 #include "app/home/PageScroller.h"
 #include "app/home/PageSlider.h"
@@ -91,6 +92,9 @@ TEST_F(CheckInWeek, ALongTellMeIsCutInTheBubbleAndShownWholeInThePopup) {
     EXPECT_EQ(checkIn->tellMeText->text(), long51);
     EXPECT_EQ(checkIn->tellMeProfile->imageProfile, ProfileUI::ImageProfile::Partner);
     EXPECT_EQ(LabelText(&checkIn->tellMeProfile->object(), "Letter"), "N") << "the partner's initial";
+    // The initial in the colour that reads on the partner's colour.
+    EXPECT_EQ(checkIn->tellMeProfile->object().Find("Letter")->GetComponent<engine::Label>()->color,
+              Theme::TextOn(Theme::partner));
     EXPECT_EQ(checkIn->tellMeEmoji->sprite, checkIn->allEmojies[3]);
     for (auto level : {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error}) {
         EXPECT_EQ(log().Count(long51, level), 0) << "what a person wrote is logged at debug level only";

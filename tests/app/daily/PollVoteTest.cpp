@@ -4,6 +4,7 @@
 
 #include "PollFixture.h"
 #include "app/daily/RectanglePollEntry.h"
+#include "app/home/ProfileUI.h"
 #include "engine/core/Time.h"
 
 namespace {
@@ -195,6 +196,10 @@ TEST_F(PollVote, WithoutAPartnerTheBonusAnswerIsKeptAndTheResultsComeBackWithThe
     EXPECT_EQ(Text(poll->partnerNameText), LxLocManager::text("DailyPoll/dpCaseC"));
     auto* invite = poll->pingMyPartner.Get()->object().GetChild(1)->GetComponent<engine::Label>();
     EXPECT_EQ(invite->text(), LxLocManager::text("DailyPoll/inviteYourPartner"));
+    // No partner to show, and no bonus answer yet: neither an empty avatar nor the marker.
+    EXPECT_FALSE(poll->myPartnerProfileUI.Get()->object().activeInHierarchy());
+    EXPECT_TRUE(poll->myUserProfileUI.Get()->object().activeInHierarchy());
+    EXPECT_EQ(Text(poll->resultMyBonusAnswer), LxLocManager::text("DailyPoll/notAnswerYet"));
 
     ASSERT_TRUE(Tap(poll->finishPieChartBtn.Get()->object()));
     ASSERT_TRUE(Shown(poll->doOpenPollMain));
