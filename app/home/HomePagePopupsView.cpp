@@ -145,7 +145,9 @@ void HomePage::BuildPopups(engine::SceneObject& page) {
                         .Vertical(Theme::space2, {}, true);
         notificationLayoutGroup = list.object().GetComponent<engine::VerticalLayoutGroup>();
         popUpPanels[1] = &slot;
-        page.AddComponent<NotificationCenter>().BuildList(list.object());
+        auto& center = page.AddComponent<NotificationCenter>();
+        center.BuildList(list.object());
+        center.BuildHomeStrip(page);
     }
     for (int index = 2; index <= 5; ++index) {
         const std::string name = "Slot" + std::to_string(index);

@@ -85,6 +85,8 @@ class NotificationCenter : public engine::Behaviour {
     // strip under `strip` (NotificationCenterView.cpp).
     void BuildList(engine::SceneObject& list);
     void BuildStrip(engine::SceneObject& strip);
+    // The home screen's strip: a row that scrolls sideways under the featured game card.
+    void BuildHomeStrip(engine::SceneObject& page);
     engine::Handle<engine::SceneObject> newNotificationParent;
     engine::Handle<engine::SceneObject> newNotificationParentEarly;
     engine::Handle<engine::SceneObject> newMenuNotificationParent;

@@ -207,6 +207,27 @@ void NotificationCenter::BuildStrip(engine::SceneObject& strip) {
     notificationMenuLayoutGroup = row.object().GetComponent<engine::HorizontalLayoutGroup>();
 }
 
+void NotificationCenter::BuildHomeStrip(engine::SceneObject& page) {
+    // Under the featured game card (or at the top when there is none), above the popups.
+    float top = Theme::topSafeArea;
+    int index = 0;
+    if (auto* featured = page.Find("FeaturedGame")) {
+        const auto& rect = featured->Rect();
+        top = -rect.anchoredPosition.y + rect.sizeDelta.y + Theme::space4;
+        index = featured->GetSiblingIndex() + 1;
+    }
+    auto scroll = ui::Scroll(page, "MenuNotifications")
+                      .Anchor(0.5f, 1)
+                      .Pivot(0.5f, 1)
+                      .At(0, -top)
+                      .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::listRowHeight)
+                      .HorizontalScroll()
+                      .ContentLayout(Theme::space2);
+    scroll.object().SetSiblingIndex(index);
+    newMenuNotificationParent = &scroll.content();
+    notificationMenuLayoutGroup = scroll.content().GetComponent<engine::HorizontalLayoutGroup>();
+}
+
 void NotificationCenter::ShowEmptyState() {
     // Rows a rebuild released this frame do not count; rows a filter tab hid count for the note
     // (the list is not empty) but not for the heading (no earlier row is on screen).
