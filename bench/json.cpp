@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "app/core/ApiManager.h"
@@ -83,6 +84,8 @@ void BM_CatalogueDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueDecode)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
+constexpr auto kFramePace = std::chrono::microseconds(500);
+
 double ThreadMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -92,7 +95,9 @@ double ThreadMs() {
 // "game/get/all" through ApiManager against an in-process world, frames stepped until the answer
 // is in. The UI thread's share is its CPU time over those frames less what the same number of
 // idle frames cost (measured first); the longest frame is reported too. The reference is the
-// parse of the same bytes, the least the UI thread would spend reading them itself.
+// parse of the same bytes, the least the UI thread would spend reading them itself. Frames are
+// paced half a millisecond apart (still far more often than a display's frames): ticking without
+// a pause would count thousands of empty frames, whose spread hides the answer's own cost.
 void BM_CatalogueAnswerUiThread(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     world::WorldOptions options;
@@ -111,6 +116,7 @@ void BM_CatalogueAnswerUiThread(benchmark::State& state) {
             double t = ThreadMs();
             runtime.Tick(0);
             idle.push_back(ThreadMs() - t);
+            if (i % 10 == 0) std::this_thread::sleep_for(kFramePace);
         }
         const double idleFrame = Median(idle);
         size_t games = 0;
@@ -125,6 +131,7 @@ void BM_CatalogueAnswerUiThread(benchmark::State& state) {
                 spent += frame;
                 worst = std::max(worst, frame);
                 ++frames;
+                if (!task.IsDone()) std::this_thread::sleep_for(kFramePace);
             }
             const auto& answer = task.Result();
             if (!answer.Success || !answer.Payload) {
