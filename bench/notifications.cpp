@@ -1,7 +1,7 @@
 // The home notification list against one 8.3 ms frame of a 120 Hz display, on a file of 500 rows
-// of which 100 are open (the rest done) and so shown:
-// - "build": the list built from the file, the rows it replaces released and the list laid out,
-//   as the frame after a rebuild does; within one frame;
+// of which 100 are open (the rest done) and so shown. Each timed step ends with the rest of its
+// frame (the list laid out, the rows it replaced released), which the step's change costs too:
+// - "build": the list built from the file on an empty screen; within one frame;
 // - "add": one new row admitted, stored and shown on top; within a quarter of a frame;
 // - "removal": one shown row marked done, which saves and rebuilds; within a quarter of a frame;
 // - "check": the 30 s check with 50 of the shown games answered, marking them in one pass and
@@ -99,6 +99,11 @@ struct ListScreen {
     }
     // The rest of the frame: the list laid out, the rows it replaced released at its end.
     void Frame() { runtime.Tick(0); }
+    // No row on screen, as before the first build.
+    void Clear() {
+        center->RemoveAllNotification();
+        Frame();
+    }
 };
 
 void Budget(benchmark::State& state, double frames) {
@@ -110,6 +115,9 @@ void Budget(benchmark::State& state, double frames) {
 void BM_BuildFromFile(benchmark::State& state) {
     ListScreen screen;
     for (auto _ : state) {
+        state.PauseTiming();
+        screen.Clear();
+        state.ResumeTiming();
         screen.center->CheckFile();
         screen.Frame();
     }
@@ -128,6 +136,7 @@ void BM_AddOneRow(benchmark::State& state) {
     for (auto _ : state) {
         added.notificationDate = DateText::GeneralNow();
         screen.center->AddNotification(added);
+        screen.Frame();
         state.PauseTiming();
         screen.Reset();
         state.ResumeTiming();
@@ -142,6 +151,7 @@ void BM_RemoveOneRow(benchmark::State& state) {
         // The newest open row, marked done: saved, then the list rebuilt with the rest.
         auto result = screen.center->RemoveNotification(kRows, false, false);
         benchmark::DoNotOptimize(result);
+        screen.Frame();
         state.PauseTiming();
         screen.Reset();
         state.ResumeTiming();
@@ -155,6 +165,7 @@ void BM_ThirtySecondCheck(benchmark::State& state) {
     for (auto _ : state) {
         screen.center->waitCheck = screen.center->checkRate + 1;
         screen.center->Update();
+        screen.Frame();
         state.PauseTiming();
         screen.Reset();
         state.ResumeTiming();

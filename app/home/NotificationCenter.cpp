@@ -33,23 +33,6 @@ bool Due(const NotificationCenter::Notification& row) {
     return DayOrNow(row.showAt) <= TodayAtMidnight();
 }
 
-bool SameRow(const NotificationCenter::Notification& a, const NotificationCenter::Notification& b) {
-    auto sameTitle = [](const auto& x, const auto& y) {
-        if (x.size() != y.size()) return false;
-        for (size_t i = 0; i < x.size(); ++i) {
-            if (x[i].languageCode != y[i].languageCode || x[i].localizedText != y[i].localizedText)
-                return false;
-        }
-        return true;
-    };
-    return a.notificationGameId == b.notificationGameId && a.messageId == b.messageId &&
-           a.isReplay == b.isReplay && a.doneByUser == b.doneByUser && a.relationID == b.relationID &&
-           a.notificationType == b.notificationType && a.notificationIcon == b.notificationIcon &&
-           a.notificationColor == b.notificationColor && a.notificationDate == b.notificationDate &&
-           a.showAt == b.showAt && a.createAt == b.createAt &&
-           sameTitle(a.notificationTitle, b.notificationTitle);
-}
-
 }  // namespace
 
 void NotificationCenter::Awake() {
@@ -67,26 +50,74 @@ void NotificationCenter::Remember(std::string text, NotificationList list, std::
     cache_.rowJson = std::move(rowJson);
 }
 
-std::optional<NotificationCenter::NotificationList> NotificationCenter::LoadNotifications() {
+bool NotificationCenter::SameRow(const Notification& a, const Notification& b) {
+    auto sameTitle = [](const auto& x, const auto& y) {
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (x[i].languageCode != y[i].languageCode || x[i].localizedText != y[i].localizedText)
+                return false;
+        }
+        return true;
+    };
+    return a.notificationGameId == b.notificationGameId && a.messageId == b.messageId &&
+           a.isReplay == b.isReplay && a.doneByUser == b.doneByUser && a.relationID == b.relationID &&
+           a.notificationType == b.notificationType && a.notificationIcon == b.notificationIcon &&
+           a.notificationColor == b.notificationColor && a.notificationDate == b.notificationDate &&
+           a.showAt == b.showAt && a.createAt == b.createAt &&
+           sameTitle(a.notificationTitle, b.notificationTitle);
+}
+
+NotificationCenter::NotificationList* NotificationCenter::Current() {
     if (!engine::DataFolder::Exists(kFilePath)) {
         engine::Log::Info("Notification Center file does not exist can't load anything.");
-        return std::nullopt;
+        return nullptr;
     }
     auto text = engine::DataFolder::ReadText(kFilePath).value_or("");
-    if (text.size() < 2) return NotificationList{};
+    if (text.size() < 2) {
+        Remember({}, {}, {});
+        return &cache_.list;
+    }
     if (!cache_.text.empty() && text == cache_.text) {
         engine::Log::Info("Notification Center notifications loaded");
-        return cache_.list;
+        return &cache_.list;
     }
     auto read = engine::json::FromPlainJson<NotificationList>(text);
     engine::Log::Info("Notification Center notifications loaded");
     // Text that is not the record counts as an empty list; the next save replaces it.
-    if (!read.Ok() || !read.value) return NotificationList{};
+    if (!read.Ok() || !read.value) {
+        Remember({}, {}, {});
+        return &cache_.list;
+    }
     std::vector<std::string> rowJson;
     rowJson.reserve(read.value->notifications.size());
     for (const auto& row : read.value->notifications) rowJson.push_back(engine::json::ToPlainJson(row));
-    Remember(std::move(text), *read.value, std::move(rowJson));
-    return std::move(*read.value);
+    Remember(std::move(text), std::move(*read.value), std::move(rowJson));
+    return &cache_.list;
+}
+
+std::optional<NotificationCenter::NotificationList> NotificationCenter::LoadNotifications() {
+    auto* list = Current();
+    if (!list) return std::nullopt;
+    return *list;
+}
+
+void NotificationCenter::WriteCurrent() {
+    std::string json = "{\"notifications\":[";
+    size_t size = json.size() + 2;
+    for (const auto& row : cache_.rowJson) size += row.size() + 1;
+    json.reserve(size);
+    for (size_t i = 0; i < cache_.rowJson.size(); ++i) {
+        if (i) json += ',';
+        json += cache_.rowJson[i];
+    }
+    json += "]}";
+    // The file is rewritten on every change, often several times a minute: its flush to the
+    // disk does not hold up the frame. A failed write leaves a file this text is not: the next
+    // read parses whatever is there.
+    const bool written = engine::DataFolder::WriteFlushLater(kFilePath, json);
+    // The rows name the partner's games and carry chat message ids: debug level only.
+    engine::Log::Debug("Notifications saved: {}", json);
+    cache_.text = written ? std::move(json) : std::string();
 }
 
 void NotificationCenter::SaveNotifications(const NotificationList& notificationList) {
@@ -107,19 +138,8 @@ void NotificationCenter::SaveNotifications(const NotificationList& notificationL
             if (j < before.size()) ++j;
         }
     }
-    std::string json = "{\"notifications\":[";
-    for (size_t i = 0; i < rowJson.size(); ++i) {
-        if (i) json += ',';
-        json += rowJson[i];
-    }
-    json += "]}";
-    if (engine::DataFolder::Write(kFilePath, json)) {
-        Remember(json, notificationList, std::move(rowJson));
-    } else {
-        Remember({}, {}, {});
-    }
-    // The rows name the partner's games and carry chat message ids: debug level only.
-    engine::Log::Debug("Notifications saved: {}", json);
+    Remember({}, notificationList, std::move(rowJson));
+    WriteCurrent();
 }
 
 bool NotificationCenter::IsTodaysOpenPoll(const Notification& row) {
@@ -145,11 +165,17 @@ engine::Task<void> NotificationCenter::AddTask(Notification newNotification) {
         if (!IsTodaysOpenPoll(newNotification)) co_return;
     }
     const int id = newNotification.notificationGameId;
-    NotificationList list = LoadNotifications().value_or(NotificationList{});
+    NotificationList* list = nullptr;
     for (;;) {
-        auto stored = std::find_if(list.notifications.begin(), list.notifications.end(),
+        // Read afresh after every wait: rows stored by other adds and removals meanwhile stay.
+        list = Current();
+        if (!list) {
+            Remember({}, {}, {});
+            list = &cache_.list;
+        }
+        auto stored = std::find_if(list->notifications.begin(), list->notifications.end(),
                                    [id](const Notification& n) { return n.notificationGameId == id; });
-        if (stored == list.notifications.end()) break;
+        if (stored == list->notifications.end()) break;
         if (!stored->isReplay) {
             engine::Log::Info(
                 "[NC] Do nothing this notification already exist! and its type: {} new notif date: {} and "
@@ -171,47 +197,56 @@ engine::Task<void> NotificationCenter::AddTask(Notification newNotification) {
             co_return;
         }
         co_await RemoveNotification(id, true, false);
-        // Rows stored by other adds and removals during the wait stay.
-        list = LoadNotifications().value_or(NotificationList{});
     }
-    list.notifications.push_back(newNotification);
-    SaveNotifications(list);
+    list->notifications.push_back(newNotification);
+    cache_.rowJson.push_back(engine::json::ToPlainJson(newNotification));
+    WriteCurrent();
     engine::Log::Info("[NC] new notif added show at {}", newNotification.showAt);
     ShowAdded(newNotification);
 }
 
 engine::Task<int64_t> NotificationCenter::RemoveNotification(int gameId, bool remove, bool isChecking) {
-    auto list = LoadNotifications();
+    auto* list = Current();
     if (!list) co_return 0;
     engine::Log::Info("Remove Notification with id: {}", gameId);
     int64_t removed = 0;
     auto& rows = list->notifications;
-    auto last = std::find_if(rows.rbegin(), rows.rend(),
-                             [gameId](const Notification& n) { return n.notificationGameId == gameId; });
-    if (last != rows.rend()) {
+    for (size_t i = rows.size(); i-- > 0;) {
+        if (rows[i].notificationGameId != gameId) continue;
         if (remove) {
-            removed = last->messageId;
-            rows.erase(std::next(last).base());
-        } else if (!(last->isReplay && isChecking)) {
-            last->doneByUser = true;
+            removed = rows[i].messageId;
+            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+            cache_.rowJson.erase(cache_.rowJson.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (!(rows[i].isReplay && isChecking)) {
+            MarkDone(i);
         }
-        SaveNotifications(*list);
+        WriteCurrent();
+        break;
     }
     CheckFile();
     engine::Log::Info("[Replay Notif] old notification deleted!");
     co_return removed;
 }
 
+void NotificationCenter::MarkDone(size_t index) {
+    auto& row = cache_.list.notifications[index];
+    if (row.doneByUser) return;
+    row.doneByUser = true;
+    cache_.rowJson[index] = engine::json::ToPlainJson(row);
+}
+
 void NotificationCenter::MarkAnswered(const std::set<int>& gameIds) {
-    auto list = LoadNotifications();
+    auto* list = Current();
     if (!list) return;
+    const auto& rows = list->notifications;
     for (int gameId : gameIds) {
-        auto& rows = list->notifications;
-        auto last = std::find_if(rows.rbegin(), rows.rend(),
-                                 [gameId](const Notification& n) { return n.notificationGameId == gameId; });
-        if (last != rows.rend() && !last->isReplay) last->doneByUser = true;
+        for (size_t i = rows.size(); i-- > 0;) {
+            if (rows[i].notificationGameId != gameId) continue;
+            if (!rows[i].isReplay) MarkDone(i);
+            break;
+        }
     }
-    SaveNotifications(*list);
+    WriteCurrent();
     CheckFile();
 }
 
@@ -259,35 +294,36 @@ void NotificationCenter::ShowBanner() {
     banner->SetActive(true);
 }
 
-void NotificationCenter::RemoveAllNotification() {
-    for (auto* container :
-         {newMenuNotificationParent.Get(), newNotificationParent.Get(), newNotificationParentEarly.Get()}) {
-        if (!container) continue;
-        const auto& children = container->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) engine::Destroy(it->get());
-    }
-    if (auto* home = HomePage::Instance.Get()) home->currentNotificationsFilter.clear();
-}
-
 void NotificationCenter::CheckFile() {
-    RemoveAllNotification();
     if (auto* banner = partnerWaitingGO.Get()) banner->SetActive(false);
     replayQueueCounter = 0;
     if (!engine::DataFolder::Exists(kFilePath)) {
+        RemoveAllNotification();
         engine::DataFolder::Write(kFilePath, "");
         engine::Log::Info("File created with content: ");
         loadedNotificationList = NotificationList{};
         ShowEmptyState();
         return;
     }
-    loadedNotificationList = LoadNotifications();
+    // Assigned row by row: the rows kept from the last build reuse their storage.
+    if (auto* current = Current()) {
+        if (loadedNotificationList) {
+            *loadedNotificationList = *current;
+        } else {
+            loadedNotificationList = *current;
+        }
+    } else {
+        loadedNotificationList.reset();
+    }
     if (!loadedNotificationList || !GameData::myPartner) {
+        RemoveAllNotification();
         ShowEmptyState();
         return;
     }
     const int queue = EconomyServices::RemoteInt("replayNotificationQueue");
     const auto today = TodayAtMidnight();
     const auto& rows = loadedNotificationList->notifications;
+    std::vector<const Notification*> shown;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const auto& row = *it;
         bool showIt = true;
@@ -305,14 +341,10 @@ void NotificationCenter::CheckFile() {
         if (row.notificationType == "DailyPoll" && !IsTodaysOpenPoll(row)) continue;
         if (row.isReplay && replayQueueCounter >= queue) continue;
         ++replayQueueCounter;
-        if (auto* list = newNotificationParent.Get()) FillRow(NewListRow(*list), row);
-        if (auto* strip = newMenuNotificationParent.Get()) {
-            auto& menuRow = NewMenuRow(*strip);
-            menuRow.object().Rect().SetSiblingIndex(0);
-            FillRow(menuRow, row);
-        }
-        ShowBanner();
+        shown.push_back(&row);
     }
+    ShowRows(shown);
+    if (!shown.empty()) ShowBanner();
     ShowEmptyState();
 }
 
@@ -321,17 +353,21 @@ void NotificationCenter::ShowAdded(const Notification& row) {
     if (row.isReplay && replayQueueCounter >= EconomyServices::RemoteInt("replayNotificationQueue")) return;
     ++replayQueueCounter;
     engine::Log::Info("[NC] Instantiating the notif");
+    ShownRow entry{row, {}, {}, {}};
     if (auto* list = newNotificationParent.Get()) {
         auto& listRow = NewListRow(*list);
         listRow.object().Rect().SetSiblingIndex(0);
         FillRow(listRow, row);
+        entry.list = &listRow;
         if (auto* layout = notificationLayoutGroup.Get()) engine::ForceRebuildLayout(layout->object().Rect());
     }
     if (auto* strip = newMenuNotificationParent.Get()) {
         auto& menuRow = NewMenuRow(*strip);
         menuRow.object().Rect().SetSiblingIndex(0);
         FillRow(menuRow, row);
+        entry.menu = &menuRow;
     }
+    shown_.push_back(std::move(entry));
     if (partnerWaitingGO && partnerWaiting) ShowBanner();
     ShowEmptyState();
     engine::Log::Info("[add Notif] Added new notification: Type={}, ID={}", row.notificationType,

@@ -125,6 +125,31 @@ class NotificationCenter : public engine::Behaviour {
     };
     FileCache cache_;
     void Remember(std::string text, NotificationList list, std::vector<std::string> rowJson);
+    // The cache made current with the file (read, and parsed when its text changed): its rows,
+    // which a change edits in place with their JSON; none when the file is missing.
+    NotificationList* Current();
+    // The cached row at `index` marked done, its JSON with it.
+    void MarkDone(size_t index);
+    // Writes the cached rows as the whole file.
+    void WriteCurrent();
+
+    // The rows on screen, each with the stored row it was filled from. A build keeps the objects
+    // of the rows it shows again unchanged, so that a removal or a check that changes one row
+    // makes and releases only that row's objects (NotificationCenterRows.cpp).
+    struct ShownRow {
+        Notification row;
+        engine::Handle<HomeNotification> list;
+        engine::Handle<HomeNotification> menu;
+        // The list row's age as its last fill showed it (empty: fill it again).
+        std::string age;
+    };
+    std::vector<ShownRow> shown_;
+    // What the last build's fills read besides the rows: names, languages and the row texts.
+    std::string fillContext_;
+    static std::string FillContext();
+    // Puts `rows` (newest first, as the build walks them) on screen in place of what is there.
+    void ShowRows(const std::vector<const Notification*>& rows);
+    static bool SameRow(const Notification& a, const Notification& b);
 
     engine::Task<void> AddTask(Notification newNotification);
     // Marks the non-replay rows of `gameIds` done in one read and one save, then rebuilds once.

@@ -13,6 +13,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<LogCapture*> captures;
+    std::atomic<int> captureCount{0};
     std::shared_ptr<spdlog::logger> console;
     std::atomic<bool> consoleEnabled{true};
 
@@ -58,6 +59,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
 }
 
+bool Log::Wanted(LogLevel level) {
+    auto& s = State();
+    if (s.captureCount.load(std::memory_order_relaxed) > 0) return true;
+    return s.consoleEnabled && s.console->should_log(ToSpd(level));
+}
+
 void Log::SetConsoleLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
 
@@ -65,12 +72,14 @@ LogCapture::LogCapture() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.captures.push_back(this);
+    ++s.captureCount;
 }
 
 LogCapture::~LogCapture() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+    --s.captureCount;
 }
 
 void LogCapture::Add(LogLevel level, std::string_view text) {

@@ -15,6 +15,9 @@ enum class LogLevel { Debug, Info, Warning, Error };
 class Log {
   public:
     static void Write(LogLevel level, std::string_view text);
+    // Whether a line at `level` goes anywhere (a capture, or the console at that level): the
+    // formatting calls below skip building a line nobody reads.
+    static bool Wanted(LogLevel level);
 
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -23,18 +26,22 @@ class Log {
 
     template <class... A>
     requires(sizeof...(A) > 0) static void Debug(fmt::format_string<A...> f, A&&... a) {
+        if (!Wanted(LogLevel::Debug)) return;
         Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     requires(sizeof...(A) > 0) static void Info(fmt::format_string<A...> f, A&&... a) {
+        if (!Wanted(LogLevel::Info)) return;
         Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     requires(sizeof...(A) > 0) static void Warning(fmt::format_string<A...> f, A&&... a) {
+        if (!Wanted(LogLevel::Warning)) return;
         Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     requires(sizeof...(A) > 0) static void Error(fmt::format_string<A...> f, A&&... a) {
+        if (!Wanted(LogLevel::Error)) return;
         Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
 

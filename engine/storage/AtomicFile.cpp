@@ -1,15 +1,18 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <deque>
 #include <mutex>
-#include <sstream>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -57,9 +60,64 @@ std::string WriteTemp(const std::filesystem::path& temp, std::string_view bytes,
     return {};
 }
 
+// Flushes replaced files and their folders to the disk on its own thread, in the order they
+// came, each file once however often it was replaced while it waited.
+class Flusher {
+  public:
+    void Add(std::filesystem::path file) {
+        std::lock_guard lock(mutex_);
+        if (std::find(queue_.begin(), queue_.end(), file) == queue_.end()) queue_.push_back(std::move(file));
+        if (!started_) {
+            started_ = true;
+            std::thread([this] { Run(); }).detach();
+        }
+        wake_.notify_one();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    }
+
+  private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !queue_.empty(); });
+            auto file = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            // Whatever file now has the name is flushed: a newer replace is as good.
+            int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::fsync(fd);
+                ::close(fd);
+            }
+            SyncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+            lock.lock();
+            busy_ = false;
+            if (queue_.empty()) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::filesystem::path> queue_;
+    bool busy_ = false;
+    bool started_ = false;
+};
+
+Flusher& TheFlusher() {
+    static auto* flusher = new Flusher();  // never destroyed: its thread runs to the very end
+    return *flusher;
+}
+
 }  // namespace
 
-std::string AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
+void AtomicFile::WaitForFlushes() { TheFlusher().Wait(); }
+
+std::string AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes,
+                              Durability durability) {
     const bool sync = durability == Durability::Durable;
     static std::atomic<unsigned> counter{0};
     std::error_code ec;
@@ -84,18 +142,38 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
         return error;
     }
     if (sync) SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
+    if (durability == Durability::FlushLater) TheFlusher().Add(path);
     return {};
 }
 
 std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+    // One open, one size look-up and reads straight into the text: the files are read often
+    // (a list's file before every change), so no stream copies its bytes twice.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text;
+    // One byte more than the size, so the read that finds the end needs no larger text.
+    text.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t got = 0;
+    for (;;) {
+        if (got == text.size()) text.resize(got + 4096 + got / 2);  // the file grew meanwhile
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return text;
 }
 
 void AtomicFile::SetRenameForTesting(RenameFn rename) {

@@ -20,8 +20,11 @@ class AtomicFile {
     // after it, so the new content survives a power loss. `ReplaceOnly` skips both flushes: a
     // reader still sees the old file or the new one whole, but a power loss may leave the old
     // one. For files that can be made again (a screenshot), where a flush of megabytes would
-    // hold up the caller for tens of milliseconds on a busy disk.
-    enum class Durability { Durable, ReplaceOnly };
+    // hold up the caller for tens of milliseconds on a busy disk. `FlushLater` replaces the file
+    // as `ReplaceOnly` does (a reader, and a restart after the program is killed, sees the new
+    // file at once) and flushes the file and its folder to the disk on a background thread: a
+    // power loss in the moment before that flush may leave the old file.
+    enum class Durability { Durable, ReplaceOnly, FlushLater };
 
     // Writes `bytes` as the whole content of `path`, creating its folder when missing. Returns
     // an empty text on success, else the reason (the old file is then left as it was).
@@ -30,6 +33,9 @@ class AtomicFile {
 
     // The whole content of `path`, or nothing when it cannot be read.
     static std::optional<std::string> Read(const std::filesystem::path& path);
+
+    // Waits until every flush `FlushLater` writes handed on has reached the disk.
+    static void WaitForFlushes();
 
     // Lets tests make the final rename fail (a crash between write and rename). An empty
     // function restores the real rename.

@@ -80,18 +80,30 @@ std::optional<std::vector<std::uint8_t>> DataFolder::ReadBytes(std::string_view 
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
-bool DataFolder::Write(std::string_view path, std::string_view text) {
-    auto full = Resolve(path);
+namespace {
+
+bool WriteWith(std::string_view path, std::string_view text, AtomicFile::Durability durability) {
+    auto full = DataFolder::Resolve(path);
     if (!full) {
         Log::Error("[storage] refused to write outside the data folder: {}", path);
         return false;
     }
-    auto error = AtomicFile::Write(*full, text);
+    auto error = AtomicFile::Write(*full, text, durability);
     if (!error.empty()) {
         Log::Error("[storage] could not write {}: {}", full->string(), error);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool DataFolder::Write(std::string_view path, std::string_view text) {
+    return WriteWith(path, text, AtomicFile::Durability::Durable);
+}
+
+bool DataFolder::WriteFlushLater(std::string_view path, std::string_view text) {
+    return WriteWith(path, text, AtomicFile::Durability::FlushLater);
 }
 
 bool DataFolder::Write(std::string_view path, const std::vector<std::uint8_t>& bytes) {

@@ -34,6 +34,10 @@ class DataFolder {
     // written, in which case any old file is left intact.
     static bool Write(std::string_view path, std::string_view text);
     static bool Write(std::string_view path, const std::vector<std::uint8_t>& bytes);
+    // The same replace, with the flush to the disk left to a background thread: for a file the
+    // UI thread rewrites often (a list's file on every change), where a synced replace of it
+    // could hold up a frame on a busy disk.
+    static bool WriteFlushLater(std::string_view path, std::string_view text);
 
     // True when no file is left at `path` afterwards (also when there was none).
     static bool Delete(std::string_view path);

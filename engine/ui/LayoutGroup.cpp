@@ -4,6 +4,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/LayoutFacets.h"
 
 namespace engine {
 
@@ -14,9 +15,10 @@ float Property(const RectTransform& rt, float (ILayoutElement::*get)() const, fl
     int bestPriority = -1000000;
     for (auto& c : rt.object().components()) {
         if (c->IsDestroyed()) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        const auto& facets = Facets(*c);
+        auto* e = facets.element;
         if (!e) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
+        if (auto* b = facets.behaviour; b && !b->enabled()) continue;
         float v = (e->*get)();
         if (v < 0) continue;
         int p = e->layoutPriority();
@@ -43,8 +45,11 @@ float FlexibleSize(const RectTransform& rt, int axis) {
     return Property(rt, axis == 0 ? &ILayoutElement::flexibleWidth : &ILayoutElement::flexibleHeight, 0);
 }
 bool IgnoresLayout(const RectTransform& rt) {
-    auto* e = rt.object().GetComponent<LayoutElement>();
-    return e && e->ignoreLayout;
+    for (auto& c : rt.object().components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* e = Facets(*c).overrides) return e->ignoreLayout;
+    }
+    return false;
 }
 }  // namespace layout
 

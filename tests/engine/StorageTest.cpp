@@ -170,13 +170,16 @@ TEST_F(StorageTest, ABackgroundBatchWritesOffTheCallersThreadAndEndsOnTheNewestV
 
 // With or without the flushes to disk, a write replaces the whole file or, when the replace
 // fails, leaves the old one and no temporary file.
-TEST_F(StorageTest, EitherDurabilityReplacesTheWholeFileOrLeavesTheOldOne) {
+TEST_F(StorageTest, EveryDurabilityReplacesTheWholeFileOrLeavesTheOldOne) {
     using D = engine::AtomicFile::Durability;
-    for (D durability : {D::Durable, D::ReplaceOnly}) {
-        SCOPED_TRACE(durability == D::Durable ? "durable" : "replace only");
+    for (D durability : {D::Durable, D::ReplaceOnly, D::FlushLater}) {
+        SCOPED_TRACE(durability == D::Durable      ? "durable"
+                     : durability == D::FlushLater ? "flush later"
+                                                   : "replace only");
         const fs::path file = folder / "shot.png";
         ASSERT_EQ(engine::AtomicFile::Write(file, "old", durability), "");
-        engine::AtomicFile::SetRenameForTesting([](const fs::path&, const fs::path&) { return std::string("disk full"); });
+        engine::AtomicFile::SetRenameForTesting(
+            [](const fs::path&, const fs::path&) { return std::string("disk full"); });
         EXPECT_NE(engine::AtomicFile::Write(file, "new", durability), "");
         engine::AtomicFile::SetRenameForTesting({});
         EXPECT_EQ(engine::AtomicFile::Read(file), "old");

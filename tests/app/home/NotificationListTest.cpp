@@ -3,6 +3,7 @@
 #include "NotificationScene.h"
 #include "app/core/Theme.h"
 #include "app/home/NotificationFilterBTN.h"
+#include "app/home/ProfileUI.h"
 #include "engine/input/Input.h"
 
 namespace {
@@ -25,6 +26,29 @@ class NotificationList : public NotificationScene {
     std::vector<std::string> Recent() { return Shown(center->newNotificationParent); }
     std::vector<std::string> Earlier() { return Shown(center->newNotificationParentEarly); }
     std::vector<std::string> Strip() { return Shown(center->newMenuNotificationParent); }
+    // Everything a person sees of the rows, container by container (a row a tab hid included).
+    std::string Screen() {
+        std::string out;
+        for (const auto* group : {&center->newNotificationParent, &center->newNotificationParentEarly,
+                                  &center->newMenuNotificationParent}) {
+            for (const auto& child : group->Get()->children()) {
+                auto* row = child->GetComponent<HomeNotification>();
+                if (!row || !engine::Handle<engine::SceneObject>(child.get()).Get()) continue;
+                auto text = [](const engine::Handle<engine::Label>& label) {
+                    auto* l = label.Get();
+                    return l ? l->text() : std::string("-");
+                };
+                auto* avatar = row->profilePic.Get();
+                out += text(row->notificationTitle) + "|" + text(row->notificationType) + "|" +
+                       text(row->notificationTime) + "|" + text(row->notificationWaiting) + "|" +
+                       (child->activeSelf() ? "shown" : "hidden") + "|" +
+                       (avatar && avatar->object().activeSelf() ? "avatar" : "-") + "|" +
+                       std::to_string(static_cast<int>(row->myFilter)) + "\n";
+            }
+            out += "--\n";
+        }
+        return out;
+    }
 };
 
 }  // namespace
@@ -190,4 +214,83 @@ TEST_F(NotificationList, TheTabsShowOneCategoryAndMarkTheChosenTab) {
         EXPECT_EQ(center->earlierTitle->activeSelf(), heading);
         EXPECT_FALSE(center->emptyNote->activeSelf());
     }
+}
+
+TEST_F(NotificationList, AfterEveryChangeTheListShowsWhatABuildFromNothingShows) {
+    Remote(R"({"Build":1,"replayNotificationQueue":5})");
+    MainManager::replayGames.isActive = true;
+    Row replay = Aged(5, "Replay", 90);
+    replay.isReplay = true;
+    const std::vector<Row> start = {Aged(1, "Oldest", 2 * 24 * 60), Aged(2, "Old", 3 * 60), replay,
+                                    Aged(3, "New", 50), Aged(4, "Newest", 5)};
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a row marked done", [&] { Await(center->RemoveNotification(3, false, false)); }},
+        {"a row deleted", [&] { Await(center->RemoveNotification(2, true, false)); }},
+        {"a replay row marked done", [&] { Await(center->RemoveNotification(5, false, false)); }},
+        {"the 30 s check",
+         [&] {
+             VelmorClass::Vl_Game game;
+             game.id = 4;
+             game.type = 2;
+             game.answeredByMe = true;
+             GameData::allGames = {game};
+             center->waitCheck = center->checkRate;  // due at the next frame
+             RunFor(0.1);
+         }},
+        {"an hour later",
+         [&] {
+             engine::Clock::Advance(std::chrono::minutes(61));
+             center->CheckFile();
+         }},
+        {"the partner renamed",
+         [&] {
+             GameData::myPartner->name = "Cy";
+             center->CheckFile();
+         }},
+        {"a tab chose one kind",
+         [&] {
+             home->FilterNotifications(0);
+             center->CheckFile();
+         }},
+        {"a row added, then a build",
+         [&] {
+             center->AddNotification(Aged(6, "Added", 1));
+             RunFor(0.1);
+             center->CheckFile();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Clock::SetLocal("2024-05-10 12:00:00");
+        GameData::myPartner->name = "Bo";
+        GameData::allGames.clear();
+        Store(start);
+        center->CheckFile();
+        Step();
+        c.change();
+        const std::string changed = Screen();
+        center->RemoveAllNotification();
+        Step();
+        center->CheckFile();
+        EXPECT_EQ(changed, Screen());
+    }
+}
+
+TEST_F(NotificationList, APressOnARowThatStaysOnScreenSurvivesARebuild) {
+    Store({Make(1, "Game", "One"), Make(2, "Game", "Two")});
+    center->CheckFile();
+    Step();
+    auto rows = ShownRows(center->newNotificationParent);
+    ASSERT_EQ(rows.size(), 2u);
+    auto& two = rows.front()->object();  // the newest, on top
+    const auto centre = two.Rect().WorldRect().center();
+    engine::Input::PointerDown(centre);
+    Await(center->RemoveNotification(1, false, false));
+    Step();
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"Two..."}));
+    EXPECT_TRUE(engine::Input::PointerUp(centre).Reached(two));
 }
