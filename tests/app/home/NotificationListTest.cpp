@@ -129,7 +129,11 @@ TEST_F(NotificationList, AnAddedRowShowsAtOnceOnTopUnlessItIsDueLater) {
 }
 
 TEST_F(NotificationList, EveryThirtySecondsTheGamesAnsweredAreMarkedDoneInOnePass) {
-    Store({Make(1, "Game", "One"), Make(2, "Quiz", "Two"), Make(3, "Game", "Three")});
+    // The dated replay row logs its check once per build of the list.
+    Row dated = Make(5, "Game", "Replay");
+    dated.isReplay = true;
+    dated.showAt = DateText::LocalDay(0);
+    Store({Make(1, "Game", "One"), Make(2, "Quiz", "Two"), Make(3, "Game", "Three"), dated});
     center->CheckFile();
     for (int id : {1, 2, 4}) {
         VelmorClass::Vl_Game game;
@@ -147,6 +151,8 @@ TEST_F(NotificationList, EveryThirtySecondsTheGamesAnsweredAreMarkedDoneInOnePas
     EXPECT_TRUE(rows[0].doneByUser && rows[1].doneByUser);
     EXPECT_FALSE(rows[2].doneByUser);
     EXPECT_EQ(log().Count("Notifications saved: "), 1);
+    EXPECT_EQ(log().Count("[Replay Notif] checking notification with gameID: 5 "), 1);
+    EXPECT_FALSE(log().Contains("Remove Notification with id: "));
 }
 
 TEST_F(NotificationList, TheTabsShowOneCategoryAndMarkTheChosenTab) {

@@ -173,6 +173,9 @@ TEST_F(NotificationScene, ARemovalMarksOrDeletesTheLastRowOfItsIdAndAlwaysRebuil
             EXPECT_FALSE(rows[1].doneByUser);  // the first row of the id is left alone
         }
         EXPECT_TRUE(log().Contains("[Replay Notif] old notification deleted!"));
+        // The list is built again from the file, also when no row was found: the open rows 8
+        // and the first 7 show (a replay row needs room in the queue, which is 0 here).
+        EXPECT_EQ(ShownRows(center->newNotificationParent).size(), c.stored ? 2u : 1u);
     }
     engine::DataFolder::Delete(NotificationCenter::kFilePath);
     EXPECT_EQ(Await(center->RemoveNotification(7, true, false)), 0);
