@@ -70,9 +70,10 @@ TEST_F(NotificationList, TheAgeIsInWholeMinutesHoursOrDaysAndOlderThanAnHourIsEa
         bool earlier;
     };
     for (auto [minutes, age, earlier] :
-         {Case{30, "30 minutes", false}, Case{61, "1 hours", true}, Case{3 * 60, "3 hours", true},
-          Case{38 * 60, "2 days", true}, Case{-5, "-5 minutes", false}}) {
+         {Case{30, "30 minutes", false}, Case{60, "1 hours", false}, Case{61, "1 hours", true},
+          Case{3 * 60, "3 hours", true}, Case{38 * 60, "2 days", true}, Case{-5, "-5 minutes", false}}) {
         SCOPED_TRACE(age);
+        engine::Clock::SetLocal("2024-05-10 12:00:00");  // on the second, as stored dates are
         Store({Aged(1, "Row", minutes)});
         center->CheckFile();
         const auto& group = earlier ? center->newNotificationParentEarly : center->newNotificationParent;
