@@ -177,9 +177,9 @@ TEST_F(PollVote, TheUserRecordIsReadBackOnlyAfterTheVotesSaveOfIt) {
     SignIn(true);
     FetchTodayPoll();
     Open();
-    // The vote's save of the user record takes a while to land; the comparison's read of the
-    // record must not bring back the record from before it.
-    world().InjectFault("/velmor/user/edit", {world::Fault::Kind::Slow, 1, 1500});
+    // The vote's saves of the user record (its own and the points') take a while to land; the
+    // comparison's read of the record must not bring back the record from before them.
+    world().InjectFault("/velmor/user/edit", {world::Fault::Kind::Slow, 2, 1500});
     Vote(2);
     ASSERT_TRUE(RunUntil([&] { return log().Contains("Send Notificaton!"); }, 10));
     Settle();
