@@ -200,9 +200,12 @@ Task<PushResult<NotificationResponse>> PostTask(std::shared_ptr<PushCore> core,
     if (reply.status != 200) co_return R::Failure(ReplyError(reply));
     auto body = nlohmann::ordered_json::parse(reply.body, nullptr, false);
     if (!body.is_object()) co_return R::Failure("the push service's answer is not JSON");
+    // An answer whose members have other types than the service's is kept whole in `raw` for
+    // the caller to judge; reading them must not throw.
     NotificationResponse response;
-    response.id = body.value("id", "");
-    response.recipients = body.value("recipients", 0);
+    if (auto id = body.find("id"); id != body.end() && id->is_string()) response.id = id->get<std::string>();
+    if (auto n = body.find("recipients"); n != body.end() && n->is_number_integer())
+        response.recipients = n->get<int>();
     response.raw = body;
     co_return R::Success(std::move(response));
 }

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/core/ApiManager.h"
-#include "app/core/AppCoreTest.h"
 #include "app/core/GlobalDataStore.h"
+#include "app/core/PhoneTest.h"
 #include "app/games/PackManager.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
@@ -13,12 +13,11 @@
 #include "app/home/WaitingManager.h"
 #include "engine/net/ScriptedHttpClient.h"
 
-class StoreScene : public AppCoreTest {
+class StoreScene : public PhoneTest {
   protected:
     void SetUp() override {
-        AppCoreTest::SetUp();
-        http = std::make_shared<engine::net::ScriptedHttpClient>();
-        engine::net::HttpClient::SetDefault(http);
+        PhoneTest::SetUp();
+        http = UseScriptedHttp();
         auto& root = engine::SceneObject::Create("App");
         root.AddComponent<ApiManager>();
         store = &root.AddComponent<GlobalDataStore>();
@@ -30,18 +29,6 @@ class StoreScene : public AppCoreTest {
         center = &root.AddComponent<NotificationCenter>();
         root.AddComponent<LudraAnalyticsManager>();
         Step();
-    }
-    void TearDown() override {
-        engine::net::HttpClient::SetDefault(nullptr);
-        AppCoreTest::TearDown();
-    }
-    void Pair() {
-        GameData::myUser = VelmorClass::User{};
-        GameData::myUser->id = 1;
-        GameData::myUser->data = VelmorClass::UserData{};
-        GameData::myUser->data->partnerId = 2;
-        GameData::myUser->data->relation = 30;
-        GameData::myPartner = VelmorClass::User{};
     }
 
     std::shared_ptr<engine::net::ScriptedHttpClient> http;

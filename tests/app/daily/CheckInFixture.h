@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../core/AppCoreTest.h"
 #include "app/core/ApiManager.h"
 #include "app/core/EconomyServices.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
+#include "app/core/WorldPhoneTest.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/LiveChildren.h"
@@ -19,24 +19,18 @@
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Builder.h"
-#include "support/WorldTest.h"
-#include "world/rest/RestService.h"
 
-class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
+class CheckInFixture : public WorldPhoneTest {
   protected:
     static constexpr int kWeek = 20004;
 
     void SetUp() override {
-        WorldTest::SetUp();
-        engine::Settings::SetWorldBaseUrl(BaseUrl());
-        LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
-        LxLocManager::SetLanguage("English");
+        WorldPhoneTest::SetUp();
+        UseEnglish();
         HomePage::dailyCheckInId = -1;
         Remote(R"({"toDay":-1})");
         auto& shell = ui::Root("Shell").Stretch().object();
-        api = &shell.AddComponent<ApiManager>();
-        store = &shell.AddComponent<GlobalDataStore>();
-        shell.AddComponent<LudraAnalyticsManager>();
+        AddServices(shell, false);
         config = &shell.AddComponent<EconomyServices>();
         landing = &ui::Panel(shell, "Landing").Stretch().object().AddComponent<LandingManager>();
         auto& homePage = ui::Panel(shell, "Home").Stretch().object();
@@ -49,9 +43,7 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
     }
     void TearDown() override {
         HomePage::dailyCheckInId = -1;
-        engine::Settings::ResetToDefaults();
-        LxLocManager::SetTable({});
-        WorldTest::TearDown();
+        WorldPhoneTest::TearDown();
     }
 
     // The remote configuration the phone fetches (a JSON object).
@@ -68,35 +60,26 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
     void Couple(bool meFirst = true, bool stranger = false) {
         me = NewUser("Mia", "Female");
         partner = NewUser("Noah", "Male");
-        VelmorClass::Relation relation;
-        relation.user1 = meFirst ? me.id : partner.id;
-        relation.user2 = meFirst ? partner.id : me.id;
+        int user1 = meFirst ? me.id : partner.id, user2 = meFirst ? partner.id : me.id;
         if (stranger) {
-            relation.user1 = partner.id;
-            relation.user2 = partner.id + 1000;
+            user1 = partner.id;
+            user2 = partner.id + 1000;
         }
-        relation.active = true;
-        auto made = Await(api->CreateRelation(relation));
-        ASSERT_TRUE(made.Payload);
+        auto made = NewRelation(user1, user2);
+        ASSERT_NE(made.id, 0);
         for (auto* user : {&me, &partner}) {
-            user->data->relation = made.Payload->id;
+            user->data->relation = made.id;
             user->data->partnerId = user == &me ? partner.id : me.id;
         }
         GameData::myUser = me;
         GameData::myPartner = partner;
-        GameData::myRelation = *made.Payload;
-        relationId = made.Payload->id;
+        GameData::myRelation = made;
+        relationId = made.id;
     }
     VelmorClass::User NewUser(const std::string& name, const std::string& gender) {
-        VelmorClass::User user;
-        user.name = name;
-        user.email = name + "@example.test";
-        user.active = true;
-        user.data = VelmorClass::UserData{};
+        auto user = Person(name);
         user.data->gender = gender;
-        auto created = Await(api->CreateUser(user));
-        EXPECT_TRUE(created.Payload);
-        return created.Payload.value_or(user);
+        return Create(user);
     }
 
     // The home page has found this week's check-in.
@@ -127,11 +110,7 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
 
     // The week's records the service holds for the couple.
     std::vector<nlohmann::json> Stored(int week = kWeek) {
-        std::vector<nlohmann::json> out;
-        for (const auto& row :
-             world().db().Query("SELECT doc FROM histories WHERE game = ? ORDER BY id", {int64_t{week}}))
-            out.push_back(nlohmann::json::parse(row.Text(0)));
-        return out;
+        return Docs("SELECT doc FROM histories WHERE game = ? ORDER BY id", {int64_t{week}});
     }
     // A week record written as the partner's phone (or a faulty one) would.
     void PutRecord(const nlohmann::json& user1, const nlohmann::json& user2, int week = kWeek) {
@@ -163,7 +142,6 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
         return list;
     }
 
-    bool Shown(engine::SceneObject* o) const { return o && o->activeInHierarchy(); }
     // The tick of the home plan's check-in item.
     bool CheckInTicked() const {
         auto* item = home->planDialyCheckIn.Get();
@@ -177,11 +155,7 @@ class CheckInFixture : public testing_support::WorldTest<AppCoreTest> {
         return l ? l->text() : "<none>";
     }
 
-    ApiManager* api = nullptr;
-    GlobalDataStore* store = nullptr;
     EconomyServices* config = nullptr;
-    LandingManager* landing = nullptr;
-    HomePage* home = nullptr;
     DailyCheckIn* checkIn = nullptr;
     VelmorClass::User me, partner;
     int relationId = 0;

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <string>
 
-#include "../core/AppCoreTest.h"
 #include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/EconomyServices.h"
@@ -19,37 +18,24 @@
 #include "app/daily/LiveChildren.h"
 #include "app/daily/PollEntry.h"
 #include "app/core/Theme.h"
+#include "app/core/WorldPhoneTest.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
 #include "app/home/UIManager.h"
 #include "engine/core/MainThread.h"
 #include "engine/input/Input.h"
-#include "engine/json/Mapper.h"
 #include "engine/ui/Builder.h"
-#include "support/WorldTest.h"
 #include "world/rest/RestService.h"
 
-class PollFixture : public testing_support::WorldTest<AppCoreTest> {
+class PollFixture : public WorldPhoneTest {
   protected:
     static constexpr int kPoll = 301;  // Monday's poll of the seeded remote configuration
 
-    world::WorldOptions Options() const override {
-        world::WorldOptions options;
-        options.admin = true;
-        return options;
-    }
-
     void SetUp() override {
-        WorldTest::SetUp();
-        engine::Settings::SetWorldBaseUrl(BaseUrl());
-        LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
-        LxLocManager::SetLanguage("English");
-        GlobalDataStore::AppLanguage = "English";
+        WorldPhoneTest::SetUp();
+        UseEnglish();
         auto& shell = ui::Root("Shell").Stretch().object();
-        api = &shell.AddComponent<ApiManager>();
-        store = &shell.AddComponent<GlobalDataStore>();
-        ui = &shell.AddComponent<UIManager>();
-        shell.AddComponent<LudraAnalyticsManager>();
+        AddServices(shell);
         config = &shell.AddComponent<EconomyServices>();
         auto& landingObject = ui::Panel(shell, "Landing").Stretch().object();
         landing = &landingObject.AddComponent<LandingManager>();
@@ -65,11 +51,6 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         Step();
         ApplyConfig();
     }
-    void TearDown() override {
-        engine::Settings::ResetToDefaults();
-        LxLocManager::SetTable({});
-        WorldTest::TearDown();
-    }
 
     // The seeded remote configuration ("poleIds" Monday first).
     void ApplyConfig() {
@@ -81,40 +62,23 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         config->ApplyRemoteSettings(fetch);
     }
 
-    VelmorClass::User NewUser(const std::string& name) {
-        VelmorClass::User user;
-        user.name = name;
-        user.platform = "Android";
-        user.email = name + "@example.test";
-        user.active = true;
-        user.data = VelmorClass::UserData{};
-        auto created = Await(api->CreateUser(user));
-        EXPECT_TRUE(created.Payload);
-        return created.Payload.value_or(user);
-    }
     // This phone's user, alone on its relation; with `paired` the partner shares it.
     void SignIn(bool paired) {
         me = NewUser("Mia");
-        VelmorClass::Relation relation;
-        relation.user1 = me.id;
-        relation.active = true;
-        if (paired) {
-            partner = NewUser("Noah");
-            relation.user2 = partner.id;
-        }
-        auto made = Await(api->CreateRelation(relation));
-        ASSERT_TRUE(made.Payload);
-        me.data->relation = made.Payload->id;
+        if (paired) partner = NewUser("Noah");
+        auto made = NewRelation(me.id, paired ? std::optional(partner.id) : std::nullopt);
+        ASSERT_NE(made.id, 0);
+        me.data->relation = made.id;
         if (paired) {
             me.data->partnerId = partner.id;
-            partner.data->relation = made.Payload->id;
+            partner.data->relation = made.id;
             partner.data->partnerId = me.id;
-            ASSERT_TRUE(Await(api->UpdateUser(partner)).Success);
+            PutUser(partner);
             GameData::myPartner = partner;
         }
-        ASSERT_TRUE(Await(api->UpdateUser(me)).Success);
+        PutUser(me);
         GameData::myUser = me;
-        GameData::myRelation = *made.Payload;
+        GameData::myRelation = made;
         store->clientName = "Mia";
     }
     // The home page's fetch of today's poll.
@@ -130,7 +94,7 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         auto record = User(partner.id);
         record.data->lastPollId = kPoll;
         record.data->lastPollAnswerIndex = option - 1;
-        ASSERT_TRUE(Await(api->UpdateUser(record)).Success);
+        PutUser(record);
     }
     // An open-poll entry of `user` on the couple's relation, as that user's phone posts it.
     void PostOpenEntry(int user, int answer, const std::string& text) {
@@ -141,19 +105,10 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
         ASSERT_TRUE(posted && posted->status == 200);
     }
     // The couple's open-poll entries as the service holds them.
-    std::vector<nlohmann::json> OpenEntries() {
-        std::vector<nlohmann::json> out;
-        for (const auto& row : world().db().Query("SELECT doc FROM open_answers ORDER BY id"))
-            out.push_back(nlohmann::json::parse(row.Text(0)));
-        return out;
-    }
+    std::vector<nlohmann::json> OpenEntries() { return Docs("SELECT doc FROM open_answers ORDER BY id"); }
     nlohmann::json PollDoc() {
         auto doc = world().Get<world::RestService>()->Record("polls", kPoll);
         return doc ? nlohmann::json::parse(doc->dump()) : nlohmann::json{};
-    }
-    VelmorClass::User User(int id) {
-        auto doc = world().Get<world::RestService>()->Record("users", id);
-        return engine::json::FromJson<VelmorClass::User>(doc ? doc->dump() : "{}").value.value_or(VelmorClass::User{});
     }
 
     // Opens the poll panel as the dashboard does (it sets today's poll up, then slides in); an
@@ -181,26 +136,14 @@ class PollFixture : public testing_support::WorldTest<AppCoreTest> {
             20);
     }
     std::vector<engine::SceneObject*> Rows() { return LiveChildren::All(*poll->parent.Get()); }
-    bool Tap(const engine::SceneObject& object) { return engine::Input::Tap(object).received(); }
-    bool Shown(const engine::Handle<engine::SceneObject>& object) const {
-        return object.Get() && object.Get()->activeInHierarchy();
-    }
-    std::string Text(const engine::Handle<engine::Label>& label) const {
-        return label.Get() ? label.Get()->text() : "<none>";
-    }
     std::string Stored() const { return engine::Prefs::GetString(PrefKeys::CurrentDailyPollState); }
     const std::vector<std::string>& Outbox() {
         static const std::vector<std::string> none;
         return ChatManager::Instance ? ChatManager::Instance->outbox : none;
     }
 
-    ApiManager* api = nullptr;
-    GlobalDataStore* store = nullptr;
-    UIManager* ui = nullptr;
-    LandingManager* landing = nullptr;
     EconomyServices* config = nullptr;
     MainManager* main = nullptr;
-    HomePage* home = nullptr;
     NotificationCenter* center = nullptr;
     DailyPollManager* poll = nullptr;
     VelmorClass::User me, partner;

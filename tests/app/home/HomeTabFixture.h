@@ -5,20 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "../core/AppCoreTest.h"
 #include "app/core/ApiManager.h"
 #include "app/core/DateText.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/core/WorldPhoneTest.h"
 #include "app/home/HomePage.h"
 #include "app/home/UIManager.h"
 #include "engine/core/MainThread.h"
 #include "engine/json/Plain.h"
 #include "engine/ui/Builder.h"
-#include "support/WorldTest.h"
 
-class HomeTabFixture : public testing_support::WorldTest<AppCoreTest> {
+class HomeTabFixture : public WorldPhoneTest {
   protected:
     // The remote configuration of the test (the shipped keys; `extra` adds or overrides).
     static std::string Config(int subCategory = 21, int toDay = -1,
@@ -28,21 +27,16 @@ class HomeTabFixture : public testing_support::WorldTest<AppCoreTest> {
     }
 
     void SetUp() override {
-        WorldTest::SetUp();
-        engine::Settings::SetWorldBaseUrl(BaseUrl());
-        LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
-        LxLocManager::SetLanguage("English");
-        GlobalDataStore::AppLanguage = "English";
+        WorldPhoneTest::SetUp();
+        UseEnglish();
         HomePage::dailyCheckInId = -1;
         LandingManager::gamesLoaded = false;
         engine::Clock::SetLocal("2026-12-24 10:00:00");  // a Thursday
         economy = nullptr;
         SetConfig(Config());
         auto& app = engine::SceneObject::Create("App");
-        api = &app.AddComponent<ApiManager>();
-        store = &app.AddComponent<GlobalDataStore>();
+        AddServices(app, false);
         economy = &app.AddComponent<EconomyServices>();
-        app.AddComponent<LudraAnalyticsManager>();
         auto main = ui::Root("Main").Stretch().Canvas(0);
         ui = &main.object().AddComponent<UIManager>();
         ui::Panel(main, "Pages").Stretch();
@@ -58,9 +52,7 @@ class HomeTabFixture : public testing_support::WorldTest<AppCoreTest> {
     }
     void TearDown() override {
         engine::Clock::UseSystem();
-        GlobalDataStore::AppLanguage = "English";
-        LxLocManager::SetTable({});
-        WorldTest::TearDown();
+        WorldPhoneTest::TearDown();
     }
 
     void SetConfig(std::string json) {
@@ -73,30 +65,10 @@ class HomeTabFixture : public testing_support::WorldTest<AppCoreTest> {
     }
 
     // ---- accounts ----
-    VelmorClass::User NewUser(const std::string& name) {
-        VelmorClass::User user;
-        user.name = name;
-        user.active = true;
-        user.data = VelmorClass::UserData{};
-        auto created = Await(api->CreateUser(user));
-        EXPECT_TRUE(created.Payload);
-        return created.Payload.value_or(user);
-    }
-    VelmorClass::Relation NewRelation(int user1, std::optional<int> user2) {
-        VelmorClass::Relation relation;
-        relation.user1 = user1;
-        relation.user2 = user2;
-        relation.active = true;
-        auto created = Await(api->CreateRelation(relation));
-        EXPECT_TRUE(created.Payload);
-        return created.Payload.value_or(relation);
-    }
     VelmorClass::User Saved(VelmorClass::User user, int relation, std::optional<int> partner) {
         user.data->relation = relation;
         user.data->partnerId = partner;
-        auto saved = Await(api->UpdateUser(user));
-        EXPECT_TRUE(saved.Payload);
-        return saved.Payload.value_or(user);
+        return SaveUser(user);
     }
     // Ana signed in on this phone; paired with Ben (user 2 of one relation) unless `paired` is false.
     void SignIn(bool paired = true, int slot = 0) {
@@ -175,12 +147,6 @@ class HomeTabFixture : public testing_support::WorldTest<AppCoreTest> {
         Step();
     }
 
-    std::string Text(const engine::Handle<engine::Label>& label) const {
-        return label.Get() ? label.Get()->text() : "<none>";
-    }
-    static bool Shown(const engine::Handle<engine::SceneObject>& object) {
-        return object.Get() && object.Get()->activeInHierarchy();
-    }
     static bool Done(const engine::Handle<engine::SceneObject>& item) {
         auto* tick = item.Get() ? item.Get()->ChildAt({0, 1}) : nullptr;
         return tick && tick->activeSelf();
@@ -196,12 +162,7 @@ class HomeTabFixture : public testing_support::WorldTest<AppCoreTest> {
         return engine::json::FromPlainJson<HomePage::DataToSave>(PlanFile()).value.value_or(HomePage::DataToSave{});
     }
 
-    ApiManager* api = nullptr;
-    GlobalDataStore* store = nullptr;
     EconomyServices* economy = nullptr;
-    UIManager* ui = nullptr;
-    LandingManager* landing = nullptr;
-    HomePage* home = nullptr;
     VelmorClass::User me, partner;
     VelmorClass::Relation relation;
 };

@@ -70,9 +70,10 @@ TEST_F(NotificationList, TheAgeIsInWholeMinutesHoursOrDaysAndOlderThanAnHourIsEa
         bool earlier;
     };
     for (auto [minutes, age, earlier] :
-         {Case{30, "30 minutes", false}, Case{61, "1 hours", true}, Case{3 * 60, "3 hours", true},
-          Case{38 * 60, "2 days", true}, Case{-5, "-5 minutes", false}}) {
+         {Case{30, "30 minutes", false}, Case{60, "1 hours", false}, Case{61, "1 hours", true},
+          Case{3 * 60, "3 hours", true}, Case{38 * 60, "2 days", true}, Case{-5, "-5 minutes", false}}) {
         SCOPED_TRACE(age);
+        engine::Clock::SetLocal("2024-05-10 12:00:00");  // on the second, as stored dates are
         Store({Aged(1, "Row", minutes)});
         center->CheckFile();
         const auto& group = earlier ? center->newNotificationParentEarly : center->newNotificationParent;
@@ -129,7 +130,11 @@ TEST_F(NotificationList, AnAddedRowShowsAtOnceOnTopUnlessItIsDueLater) {
 }
 
 TEST_F(NotificationList, EveryThirtySecondsTheGamesAnsweredAreMarkedDoneInOnePass) {
-    Store({Make(1, "Game", "One"), Make(2, "Quiz", "Two"), Make(3, "Game", "Three")});
+    // The dated replay row logs its check once per build of the list.
+    Row dated = Make(5, "Game", "Replay");
+    dated.isReplay = true;
+    dated.showAt = DateText::LocalDay(0);
+    Store({Make(1, "Game", "One"), Make(2, "Quiz", "Two"), Make(3, "Game", "Three"), dated});
     center->CheckFile();
     for (int id : {1, 2, 4}) {
         VelmorClass::Vl_Game game;
@@ -147,6 +152,8 @@ TEST_F(NotificationList, EveryThirtySecondsTheGamesAnsweredAreMarkedDoneInOnePas
     EXPECT_TRUE(rows[0].doneByUser && rows[1].doneByUser);
     EXPECT_FALSE(rows[2].doneByUser);
     EXPECT_EQ(log().Count("Notifications saved: "), 1);
+    EXPECT_EQ(log().Count("[Replay Notif] checking notification with gameID: 5 "), 1);
+    EXPECT_FALSE(log().Contains("Remove Notification with id: "));
 }
 
 TEST_F(NotificationList, TheTabsShowOneCategoryAndMarkTheChosenTab) {

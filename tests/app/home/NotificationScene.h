@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../core/AppCoreTest.h"
 #include "app/core/ApiManager.h"
 #include "app/core/DateText.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
+#include "app/core/PhoneTest.h"
 #include "app/home/HomeNotification.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
@@ -18,23 +18,16 @@
 #include "engine/net/ScriptedHttpClient.h"
 #include "engine/ui/Builder.h"
 
-class NotificationScene : public AppCoreTest {
+class NotificationScene : public PhoneTest {
   protected:
     using Row = NotificationCenter::Notification;
 
     void SetUp() override {
-        AppCoreTest::SetUp();
-        http = std::make_shared<engine::net::ScriptedHttpClient>();
-        engine::net::HttpClient::SetDefault(http);
-        LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
-        LxLocManager::SetLanguage("English");
+        PhoneTest::SetUp();
+        http = UseScriptedHttp();
+        UseEnglish();
         engine::Clock::SetLocal("2024-05-10 12:00:00");
-        GameData::myUser = VelmorClass::User{};
-        GameData::myUser->id = 1;
-        GameData::myUser->data = VelmorClass::UserData{};
-        GameData::myUser->data->partnerId = 2;
-        GameData::myUser->data->relation = 30;
-        GameData::myPartner = VelmorClass::User{};
+        Pair();
         GameData::myPartner->id = 2;
         GameData::myPartner->name = "Bo";
         auto& root = ui::Root("App").Stretch().object();
@@ -50,12 +43,6 @@ class NotificationScene : public AppCoreTest {
         center->BuildStrip(ui::Panel(page, "Strip").Size(1080, 156).object());
         Step();
     }
-    void TearDown() override {
-        engine::net::HttpClient::SetDefault(nullptr);
-        LxLocManager::SetTable({});
-        AppCoreTest::TearDown();
-    }
-
     static Row Make(int id, std::string type = "Game", std::string title = "Play {Player2}'s game") {
         Row row;
         row.notificationType = std::move(type);

@@ -15,6 +15,13 @@ TEST_F(NotificationScene, TheFileRoundTripsByteForByteWithALargeMessageId) {
     EXPECT_EQ(list->notifications[0].messageId, 9007199254740993LL);
     center->SaveNotifications(*list);
     EXPECT_EQ(engine::DataFolder::ReadText(NotificationCenter::kFilePath), text);
+    // The saved list names the couple's games and messages: its JSON is logged at debug level only.
+    EXPECT_EQ(log().Count("Notifications saved: " + text, engine::LogLevel::Debug), 1);
+    for (const auto& line : log().Lines()) {
+        if (line.level != engine::LogLevel::Debug) {
+            EXPECT_EQ(line.text.find("Who {Player2}?"), std::string::npos) << line.text;
+        }
+    }
 
     // A file that is empty, one character or no record reads as an empty list; a missing one as none.
     for (const char* short_ : {"", "x", "[1,2]"}) {
@@ -173,6 +180,9 @@ TEST_F(NotificationScene, ARemovalMarksOrDeletesTheLastRowOfItsIdAndAlwaysRebuil
             EXPECT_FALSE(rows[1].doneByUser);  // the first row of the id is left alone
         }
         EXPECT_TRUE(log().Contains("[Replay Notif] old notification deleted!"));
+        // The list is built again from the file, also when no row was found: the open rows 8
+        // and the first 7 show (a replay row needs room in the queue, which is 0 here).
+        EXPECT_EQ(ShownRows(center->newNotificationParent).size(), c.stored ? 2u : 1u);
     }
     engine::DataFolder::Delete(NotificationCenter::kFilePath);
     EXPECT_EQ(Await(center->RemoveNotification(7, true, false)), 0);

@@ -2,20 +2,18 @@
 // One phone against an in-process world with the push service: the landing controller, the page
 // shell with its home page (streak badge, popups), the push sender, the remote configuration and
 // the analytics recorder. The device's own push subscription is made on first use.
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
-#include "../core/AppCoreTest.h"
 #include "app/core/ApiManager.h"
 #include "app/core/AppSettings.h"
 #include "app/core/DateText.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/OnlineClients.h"
 #include "app/core/PrefKeys.h"
+#include "app/core/WorldPhoneTest.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationManager.h"
 #include "app/home/UIManager.h"
@@ -24,29 +22,18 @@
 #include "engine/push/PushClient.h"
 #include "engine/ui/Builder.h"
 #include "support/RealTime.h"
-#include "support/WorldTest.h"
 #include "world/push/PushService.h"
 
-class PushScene : public testing_support::WorldTest<AppCoreTest> {
+class PushScene : public WorldPhoneTest {
   protected:
-    world::WorldOptions Options() const override {
-        world::WorldOptions options;
-        options.admin = true;
-        return options;
-    }
-
     void SetUp() override {
-        WorldTest::SetUp();
-        engine::Settings::SetWorldBaseUrl(BaseUrl());
+        WorldPhoneTest::SetUp();
         pushService = world().Get<world::PushService>();
         EconomyServices::client.fetchConfig = [this](std::string) -> engine::Task<EconomyServices::Fetch> {
             co_return EconomyServices::Fetch{true, "", remoteJson};
         };
         auto& shell = ui::Root("Shell").Stretch().object();
-        api = &shell.AddComponent<ApiManager>();
-        store = &shell.AddComponent<GlobalDataStore>();
-        ui = &shell.AddComponent<UIManager>();
-        shell.AddComponent<LudraAnalyticsManager>();
+        AddServices(shell);
         shell.AddComponent<NotificationManager>();
         waiting = &shell.AddComponent<WaitingManager>();
         // Start-up's overlay is gone by the time a notification is opened in these tests.
@@ -63,7 +50,7 @@ class PushScene : public testing_support::WorldTest<AppCoreTest> {
         OnlineClients::ResetPush();
         testing_support::DrainHttp(harness());
         EconomyServices::client = {};
-        WorldTest::TearDown();
+        WorldPhoneTest::TearDown();
     }
 
     // The remote configuration, applied as a fetch would.
@@ -78,14 +65,6 @@ class PushScene : public testing_support::WorldTest<AppCoreTest> {
         EXPECT_TRUE(RunUntil([&] { return push.SubscriptionId().has_value(); }));
         return push.SubscriptionId().value_or("");
     }
-    // The notifications the service holds, as it stored them, oldest first.
-    std::vector<nlohmann::json> Pushes() {
-        std::vector<nlohmann::json> out;
-        for (const auto& row :
-             world().db().Query("SELECT doc FROM push_notifications ORDER BY created_at, rowid"))
-            out.push_back(nlohmann::json::parse(row.Text(0)));
-        return out;
-    }
     std::vector<std::string> Scheduled() {
         std::vector<std::string> out;
         for (const auto& row :
@@ -93,16 +72,8 @@ class PushScene : public testing_support::WorldTest<AppCoreTest> {
             out.push_back(row.Text(0));
         return out;
     }
-    bool Shown(const engine::Handle<engine::SceneObject>& object) const {
-        return object.Get() && object.Get()->activeInHierarchy();
-    }
 
     world::PushService* pushService = nullptr;
     std::string remoteJson = R"({"Build":1})";
-    ApiManager* api = nullptr;
-    GlobalDataStore* store = nullptr;
-    UIManager* ui = nullptr;
     WaitingManager* waiting = nullptr;
-    LandingManager* landing = nullptr;
-    HomePage* home = nullptr;
 };

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/chat/ChatManager.h"
-#include "app/core/AppCoreTest.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
+#include "app/core/PhoneTest.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/home/HomePage.h"
@@ -17,12 +17,11 @@
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Builder.h"
 
-class ShellScene : public AppCoreTest {
+class ShellScene : public PhoneTest {
   protected:
     void SetUp() override {
-        AppCoreTest::SetUp();
-        LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
-        LxLocManager::SetLanguage("English");
+        PhoneTest::SetUp();
+        UseEnglish();
         auto& services = engine::SceneObject::Create("Services");
         store = &services.AddComponent<GlobalDataStore>();
         services.AddComponent<LudraAnalyticsManager>();
@@ -40,11 +39,6 @@ class ShellScene : public AppCoreTest {
         shell->BindNav(*landing->nav.Get());
         Step();
     }
-    void TearDown() override {
-        LxLocManager::SetTable({});
-        AppCoreTest::TearDown();
-    }
-
     // A signed-in account; with `paired`, its partner is loaded.
     static void SignIn(bool paired) {
         GameData::myUser = VelmorClass::User{};
@@ -66,7 +60,6 @@ class ShellScene : public AppCoreTest {
     }
     engine::SceneObject& Pages() const { return shell->CanvasUIContainer->object(); }
     MainManager& Dashboard() const { return *MainManager::Instance.Get(); }
-    static bool Shown(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }
     // The topmost touchable object at the centre of the screen lies under `page`.
     static bool TouchLandsOn(const engine::SceneObject& page) {
         for (auto* hit = engine::Input::Raycast({0, 0}); hit; hit = hit->parent()) {

@@ -38,6 +38,9 @@ class ForcedUnpair : public PairingFixture {
         auto& streak = engine::SceneObject::Create("Streak").AddComponent<engine::Label>();
         streak.SetText("5");
         home->currentStreakText = &streak;
+        auto& waiting = engine::SceneObject::Create("PartnerWaiting").AddComponent<engine::Label>();
+        waiting.SetText("Olga is waiting for you");
+        home->partnerWaiting = &waiting;
         auto& marker = engine::SceneObject::Create("PartnerMarker");
         home->dailyPollResults.push_back(&marker);
         UIManager::Instance.Get()->CreateHiddenChatPanel();
@@ -127,6 +130,7 @@ TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
         ASSERT_TRUE(center->loadedNotificationList);
         EXPECT_TRUE(center->loadedNotificationList->notifications.empty());
         EXPECT_EQ(home->currentStreakText.Get()->text(), "0");
+        EXPECT_EQ(home->partnerWaiting.Get()->text(), "") << "no partner waits any more";
         EXPECT_FALSE(home->dailyPollResults.back().Get()->activeSelf());
         EXPECT_EQ(landing->xPoints + landing->combainedXPoints + landing->lastCombainedXP, 0);
         EXPECT_EQ(main->myPartnerId, 0);

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "../core/AppCoreTest.h"
 #include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/GlobalDataStore.h"
+#include "app/core/WorldPhoneTest.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/home/HomePage.h"
@@ -18,37 +18,21 @@
 #include "app/home/UIManager.h"
 #include "app/pairing/PairingManager.h"
 #include "engine/anim/Animator.h"
-#include "engine/json/Mapper.h"
-#include "app/core/LxLocManager.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/TextInput.h"
-#include "support/WorldTest.h"
 #include "world/push/PushService.h"
-#include "world/rest/RestService.h"
 
-class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
+class PairingFixture : public WorldPhoneTest {
   protected:
-    world::WorldOptions Options() const override {
-        world::WorldOptions options;
-        options.admin = true;
-        return options;
-    }
-
     void SetUp() override {
-        WorldTest::SetUp();
-        engine::Settings::SetWorldBaseUrl(BaseUrl());
+        WorldPhoneTest::SetUp();
         PairingManager::iSentPair = false;
         PairingManager::joining = false;
-        LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
-        LxLocManager::SetLanguage("English");
+        UseEnglish();
         auto& shell = ui::Root("Shell").Stretch().object();
         // The shell's pages lie under the landing screens and the bar, as in the app.
         ui::Panel(shell, "Pages").Stretch();
-        auto& app = shell;
-        api = &app.AddComponent<ApiManager>();
-        store = &app.AddComponent<GlobalDataStore>();
-        ui = &app.AddComponent<UIManager>();
-        app.AddComponent<LudraAnalyticsManager>();
+        AddServices(shell);
 
         auto& landingObject = ui::Panel(shell, "Landing").Stretch().Canvas(10).object();  // above the pages, as in the app
         landing = &landingObject.AddComponent<LandingManager>();
@@ -77,11 +61,6 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
 
         Step();
     }
-    void TearDown() override {
-        engine::Settings::ResetToDefaults();
-        LxLocManager::SetTable({});
-        WorldTest::TearDown();
-    }
 
     static engine::SceneObject& Hidden(engine::SceneObject& parent, const std::string& name) {
         auto& object = parent.CreateChild(name);
@@ -92,26 +71,13 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
     // An account as sign-up leaves it: the user, its own relation and code, the user saved with
     // them. `pushId` is the account's push subscription.
     VelmorClass::User SignUp(const std::string& name, const std::string& pushId = "") {
-        VelmorClass::User user;
-        user.name = name;
-        user.platform = "Android";
-        user.email = name + "@example.test";
-        user.active = true;
-        user.data = VelmorClass::UserData{};
+        auto user = Person(name);
         if (!pushId.empty()) user.data->oneSignalId = pushId;
-        auto created = Await(api->CreateUser(user));
-        EXPECT_TRUE(created.Payload);
-        user = created.Payload.value_or(user);
-        VelmorClass::Relation own;
-        own.user1 = user.id;
-        own.active = true;
-        auto relation = Await(api->CreateRelation(own));
-        EXPECT_TRUE(relation.Payload);
-        user.data->relation = relation.Payload->id;
-        user.data->myPairCode = relation.Payload->code;
-        auto saved = Await(api->UpdateUser(user));
-        EXPECT_TRUE(saved.Payload);
-        return saved.Payload.value_or(user);
+        user = Create(user);
+        auto own = NewRelation(user.id, std::nullopt);
+        user.data->relation = own.id;
+        user.data->myPairCode = own.code;
+        return SaveUser(user);
     }
     // Two accounts as a finished join leaves them on the service: `partner`'s relation shared,
     // both records naming it and each other, with `xPoints` each. Gives the shared relation's id.
@@ -136,21 +102,6 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         landing->myCodeInput.Get()->SetTextWithoutNotify(user.data->myPairCode.value_or(""));
     }
 
-    VelmorClass::User User(int id) {
-        auto doc = world().Get<world::RestService>()->Record("users", id);
-        EXPECT_TRUE(doc);
-        return engine::json::FromJson<VelmorClass::User>(doc ? doc->dump() : "{}").value.value_or(VelmorClass::User{});
-    }
-    VelmorClass::Relation Relation(int id) {
-        auto doc = world().Get<world::RestService>()->Record("relations", id);
-        EXPECT_TRUE(doc);
-        return engine::json::FromJson<VelmorClass::Relation>(doc ? doc->dump() : "{}")
-            .value.value_or(VelmorClass::Relation{});
-    }
-    // A relation replaced through the service, as another phone would.
-    void PutRelation(const VelmorClass::Relation& relation) { ASSERT_TRUE(Await(api->UpdateRelation(relation)).Success); }
-    void PutUser(const VelmorClass::User& user) { ASSERT_TRUE(Await(api->UpdateUser(user)).Success); }
-
     // A device subscribed to the push service; gives its subscription id.
     std::string PushDevice() {
         httplib::Client client(BaseUrl());
@@ -160,24 +111,8 @@ class PairingFixture : public testing_support::WorldTest<AppCoreTest> {
         EXPECT_TRUE(answer && answer->status == 200);
         return answer ? nlohmann::json::parse(answer->body).value("id", "") : "";
     }
-    // The push notifications the service holds, as posted.
-    std::vector<nlohmann::json> Pushes() {
-        std::vector<nlohmann::json> out;
-        for (const auto& row : world().db().Query("SELECT doc FROM push_notifications ORDER BY created_at"))
-            out.push_back(nlohmann::json::parse(row.Text(0)));
-        return out;
-    }
 
-    bool Shown(const engine::Handle<engine::SceneObject>& object) const {
-        return object.Get() && object.Get()->activeInHierarchy();
-    }
-
-    ApiManager* api = nullptr;
-    GlobalDataStore* store = nullptr;
-    UIManager* ui = nullptr;
-    LandingManager* landing = nullptr;
     MainManager* main = nullptr;
-    HomePage* home = nullptr;
     NotificationCenter* center = nullptr;
     DailyCheckIn* checkIn = nullptr;
     DailyPollManager* poll = nullptr;
