@@ -3,6 +3,7 @@
 
 #include "PushScene.h"
 #include "app/chat/ChatManager.h"
+#include "engine/automation/Runner.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/AlphaGroup.h"
 
@@ -186,4 +187,49 @@ TEST_F(PushRouting, TheLibrarysOwnOpeningReachesTheRouting) {
     ASSERT_TRUE(push.OpenNotification(*id));
     ASSERT_TRUE(testing_support::PumpUntil(harness(), [&] { return log().Contains("redirection to home"); }));
     EXPECT_TRUE(log().Contains("Everything fine!!! ID: " + AppSettings::PushTemplateId("Paired")));
+}
+
+TEST_F(PushRouting, TheAutomationChannelSendsThroughTheRealSenderAndTapsTheNewestPushReceived) {
+    NotificationManager::AddRunnerCommands();
+    engine::automation::Runner runner;
+    landing->InitialOneSignal();
+    ASSERT_TRUE(RunUntil([&] { return landing->oneSignalIsUp; }));
+    const std::string device = OwnDevice();
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* answer;  // its beginning
+    };
+    auto run = [&](const std::vector<Case>& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line);
+            auto result = runner.ExecuteLine(c.line);
+            EXPECT_EQ(result.ok, c.ok);
+            EXPECT_EQ(result.text.rfind(c.answer, 0), 0u) << result.text;
+        }
+    };
+    run({{"push", false, "usage: push send ROLE [ACTIONID] | push open [N]"},
+         {"push send Nope", false, "no push template for the role \"Nope\""},
+         {"push send OpenGame 123", false, "this phone knows no push id of a partner"},
+         {"push open", false, "this phone has received 0 pushes"}});
+
+    // The partner's push id is this device's own, so the push comes back to this phone.
+    PairWithPartner();
+    GameData::myPartner->data = VelmorClass::UserData{};
+    GameData::myPartner->data->oneSignalId = device;
+    run({{"push send OpenGame 123", true, "sent OpenGame push "}});
+    const auto sent = Pushes().back();
+    EXPECT_EQ(sent["template_id"], AppSettings::PushTemplateId("OpenGame"));
+    EXPECT_EQ(sent["data"], nlohmann::json({{"actionID", "123"}}));
+    pushService->SetNowMs(engine::Clock::UnixMillis() + 2000);
+    auto& push = NotificationManager::Push();
+    ASSERT_TRUE(testing_support::PumpUntil(harness(), [&] { return push.Received().size() == 1; }));
+    run({{"push open 0", false, "N must be a whole number from 1"},
+         {"push open 2", false, "this phone has received 1 pushes"},
+         {"push open", true, "opened push "}});
+    // The library's own thread hands the tap to the routing.
+    ASSERT_TRUE(testing_support::PumpUntil(harness(), [&] { return log().Contains("Open Game! with 123"); }));
+    EXPECT_TRUE(OverlayShown());
+    engine::automation::Runner::RemoveCommand("push");
+    engine::automation::Runner::RemoveCommand("notification");
 }
