@@ -8,15 +8,12 @@
 
 void PhoneTest::TearDown() {
     if (scripted_) engine::net::HttpClient::SetDefault(nullptr);
-    if (english_) {
-        LxLocManager::SetTable({});
-        GlobalDataStore::AppLanguage = "English";
-    }
+    LxLocManager::SetTable({});
+    GlobalDataStore::AppLanguage = "English";
     AppCoreTest::TearDown();
 }
 
 void PhoneTest::UseEnglish() {
-    english_ = true;
     LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
     LxLocManager::SetLanguage("English");
     GlobalDataStore::AppLanguage = "English";

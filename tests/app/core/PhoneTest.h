@@ -1,7 +1,7 @@
 #pragma once
 // One phone's scene on the app fixture: the English texts, a scripted transport for a scene that
 // answers its own requests, a couple signed in with no service behind it, and what a person sees
-// and taps. What a test switches on here is put back after it.
+// and taps. After each test the texts it loaded or set are cleared and the transport put back.
 #include <memory>
 #include <string>
 
@@ -32,6 +32,5 @@ class PhoneTest : public AppCoreTest {
     static bool Tap(const engine::SceneObject& object);
 
   private:
-    bool english_ = false;
     bool scripted_ = false;
 };
