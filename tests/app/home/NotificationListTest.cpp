@@ -165,6 +165,17 @@ TEST_F(NotificationList, TheTabsShowOneCategoryAndMarkTheChosenTab) {
         const char* tab;
         std::vector<std::string> rows;
     };
+    auto expectChosen = [](const engine::SceneObject& tab) {
+        for (const auto& other : tab.parent()->children()) {
+            auto* image = other->GetComponent<engine::Image>();
+            auto* label = other->children().front()->GetComponent<engine::Label>();
+            const bool chosen = other.get() == &tab;
+            EXPECT_EQ(image->borderWidth, chosen ? 0 : 3) << other->name();
+            EXPECT_EQ(label->color, chosen ? Theme::teal : Theme::inkSoft) << other->name();
+        }
+    };
+    // A list opened for the first time shows "All" chosen and the other tabs outlined.
+    expectChosen(*center->object().Find("List/Filters/All"));
     for (const auto& c : {Case{"DailyPoll", {"Poll..."}}, Case{"YesOrNo", {"Quiz..."}},
                           Case{"MostLikely", {"Game..."}}, Case{"All", {"Poll...", "Game...", "Quiz..."}}}) {
         SCOPED_TRACE(c.tab);
@@ -172,13 +183,7 @@ TEST_F(NotificationList, TheTabsShowOneCategoryAndMarkTheChosenTab) {
         ASSERT_TRUE(tab);
         ASSERT_TRUE(engine::Input::Tap(*tab).Reached(*tab));
         EXPECT_EQ(Recent(), c.rows);
-        for (const auto& other : tab->parent()->children()) {
-            auto* image = other->GetComponent<engine::Image>();
-            auto* label = other->children().front()->GetComponent<engine::Label>();
-            const bool chosen = other.get() == tab;
-            EXPECT_EQ(image->borderWidth, chosen ? 0 : 3) << other->name();
-            EXPECT_EQ(label->color, chosen ? Theme::teal : Theme::inkSoft) << other->name();
-        }
+        expectChosen(*tab);
     }
     // The "earlier" heading stays only while a tab leaves an earlier row on screen.
     Store({Make(1, "Quiz", "Quiz"), Aged(2, "Old", 3 * 60)});
