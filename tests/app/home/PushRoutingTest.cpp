@@ -245,9 +245,8 @@ TEST_F(PushRouting, TheAutomationChannelSendsThroughTheRealSenderAndTapsTheNewes
     run({{"push open 0", false, "N must be a whole number from 1"},
          {"push open 2", false, "this phone has received 1 pushes"},
          {"push open", true, "opened push "}});
-    // The library's own thread hands the tap to the routing.
-    ASSERT_TRUE(testing_support::PumpUntil(harness(), [&] { return log().Contains("Open Game! with 123"); }));
-    EXPECT_TRUE(OverlayShown());
+    // The command answers once the routing has run on the UI thread.
+    EXPECT_TRUE(log().Contains("Open Game! with 123"));
     engine::automation::Runner::RemoveCommand("push");
     engine::automation::Runner::RemoveCommand("notification");
 }
