@@ -405,6 +405,11 @@ Span Pixels(const PixelRect& r, const PixelRect& clip, int w, int h) {
     return s;
 }
 
+// Whether every pixel of `s` lies wholly inside `r`, so its coverage there is whole.
+bool WholePixels(const Span& s, const PixelRect& r) {
+    return r.x <= s.x0 && r.y <= s.y0 && r.right() >= s.x1 && r.bottom() >= s.y1;
+}
+
 // Calls pixel(x, y, coverage) for every touched pixel of `s`, and row(y, x0, x1, coverage) for
 // the runs of constant coverage.
 template <class PixelFn, class RowFn>
@@ -505,10 +510,32 @@ void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& cli
     }
     Span s = Pixels(r, clip.rect, width_, height_);
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
-    Coverer cv(r, radii, clip);
     uint8_t* base = rgba_.data();
     const int w = width_;
     const uint8_t opaque[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+    if (!radii.Any() && !clip.shapeRadii.Any() && !clip.hasSector && WholePixels(s, r) &&
+        WholePixels(s, clip.rect)) {
+        // Every pixel lies wholly inside the rectangle and the clip (a page, or a part of one
+        // between the things that cover it): one colour at one strength over whole rows.
+        const int A = static_cast<int>(std::min(c.a, 1.f) * 255.f + 0.5f);
+        if (A <= 0) return;
+        const size_t n = static_cast<size_t>(s.x1 - s.x0);
+        if (A >= 255 && n == static_cast<size_t>(w)) {
+            FillPixels(base + static_cast<size_t>(s.y0) * w * 4, n * static_cast<size_t>(s.y1 - s.y0),
+                       opaque);
+            return;
+        }
+        for (int y = s.y0; y < s.y1; ++y) {
+            uint8_t* p = base + (static_cast<size_t>(y) * w + s.x0) * 4;
+            if (A >= 255) {
+                FillPixels(p, n, opaque);
+            } else {
+                BlendRun(p, static_cast<int>(n), opaque, A);
+            }
+        }
+        return;
+    }
+    Coverer cv(r, radii, clip);
     auto pixel = [&](int x, int y, float cov) {
         BlendPixel(base + (static_cast<size_t>(y) * w + x) * 4, opaque[0], opaque[1], opaque[2],
                    AlphaByte(c.a * cov));
