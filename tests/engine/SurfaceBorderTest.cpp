@@ -67,3 +67,67 @@ TEST(SurfaceBorder, IsTheOuterFillLessTheInnerFillAtEveryPixel) {
 }
 
 }  // namespace
+
+// A fill or a border drawn again at the same place keeps the runs its first draws worked out:
+// every later draw, in any colour and strength, over anything, is the same to the byte as a
+// surface drawing it for the first time; so is one moved by a fraction of a pixel.
+TEST(SurfaceKeptShapes, ADrawFromKeptRunsEqualsAFirstDraw) {
+    struct Case {
+        const char* name;
+        PixelRect r;
+        float width;  // 0: a fill
+        Radii radii;
+        Clip clip;
+    };
+    const PixelRect all{0, 0, kSize, kSize};
+    const Case cases[] = {
+        {"pill", {20.3f, 40.6f, 200.2f, 71.5f}, 0, {35.75f, 35.75f, 35.75f, 35.75f}, all},
+        {"pill's border", {20.3f, 40.6f, 200.2f, 71.5f}, 3, {35.75f, 35.75f, 35.75f, 35.75f}, all},
+        {"circle", {60.5f, 60.5f, 101, 101}, 0, {50.5f, 50.5f, 50.5f, 50.5f}, all},
+        {"card with mixed corners", {10.5f, 10.25f, 180, 150}, 0, {48, 12, 0, 30}, all},
+        {"bar cut by a partial fill",
+         {10.2f, 100.7f, 200, 60},
+         0,
+         {30, 30, 30, 30},
+         Clip(all).Narrowed({10.2f, 100.7f, 77.7f, 60})},
+        {"border cut by the edge of a list",
+         {30.5f, 20.5f, 150, 150},
+         5,
+         {40, 40, 40, 40},
+         Clip(all).Narrowed({0, 60, 240, 80})},
+        {"square with fractional edges", {40.4f, 40.6f, 99.3f, 50.2f}, 0, {}, all},
+    };
+    struct Paint {
+        Color under, color;
+    };
+    const Paint paints[] = {{Color::Hex("#FCFBF8"), Color::Hex("#C9C9C9")},
+                            {Color::Hex("#FCFBF8"), Color{0.02f, 0.6f, 0.62f, 0.35f}},
+                            {Color::Clear(), Color::Hex("#059A9E")},
+                            {Color{1, 0.6f, 0.46f, 0.5f}, Color{0.06f, 0.32f, 0.36f, 0.8f}}};
+    auto draw = [](Surface& s, const Case& c, PixelRect r, const Clip& clip, const Paint& p) {
+        s.Clear(p.under);
+        if (c.width > 0) {
+            s.StrokeRect(r, c.width, p.color, c.radii, clip);
+        } else {
+            s.FillRect(r, p.color, c.radii, clip);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface kept(kSize, kSize);
+        for (int round = 0; round < 3; ++round) {
+            for (const Paint& p : paints) {
+                // Moved a little, and out of its clip (a bar filled wholly, a list scrolled away).
+                for (auto [shift, clip] :
+                     {std::pair{0.f, c.clip}, std::pair{0.25f, c.clip}, std::pair{0.f, Clip(all)}}) {
+                    PixelRect r = c.r;
+                    r.x += shift;
+                    Surface first(kSize, kSize);
+                    draw(kept, c, r, clip, p);
+                    draw(first, c, r, clip, p);
+                    ASSERT_TRUE(kept.pixels() == first.pixels()) << "round " << round << " shift " << shift;
+                }
+            }
+        }
+    }
+}
