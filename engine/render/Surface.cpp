@@ -672,20 +672,20 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
     const int w = width_;
     // Bilinear in whole numbers: weights sum to 65536; colours are interpolated premultiplied so
     // transparent texels do not bleed their colour. `fade` is tint alpha times coverage, 0..255.
-    auto sample = [&](int x, int y, unsigned fade) {
-        if (y != rowY) rowY = y, rowTap = tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi);
-        const Tap& ct = cols[x - s.x0];
-        const uint8_t* r0 = src.rgba + static_cast<size_t>(rowTap.i0) * src.width * 4;
-        const uint8_t* r1 = src.rgba + static_cast<size_t>(rowTap.i1) * src.width * 4;
+    // The bilinear texel at a pixel before tint and fade: its colour in the low three bytes and
+    // its alpha (0 for none) in the high one.
+    auto texel = [&](const Tap& ct, const Tap& rt) -> uint32_t {
+        const uint8_t* r0 = src.rgba + static_cast<size_t>(rt.i0) * src.width * 4;
+        const uint8_t* r1 = src.rgba + static_cast<size_t>(rt.i1) * src.width * 4;
         const uint8_t* t00 = r0 + ct.i0 * 4;
         const uint8_t* t10 = r0 + ct.i1 * 4;
         const uint8_t* t01 = r1 + ct.i0 * 4;
         const uint8_t* t11 = r1 + ct.i1 * 4;
-        const unsigned fu = ct.f, fv = rowTap.f;
+        const unsigned fu = ct.f, fv = rt.f;
         const unsigned w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv,
                        w11 = fu * fv;
         const unsigned a = w00 * t00[3] + w10 * t10[3] + w01 * t01[3] + w11 * t11[3];  // 0..255 << 16
-        if (a == 0) return;
+        if (a == 0) return 0;
         unsigned c[3];
         if (a == 255u << 16) {
             for (int k = 0; k < 3; ++k)
@@ -696,8 +696,15 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
                 c[k] = static_cast<unsigned>(
                     (a00 * t00[k] + a10 * t10[k] + a01 * t01[k] + a11 * t11[k] + a / 2) / a);
         }
+        return c[0] | c[1] << 8 | c[2] << 16 | ((a + (1u << 15)) >> 16) << 24;
+    };
+    // Blends a texel at a pixel, tinted and faded (`fade` is tint alpha times coverage, 0..255).
+    auto put = [&](int x, int y, uint32_t t, unsigned fade) {
+        const unsigned alpha = t >> 24;
+        if (alpha == 0) return;
+        unsigned c[3] = {t & 0xFF, (t >> 8) & 0xFF, (t >> 16) & 0xFF};
         if (!white) c[0] = Div255(c[0] * tr), c[1] = Div255(c[1] * tg), c[2] = Div255(c[2] * tb);
-        const unsigned A = Div255(((a + (1u << 15)) >> 16) * fade);
+        const unsigned A = Div255(alpha * fade);
         if (A == 0) return;
         uint8_t* p = base + (static_cast<size_t>(y) * w + x) * 4;
         if (A == 255) {
@@ -710,6 +717,15 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
         } else {
             BlendPixel(p, c[0], c[1], c[2], A);
         }
+    };
+    Resampled* kept = nullptr;
+    auto sample = [&](int x, int y, unsigned fade) {
+        if (kept && !kept->texels.empty()) {
+            return put(x, y, kept->texels[static_cast<size_t>(y - kept->y0) * kept->w + (x - kept->x0)],
+                       fade);
+        }
+        if (y != rowY) rowY = y, rowTap = tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi);
+        put(x, y, texel(cols[x - s.x0], rowTap), fade);
     };
     auto fadeOf = [&](float cov) {
         return static_cast<unsigned>(std::clamp(tint.a * cov, 0.f, 1.f) * 255.f + 0.5f);
@@ -759,21 +775,26 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
         return v;
     };
     auto rowTapOf = [&](int y) { return tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi); };
-    const Resampled* kept = nullptr;
-    if (white && tint.a >= 1) {
-        kept = KeptResampling(src, from, to, [&](Resampled& r) {
-            std::vector<Tap> grid(static_cast<size_t>(r.w));
-            for (int i = 0; i < r.w; ++i)
-                grid[i] = tap(from.x + (r.x0 + i + 0.5f - to.x) * sx - 0.5f, uLo, uHi);
-            for (int j = 0; j < r.h; ++j) {
-                const Tap rt = rowTapOf(r.y0 + j);
-                uint32_t* out = r.pixels.data() + static_cast<size_t>(j) * r.w;
-                for (int i = 0; i < r.w; ++i) {
-                    out[i] = full(grid[i], rt);
-                    if (out[i] == 0) r.rowMixed[j] = 1;
-                }
-            }
+    // Each pixel of a kept resampling with its taps.
+    auto eachKept = [&](Resampled& r, auto&& fn) {
+        std::vector<Tap> grid(static_cast<size_t>(r.w));
+        for (int i = 0; i < r.w; ++i) grid[i] = tap(from.x + (r.x0 + i + 0.5f - to.x) * sx - 0.5f, uLo, uHi);
+        for (int j = 0; j < r.h; ++j) {
+            const Tap rt = rowTapOf(r.y0 + j);
+            for (int i = 0; i < r.w; ++i) fn(static_cast<size_t>(j) * r.w + i, j, grid[i], rt);
+        }
+    };
+    kept = KeptResampling(src, from, to, [&](Resampled& r) {
+        eachKept(r, [&](size_t k, int j, const Tap& ct, const Tap& rt) {
+            r.pixels[k] = full(ct, rt);
+            if (r.pixels[k] == 0) r.rowMixed[j] = 1;
         });
+    });
+    // A tinted or faded draw (an icon in a colour, a picture fading in) keeps its texels too.
+    if (kept && (!white || tint.a < 1) && kept->texels.empty()) {
+        kept->texels.resize(kept->pixels.size());
+        eachKept(*kept,
+                 [&](size_t k, int, const Tap& ct, const Tap& rt) { kept->texels[k] = texel(ct, rt); });
     }
     auto row = [&](int y, int x0, int x1, float cov) {
         const unsigned fade = fadeOf(cov);
@@ -813,8 +834,8 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
 }
 
 template <class Make>
-const Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelRect& from,
-                                                  const PixelRect& to, Make&& make) {
+Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelRect& from,
+                                            const PixelRect& to, Make&& make) {
     if (src.stamp == 0) return nullptr;
     ++draws_;
     auto same = [](const PixelRect& a, const PixelRect& b) {

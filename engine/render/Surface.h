@@ -135,12 +135,13 @@ class Surface {
         int x0 = 0, y0 = 0, w = 0, h = 0;
         std::vector<uint32_t> pixels;
         std::vector<uint8_t> rowMixed;  // rows with a pixel drawn live
+        std::vector<uint32_t> texels;   // each pixel's texel before tint and fade, once drawn so
         uint64_t used = 0;
     };
     // The kept resampling for this draw, made now when there is none; null for unstamped pictures.
     template <class Make>
-    const Resampled* KeptResampling(const PixelSource& src, const PixelRect& from, const PixelRect& to,
-                                    Make&& make);
+    Resampled* KeptResampling(const PixelSource& src, const PixelRect& from, const PixelRect& to,
+                              Make&& make);
 
     // The runs a fill (kind 0) or a border (kind 1) of one rectangle, radii and width draws in a
     // plain clip (the clip's rectangle when it cuts the shape), kept from its second draw at that

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/media/Texture.h"
 #include "engine/render/Surface.h"
 
 using namespace engine;
@@ -127,6 +128,36 @@ TEST(SurfaceKeptShapes, ADrawFromKeptRunsEqualsAFirstDraw) {
                     draw(first, c, r, clip, p);
                     ASSERT_TRUE(kept.pixels() == first.pixels()) << "round " << round << " shift " << shift;
                 }
+            }
+        }
+    }
+}
+
+// A picture drawn again at the same place and size keeps its resampling, also for a tinted or
+// faded draw (an icon in a colour, a photo fading in): each later draw is the same to the byte as
+// a surface drawing it for the first time.
+TEST(SurfaceKeptPictures, ATintedOrFadedPictureDrawnAgainEqualsAFirstDraw) {
+    media::Texture picture(37, 23);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+            picture.SetPixel(x, y,
+                             (x * 7u) << 24 | (y * 11u) << 16 | 0x80u << 8 | ((x + y) % 5 ? 0xFFu : x * 6u));
+    const PixelSource src{picture.Pixels().data(), 37, 23, picture.Stamp()};
+    const PixelRect from{0, 0, 37, 23}, to{20.3f, 30.7f, 150.4f, 90.2f};
+    const PixelRect all{0, 0, kSize, kSize};
+    const Color tints[] = {Color::White(), Color::Hex("#1D1D1F"), Color{1, 1, 1, 0.5f},
+                           Color{0.02f, 0.6f, 0.62f, 0.7f}};
+    Surface kept(kSize, kSize);
+    for (int round = 0; round < 3; ++round) {
+        for (const Color& tint : tints) {
+            for (Color under : {Color::Hex("#FCFBF8"), Color::Clear()}) {
+                SCOPED_TRACE(testing::Message() << "round " << round << " tint " << tint.r << "," << tint.a);
+                Surface first(kSize, kSize);
+                for (Surface* s : {&kept, &first}) {
+                    s->Clear(under);
+                    s->DrawImage(src, from, to, tint, {20, 20, 20, 20}, Clip(all));
+                }
+                ASSERT_TRUE(kept.pixels() == first.pixels());
             }
         }
     }
