@@ -67,18 +67,24 @@ TEST_F(PollResults, TheBonusAnswerLeadsToThePanelTheCardOrTheChatAsBothAnswersSt
         bool toChat;
         const char* posted;
         bool panel;
-        bool nudge;  // the card at once and the chat opened; else the card 5 s later
+        bool nudge;          // the card at once and the chat opened; else the card 5 s later
+        bool fails = false;  // both bonus posts fail: the vote's card still follows
     };
     for (const auto& c : {
              Case{"nothing typed, sent", "NO", "", "", true, "NO", false, true},
              Case{"two units typed, sent", "NO", "", "ok", true, "ok", false, true},
              Case{"both answers long", "Snow walk", "Hot chocolate", "ignored", true, "Snow walk", true, false},
              Case{"after the vote, nothing typed", "NO", "", "", false, "NO", false, false},
+             Case{"after the vote, both posts failing", "NO", "", "Snow walk", false, "NO", false, false, true},
          }) {
         SCOPED_TRACE(c.what);
         store->myBoniusAnswer = c.mine;
         store->myPartnerBoniusAnswer = c.theirs;
         poll->doOpenPollInput.Get()->SetTextWithoutNotify(c.typed);
+        if (c.fails) {
+            world().InjectFault("/velmor/pole/open/put", {});
+            world().InjectFault("/velmor/pole/open/answer", {});
+        }
         log().Clear();
         poll->FinishOpenPoll(c.toChat);
         ASSERT_TRUE(RunUntil([&] { return log().Contains("sending watting!") || log().Contains("[DailyPoll] Send Bonus!"); }, 10));
@@ -180,6 +186,47 @@ TEST_F(PollResults, BarsShowThePollAfterThisPhonesVoteAndReadBadCountsAsNothing)
     EXPECT_EQ(Text(main->partnerBonius), "No answer");
     EXPECT_EQ(Text(main->clientName), "Mia");
     EXPECT_EQ(Text(main->partnerName), "Noah");
+}
+
+TEST_F(PollResults, TheOwnBonusAnswerComesBackOnlyFromASuccessfulRead) {
+    SignIn(false);
+    FetchTodayPoll();
+    Open();
+    auto* input = poll->doOpenPollInput.Get();
+    auto* label = poll->finishOpenPoll.Get()->object().GetChild(0)->GetComponent<engine::Label>();
+    struct Case {
+        const char* what;
+        const char* entry;   // the own entry the service holds from now on, "" none
+        bool readFails;
+        const char* theirs;  // the partner's bonus answer
+        const char* shown;   // in the input and the store afterwards
+        const char* label;   // the send button's term, "" unchanged
+        bool locked;
+    };
+    for (const auto& c : {
+             Case{"the read fails", "", true, "", "typed before", "", false},
+             Case{"no entry", "", false, "", "", "", false},
+             Case{"the entry of a vote", "NO", false, "", "typed before", "", false},
+             Case{"a bonus answer", "Snow walk", false, "", "Snow walk", "DailyPoll/updateAnswer", false},
+             Case{"both bonus answers", "Snow walk", false, "Hot chocolate", "Snow walk", "DailyPoll/compareAnswers",
+                  true},
+         }) {
+        SCOPED_TRACE(c.what);
+        if (*c.entry) PostOpenEntry(me.id, 0, c.entry);
+        store->myBoniusAnswer = "typed before";
+        store->myPartnerBoniusAnswer = c.theirs;
+        input->SetTextWithoutNotify("typed before");
+        input->readOnly = false;
+        label->SetText("stale");
+        if (c.readFails) world().InjectFault("/velmor/pole/open/get", {});
+        auto setup = poll->SetupPieChart();
+        ASSERT_TRUE(RunUntil([&] { return setup.IsDone(); }, 10));
+        EXPECT_EQ(input->text(), c.shown);
+        EXPECT_EQ(store->myBoniusAnswer, c.shown);
+        EXPECT_EQ(label->text(), *c.label ? LxLocManager::text(c.label) : "stale");
+        EXPECT_EQ(input->readOnly, c.locked);
+        world().ClearFaults();
+    }
 }
 
 TEST_F(PollResults, TwoQuickOpeningsFillThePanelOnceAndLaterOnesAskNothing) {
@@ -296,6 +343,26 @@ TEST_F(PollRowWidgets, ChatBarsOptionRowsAndPieLabelsKeepTheirShape) {
     Step();
     EXPECT_FLOAT_EQ(pivot.Rect().localRotation, 45.f);
     EXPECT_FLOAT_EQ(text.Rect().localRotation + pivot.Rect().localRotation + slice.Rect().localRotation, 0.f);
+}
+
+TEST_F(PollRowWidgets, TheChosenBarsMarkerShowsTheNamesFirstCharacterWithoutAPhoto) {
+    auto& root = ui::Root("Root").Stretch().object();
+    auto& store = root.AddComponent<GlobalDataStore>();
+    Step();
+    struct Case {
+        const char* name;
+        const char* letter;
+    };
+    for (auto [name, letter] : {Case{"Mia", "M"}, Case{"\xC3\x89mile", "\xC3\x89"}, Case{"", ""}}) {
+        SCOPED_TRACE(name);
+        store.clientName = name;
+        auto& bar = RectanglePollEntry::Make(root);
+        bar.InitResult(50, 0.5f, "Film night", true);
+        auto* marker = bar.object().Find("Avatar/Letter");
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(marker->GetComponent<engine::Label>()->text(), letter);
+        EXPECT_TRUE(marker->activeSelf());
+    }
 }
 
 }  // namespace
