@@ -69,7 +69,8 @@ CommandResult Open(const Command& c, Runner& runner) {
     if (!NotificationManager::Push().OpenNotification(push.id)) {
         return CommandResult::Error("the push " + push.id + " cannot be opened");
     }
-    // The routing is posted from the library's thread; a few frames let it run.
+    // The library's thread hands the routing to the UI thread; the stepper waits for it, and a
+    // few frames let it run.
     runner.stepper().RunFor(0.1);
     return CommandResult::Ok("opened push " + push.id + " (template " + push.templateId + ")");
 }

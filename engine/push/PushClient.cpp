@@ -361,7 +361,10 @@ bool PushClient::OpenNotification(const std::string& notificationId) {
     if (it == core_->received.end() || !core_->openedHandler) return it != core_->received.end();
     OpenedNotification opened{it->id, it->templateId.empty() ? std::nullopt : std::optional(it->templateId),
                               it->additionalData};
-    core_->openers.emplace_back([handler = core_->openedHandler, opened] { handler(opened); });
+    // The tap counts as outside work until the handler has run, so a stepped clock waits for
+    // what the handler hands to the UI thread.
+    core_->openers.emplace_back(
+        [handler = core_->openedHandler, opened, work = ExternalWork()] { handler(opened); });
     return true;
 }
 

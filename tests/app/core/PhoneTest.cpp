@@ -35,6 +35,14 @@ void PhoneTest::Pair() {
     GameData::myPartner = VelmorClass::User{};
 }
 
+void PhoneTest::SignInOffline(int id, const std::string& name, const std::string& code) {
+    GameData::myUser = VelmorClass::User{};
+    GameData::myUser->id = id;
+    GameData::myUser->name = name;
+    GameData::myUser->data = VelmorClass::UserData{};
+    GameData::myUser->data->myPairCode = code;
+}
+
 bool PhoneTest::Shown(const engine::Handle<engine::SceneObject>& object) {
     return object.Get() && object.Get()->activeInHierarchy();
 }

@@ -24,6 +24,8 @@ class PhoneTest : public AppCoreTest {
     std::shared_ptr<engine::net::ScriptedHttpClient> UseScriptedHttp();
     // This phone's user 1, paired with user 2 in relation 30; the partner's record is empty.
     static void Pair();
+    // This phone signed in as `name` (user `id`, own pair code `code`), unpaired.
+    static void SignInOffline(int id, const std::string& name, const std::string& code);
 
     static bool Shown(const engine::Handle<engine::SceneObject>& object);
     static bool Shown(const engine::SceneObject* object);

@@ -117,8 +117,13 @@ TEST_F(NotificationList, AnAddedRowShowsAtOnceOnTopUnlessItIsDueLater) {
     tomorrow.isReplay = true;
     tomorrow.showAt = DateText::LocalDay(1);
     center->AddNotification(tomorrow);
+    // A day that does not read counts as now, which is after today's start: never due.
+    Row someday = Make(4, "Quiz", "Someday");
+    someday.isReplay = true;
+    someday.showAt = "someday";
+    center->AddNotification(someday);
     RunFor(0.1);
-    EXPECT_EQ(StoredIds(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(StoredIds(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(Recent(), (std::vector<std::string>{"Second...", "First..."}));
     EXPECT_EQ(Strip(), (std::vector<std::string>{"Second...", "First..."}));
     // Tomorrow every row is a day old, so the build shows them all in the earlier group.

@@ -82,14 +82,16 @@ TEST_F(NotificationScene, AReplayReminderGivesWayToTheGamesCardOnlyOnceTheCouple
         Row stored;
         std::optional<bool> replayed;  // none: the service has no play
         bool replaced;
+        bool answered = true;  // false: the request for the plays fails
     };
     for (const auto& c :
          {Case{"replayed", reminder, true, true}, Case{"not replayed", reminder, false, false},
           Case{"no play", reminder, std::nullopt, false},
+          Case{"the service fails", reminder, true, false, false},
           Case{"reminder dated ahead", future, true, false}}) {
         SCOPED_TRACE(c.name);
         Store({c.stored, Make(8)});
-        Plays(7, c.replayed);
+        if (c.answered) Plays(7, c.replayed);
         center->AddNotification(Make(7, "Quiz", "New card"));
         RunFor(0.5);
         auto rows = Stored();

@@ -12,11 +12,7 @@ class ForcedUnpair : public PairingFixture {
   protected:
     // A couple as pairing leaves it, on the service and on this phone, with a played-in home.
     void Paired() {
-        me = SignUp("Jon");
-        partner = SignUp("Olga");
-        sharedId = Couple(me, partner, 40);
-        SignIn(me);
-        GameData::myPartner = partner;
+        PairingFixture::Paired(40);
         main->myPartnerId = partner.id;
         landing->xPoints = landing->combainedXPoints = landing->lastCombainedXP = 40;
         auto photo = std::make_shared<engine::media::Sprite>();
@@ -52,8 +48,6 @@ class ForcedUnpair : public PairingFixture {
         Step();
     }
 
-    VelmorClass::User me, partner;
-    int sharedId = 0;
     ChatManager* chat = nullptr;
     engine::SceneObject* settingsObject = nullptr;
     SettingsPageManager* settings = nullptr;

@@ -22,11 +22,7 @@ class SettingsPairing : public PhoneTest {
         auto& page = ui::Panel(shell, "Settings").Stretch().object();
         settings = &page.AddComponent<SettingsPageManager>();
         settings->BuildPairingPanels(page);
-        GameData::myUser = VelmorClass::User{};
-        GameData::myUser->id = 5;
-        GameData::myUser->name = "Alice";
-        GameData::myUser->data = VelmorClass::UserData{};
-        GameData::myUser->data->myPairCode = "OWN123";
+        SignInOffline(5, "Alice", "OWN123");
         Step();
         settings->ShowAddPartnerPanel();
     }

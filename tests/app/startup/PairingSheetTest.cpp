@@ -32,11 +32,7 @@ class PairingSheet : public PhoneTest {
         landing = &landingObject.AddComponent<LandingManager>();
         landing->BuildPairingSheet(landingObject);
         landing->BuildBottomBar(shell);
-        GameData::myUser = VelmorClass::User{};
-        GameData::myUser->id = 11;
-        GameData::myUser->name = "Alice";
-        GameData::myUser->data = VelmorClass::UserData{};
-        GameData::myUser->data->myPairCode = "AB12CD";
+        SignInOffline(11, "Alice", "AB12CD");
         Step();
     }
     void OpenSheet() {
