@@ -126,8 +126,8 @@ class DailyPollManager : public engine::Behaviour {
 
     // ---- reset, card and tutorial (DailyPollManagerReset.cpp) ----
     // After a new pairing: clears this user's answer of today's poll on the relation it had
-    // before. Returns at once; `targetRelationID` is not used.
-    void ResetDailyPoll(int myOldRelationID, int targetRelationID = 0);
+    // before. Returns at once.
+    void ResetDailyPoll(int myOldRelationID);
     engine::Task<void> SendNotification();
     engine::Task<void> SendNotificationThenGoToChat(std::string from);
     void SendNotificationToChat();

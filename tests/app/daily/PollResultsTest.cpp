@@ -1,5 +1,6 @@
 // The bonus answer's follow-ups (results panel, card, chat), the results panel's bars, and the
 // small rows the poll is drawn with.
+#include <algorithm>
 #include <cmath>
 
 #include "LayoutChecks.h"
@@ -229,6 +230,39 @@ TEST_F(PollResults, TheOwnBonusAnswerComesBackOnlyFromASuccessfulRead) {
     }
 }
 
+TEST_F(PollResults, EachScreenCountsThePollsOptionsItsOwnWay) {
+    SignIn(false);
+    struct Case {
+        const char* what;
+        std::optional<VelmorClass::LocMap> fifth;
+        size_t rows, chart, panel;  // option rows shown, bars of the poll's charts, of the results panel
+    };
+    for (const auto& c : {
+             Case{"no fifth option", std::nullopt, 4, 4, 4},
+             Case{"a fifth of two units", VelmorClass::LocMap{{"English", "No"}}, 4, 4, 5},
+             Case{"a fifth of three units", VelmorClass::LocMap{{"English", "Yes"}}, 5, 4, 5},
+             Case{"a fifth of four units", VelmorClass::LocMap{{"English", "Sure"}}, 5, 5, 5},
+         }) {
+        SCOPED_TRACE(c.what);
+        FetchTodayPoll();
+        home->todayPoll->Payload->answer5_loc = c.fifth;
+        Open();
+        auto rows = Rows();
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](auto* row) { return row->activeSelf(); }),
+                  static_cast<long>(c.rows));
+        for (auto* chart : {poll->rectChartParent.Get(), poll->rectChartParentResult.Get()})
+            LiveChildren::DestroyAll(*chart);
+        Step();
+        auto setup = poll->SetupPieChart();
+        ASSERT_TRUE(RunUntil([&] { return setup.IsDone(); }, 10));
+        EXPECT_EQ(LiveChildren::Count(*poll->rectChartParent.Get()), c.chart);
+        EXPECT_EQ(LiveChildren::Count(*poll->rectChartParentResult.Get()), c.chart);
+        OpenResults();
+        EXPECT_EQ(LiveChildren::Count(*main->rectChartParent.Get()), c.panel);
+        EmptyResults();
+    }
+}
+
 TEST_F(PollResults, TwoQuickOpeningsFillThePanelOnceAndLaterOnesAskNothing) {
     SignIn(true);
     FetchTodayPoll();
@@ -252,7 +286,7 @@ TEST_F(PollResults, ResultScreensKeepTheirTextsInsideTheirBoxesAndTheBarsAboveTh
     using namespace layout_checks;
     Voted();
     // The points badge: one line inside the badge, whatever the number of digits.
-    for (int points : {5, 22, 333, 4444}) {
+    for (int points : {5, 22, 333, 4444, 12345}) {
         SCOPED_TRACE(points);
         landing->xPoints = points;
         auto setup = poll->SetupPieChart();
