@@ -168,13 +168,16 @@ bool World::ApplyFault(const httplib::Request& req, httplib::Response& res) {
         case Fault::Kind::Fail:
             SendError(res, 500, "injected failure");
             break;
-        case Fault::Kind::Stall: {
+        case Fault::Kind::Stall:
+        case Fault::Kind::Slow: {
             std::unique_lock lock(faultMutex_);
             ++stalled_;
             stallEnded_.wait_for(lock, std::chrono::milliseconds(fault.stallMs),
                                  [&] { return stallGeneration_ != generation; });
             --stalled_;
             lock.unlock();
+            // A slow request is then served as any other.
+            if (fault.kind == Fault::Kind::Slow) return false;
             SendError(res, 503, "injected stall");
             break;
         }
@@ -191,7 +194,7 @@ void World::RegisterAdmin() {
         Reset();
         SendJson(res, R"({"ok":true})");
     });
-    // {"path": "/velmor/user/get", "kind": "fail"|"stall"|"garbage", "count": N, "stallMs": M}
+    // {"path": "/velmor/user/get", "kind": "fail"|"stall"|"slow"|"garbage", "count": N, "stallMs": M}
     server_.Post("/admin/fault", [this](const httplib::Request& req, httplib::Response& res) {
         auto parsed = rest::ReadObject(req, res);
         if (!parsed) return;
@@ -206,6 +209,8 @@ void World::RegisterAdmin() {
         std::string kind = rest::TextOf(body, "kind").value_or("fail");
         if (kind == "stall") {
             f.kind = Fault::Kind::Stall;
+        } else if (kind == "slow") {
+            f.kind = Fault::Kind::Slow;
         } else if (kind == "garbage") {
             f.kind = Fault::Kind::Garbage;
         } else if (kind == "fail") {

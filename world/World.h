@@ -31,10 +31,10 @@ struct WorldOptions {
 };
 
 // Makes the next `count` requests whose path starts with `path` fail (500), stall (no answer for
-// `stallMs` or until the faults are cleared, then 503) or answer garbage (200 with a body that is
-// not JSON).
+// `stallMs` or until the faults are cleared, then 503), answer slowly (held the same way, then
+// served as usual) or answer garbage (200 with a body that is not JSON).
 struct Fault {
-    enum class Kind { Fail, Stall, Garbage };
+    enum class Kind { Fail, Stall, Garbage, Slow };
     Kind kind = Kind::Fail;
     int count = 1;
     int stallMs = 3000;

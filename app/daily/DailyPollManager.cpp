@@ -342,7 +342,7 @@ void DailyPollManager::BuildOptionRows() {
     if (!rows) return;
     engine::Handle<DailyPollManager> self(this);
     for (int i = 0; i < n; ++i) {
-        auto& entry = PollEntry::Make(*rows);
+        auto& entry = pollEntry(*rows);
         entry.object().Rect().localScale = {1, 1, 1};
         std::string emote = EmoteOf(todayPole, i + 1).value_or("");
         if (engine::utf8::Utf16Length(emote) > 1) emote = engine::utf8::Utf16Prefix(emote, 2);

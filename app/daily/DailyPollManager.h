@@ -11,6 +11,8 @@
 #include "app/core/HttpResponse.h"
 #include "app/core/RequestBodies.h"
 #include "app/core/VelmorClass.h"
+#include "app/daily/PollEntry.h"
+#include "app/daily/RectanglePollEntry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
@@ -20,9 +22,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TextInput.h"
 
-class PollEntry;
 class ProfileUI;
-class RectanglePollEntry;
 
 class DailyPollManager : public engine::Behaviour {
   public:
@@ -79,6 +79,10 @@ class DailyPollManager : public engine::Behaviour {
     engine::Handle<engine::Image> partnerIcon;
     std::shared_ptr<engine::media::Sprite> waittingSprite, warningSprite;
     engine::Handle<ProfileUI> myUserProfileUI, myPartnerProfileUI;
+    // The row templates, built under `parent`: an option row of the option list and a bar of a
+    // result chart (the chat's poll card builds its bars with chartEntry while the poll lives).
+    PollEntry& pollEntry(engine::SceneObject& parent) const { return PollEntry::Make(parent); }
+    RectanglePollEntry& chartEntry(engine::SceneObject& parent) const { return RectanglePollEntry::Make(parent); }
 
     void Awake() override;
     void Start() override;
@@ -122,8 +126,8 @@ class DailyPollManager : public engine::Behaviour {
 
     // ---- reset, card and tutorial (DailyPollManagerReset.cpp) ----
     // After a new pairing: clears this user's answer of today's poll on the relation it had
-    // before. Returns at once; `targetRelationID` is not used.
-    void ResetDailyPoll(int myOldRelationID, int targetRelationID = 0);
+    // before. Returns at once.
+    void ResetDailyPoll(int myOldRelationID);
     engine::Task<void> SendNotification();
     engine::Task<void> SendNotificationThenGoToChat(std::string from);
     void SendNotificationToChat();

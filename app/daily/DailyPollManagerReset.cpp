@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 
-void DailyPollManager::ResetDailyPoll(int myOldRelationID, int /*targetRelationID*/) { ResetPollTask(myOldRelationID); }
+void DailyPollManager::ResetDailyPoll(int myOldRelationID) { ResetPollTask(myOldRelationID); }
 
 engine::Task<void> DailyPollManager::ResetPollTask(int myOldRelationID) {
     auto self = co_await engine::Bind(this);

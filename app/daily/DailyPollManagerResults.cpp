@@ -279,7 +279,7 @@ engine::Task<void> DailyPollManager::SetupPieChart() {
         float fill = sum > 0 ? static_cast<float>(VotesOf(counts, option)) / static_cast<float>(sum) : 0.f;
         std::string label =
             OptionText(option) + " " + engine::utf8::Utf16Prefix(EmoteOf(todayPole, option).value_or(""), 2);
-        auto& bar = RectanglePollEntry::Make(*chart);
+        auto& bar = chartEntry(*chart);
         bar.object().SetName("piechart01");
         bar.InitResult(fill * 100, fill, label, selected == option - 1);
         auto& fade = bar.object().AddComponent<engine::AlphaGroup>();
@@ -298,7 +298,7 @@ void DailyPollManager::DoChartForResult(int countAnswers, int summaryOfAllAnswer
         for (int option = 1; option <= std::min(countAnswers, 5); ++option) {
             int count = VotesOf(counts, option);
             float fill = summaryOfAllAnswers > 0 ? static_cast<float>(count) / static_cast<float>(summaryOfAllAnswers) : 0.f;
-            auto& bar = RectanglePollEntry::Make(*chart);
+            auto& bar = chartEntry(*chart);
             bar.object().SetName("piechart02");
             bar.InitResult(fill * 100, fill, OptionText(option), selected == option - 1);
             auto& fade = bar.object().AddComponent<engine::AlphaGroup>();

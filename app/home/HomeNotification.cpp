@@ -6,6 +6,7 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/home/HomeLinks.h"
+#include "app/home/MainManager.h"
 #include "app/home/NotificationCenter.h"
 #include "app/home/ProfileUI.h"
 #include "app/startup/IconList.h"
@@ -104,7 +105,8 @@ void HomeNotification::InitNotification(std::string type, std::string title, std
         const bool poll = type == "DailyPoll";
         button->onClick.AddListener([poll, gameId] {
             if (poll) {
-                HomeLinks::OpenPoll();
+                // Opened from the list, not the plan: the dashboard reports its own "open" first.
+                if (auto* main = MainManager::Instance.Get()) main->OpenPoll(false);
             } else {
                 if (auto* store = GlobalDataStore::Instance.Get()) store->GoToGame(gameId, true);
                 HomeLinks::OpenPackPanel();

@@ -41,6 +41,13 @@ std::string WaitingLine() {
     return text;
 }
 
+// The line that the partner waits, once a partner is loaded. Unpairing leaves an emptied partner
+// record (no id): that names nobody, so the line goes.
+void ShowWaitingLine(engine::Label* label) {
+    if (!label || !GameData::myPartner) return;
+    label->SetText(GameData::myPartner->id != 0 ? WaitingLine() : "");
+}
+
 }  // namespace
 
 void HomePage::GetDailyPoll(int pollOfToday, bool fromSettings) { GetDailyPollTask(pollOfToday, fromSettings); }
@@ -66,9 +73,7 @@ engine::Task<void> HomePage::GetDailyPollTask(int pollOfToday, bool fromSettings
     auto mine = co_await ApiManager::Instance->GetOpenPollAnswer(GameData::myRelation->id, poll);
     if (!mine.Success) co_return;
     const bool byMe = HasAnswered(mine.Payload, MyId());
-    if (GameData::myPartner) {
-        if (auto* label = partnerWaiting.Get()) label->SetText(WaitingLine());
-    }
+    ShowWaitingLine(partnerWaiting.Get());
     byMe ? PlanDone(planDailyPoll.Get()) : PlanNotDone(planDailyPoll.Get());
     if (!PartnerWithData()) co_return;
     const auto partner = *GameData::myPartner;
@@ -107,9 +112,7 @@ engine::Task<void> HomePage::CheckMarksTask() {
     auto mine = co_await ApiManager::Instance->GetOpenPollAnswer(GameData::myRelation->id, poll);
     if (!mine.Success) co_return;
     const bool byMe = HasAnswered(mine.Payload, MyId());
-    if (GameData::myPartner) {
-        if (auto* label = partnerWaiting.Get()) label->SetText(WaitingLine());
-    }
+    ShowWaitingLine(partnerWaiting.Get());
     appData.dailyPollDoneByMe = byMe;
     byMe ? PlanDone(planDailyPoll.Get()) : PlanNotDone(planDailyPoll.Get());
     if (!PartnerWithData()) {

@@ -7,6 +7,7 @@
 
 #include "app/core/DateText.h"
 #include "app/core/LudraAnalyticsManager.h"
+#include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/HomePage.h"
 #include "app/startup/LandingManager.h"
@@ -95,7 +96,13 @@ void HomePage::updateSteak() {
 
 void HomePage::OpenCurrentStreak() {
     if (auto* label = currentStreakText.Get()) {
-        label->SetText(std::to_string(engine::Prefs::GetInt(PrefKeys::StreakCount)));
+        const int count = engine::Prefs::GetInt(PrefKeys::StreakCount);
+        label->SetText(std::to_string(count));
+        // The words under the count agree with it: "1 day in a row", "2 days in a row".
+        auto* card = label->object().parent();
+        auto* words = card ? card->Find("Days") : nullptr;
+        if (auto* days = words ? words->GetComponent<engine::Label>() : nullptr)
+            days->SetText(LxLocManager::text(count == 1 ? "Home/streakDay" : "Home/streakDays"));
     }
     OpenPopUp(kCurrentStreakPopup);
 }

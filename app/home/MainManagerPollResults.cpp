@@ -93,7 +93,7 @@ engine::Task<void> MainManager::pollResults() {
     if (LiveChildren::Any(*chart)) co_return;
     for (int option = 1; option <= n; ++option) {
         float fill = sum > 0 ? static_cast<float>(counts[option - 1]) / static_cast<float>(sum) : 0.f;
-        auto& bar = RectanglePollEntry::Make(*chart);
+        auto& bar = poll->chartEntry(*chart);
         bar.object().SetName("piechart");
         bar.InitResult(fill * 100, fill, poll->OptionText(option), selected == option - 1);
     }

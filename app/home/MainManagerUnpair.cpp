@@ -105,6 +105,8 @@ void MainManager::ResetLocalCoupleState() {
         for (auto* label : {home->currentStreakText.Get(), home->streaksText.Get()}) {
             if (label) label->SetText("0");
         }
+        // The home line that the partner is waiting names a partner who is gone.
+        if (auto* line = home->partnerWaiting.Get()) line->SetText("");
     }
     for (const char* key : {PrefKeys::StreakCount, PrefKeys::LastDateStreak, PrefKeys::CurrentDailyPollState,
                             PrefKeys::LatestPollIdDone, PrefKeys::LatestChoiceDone, PrefKeys::ToldPartner}) {

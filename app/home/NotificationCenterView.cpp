@@ -138,6 +138,7 @@ void NotificationCenter::BuildList(engine::SceneObject& list) {
                        {"DailyPoll", "Notifications/filterDailyPoll", 2}};
     // "All" is short; the category tabs share the rest of the row.
     const float categoryWidth = (kListWidth - kAllTabWidth - 3 * Theme::space2) / 3;
+    engine::Handle<NotificationFilterBTN> allTab;
     for (const auto& tab : all) {
         const float tabWidth = tab.index < 0 ? kAllTabWidth : categoryWidth;
         auto button = ui::Button(tabs, tab.name).Size(tabWidth, kTabHeight).Preferred(tabWidth, kTabHeight);
@@ -159,8 +160,10 @@ void NotificationCenter::BuildList(engine::SceneObject& list) {
             if (auto* f = me.Get()) f->ClickMe();
             if (auto* home = HomePage::Instance.Get()) home->FilterNotifications(index);
         });
-        if (index < 0) filter.ClickMe();
+        if (index < 0) allTab = &filter;
     }
+    // "All" is chosen once every tab exists, so the others take their outline too.
+    if (auto* chosen = allTab.Get()) chosen->ClickMe();
 
     auto banner = ui::Image(list, "PartnerWaiting", Theme::coral)
                       .Size(kListWidth, Theme::secondaryButtonHeight)

@@ -1,7 +1,10 @@
 // The automation channel's push commands: this phone sends its partner a push through the real
 // sender, or a person taps one of the pushes this phone received.
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/core/AppSettings.h"
 #include "app/core/GameData.h"
@@ -19,11 +22,14 @@ using engine::automation::Runner;
 
 constexpr const char* kUsage = "usage: push send ROLE [ACTIONID] | push open [N]";
 constexpr double kAnswerLimitSeconds = 10;
+constexpr std::string_view kRoles[] = {"Chat", "Paired", "Home", "OpenGame", "StreakReminder"};
 
 CommandResult Send(const Command& c, Runner& runner) {
     if (c.args.size() < 2 || c.args.size() > 3) return CommandResult::Error(kUsage);
     const std::string& role = c.args[1];
-    std::string templateId = AppSettings::PushTemplateId(role);
+    // Only the roles the settings declare: asking them for another is a programming error.
+    const bool known = std::find(std::begin(kRoles), std::end(kRoles), role) != std::end(kRoles);
+    std::string templateId = known ? AppSettings::PushTemplateId(role) : std::string();
     if (templateId.empty()) return CommandResult::Error("no push template for the role \"" + role + "\"");
     if (!GameData::myPartner || !GameData::myPartner->data || !GameData::myPartner->data->oneSignalId ||
         GameData::myPartner->data->oneSignalId->empty()) {
@@ -63,7 +69,8 @@ CommandResult Open(const Command& c, Runner& runner) {
     if (!NotificationManager::Push().OpenNotification(push.id)) {
         return CommandResult::Error("the push " + push.id + " cannot be opened");
     }
-    // The routing is posted from the library's thread; a few frames let it run.
+    // The library's thread hands the routing to the UI thread; the stepper waits for it, and a
+    // few frames let it run.
     runner.stepper().RunFor(0.1);
     return CommandResult::Ok("opened push " + push.id + " (template " + push.templateId + ")");
 }

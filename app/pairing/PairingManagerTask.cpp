@@ -256,7 +256,7 @@ engine::Task<void> PairingManager::PairingTask(std::string partnerDigitCode, std
         engine::Prefs::SetInt(PrefKeys::LastPartnerId, *GameData::myUser->data->partnerId);
     }
     if (auto* checkIn = DailyCheckIn::Instance.Get()) checkIn->ResetDailyCheckIn();
-    if (auto* poll = DailyPollManager::Instance.Get()) poll->ResetDailyPoll(myOldRelationID, targetRelationID);
+    if (auto* poll = DailyPollManager::Instance.Get()) poll->ResetDailyPoll(myOldRelationID);
     if (auto* home = HomePage::Instance.Get()) home->ClearTodoList();
     if (partnerHeld && GameData::myPartner && GameData::myPartner->data) {
         NotificationManager::SendNotification(GameData::myPartner->data->oneSignalId,

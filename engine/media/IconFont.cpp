@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -135,8 +136,24 @@ std::shared_ptr<Sprite> IconFont::Icon(std::string_view glyphName, float size, C
         std::lock_guard lock(face_->mutex);
         glyph = FT_Get_Char_Index(face_->face, *cp);
     }
-    return std::make_shared<Sprite>(
-        Sprite::Outline(std::make_shared<GlyphPicture>(face_, glyph, size, tint)));
+    // One picture per glyph, size and tint, so a screen built again (a panel made anew on each
+    // opening) finds its icons already rasterised. Each caller gets a sprite of its own.
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    const PictureKey key{glyph, bits(size), bits(tint.r), bits(tint.g), bits(tint.b), bits(tint.a)};
+    std::shared_ptr<VectorPicture> picture;
+    {
+        std::lock_guard lock(picturesMutex_);
+        auto& kept = pictures_[key];
+        if (!kept) {
+            if (pictures_.size() > kKeptPictures) {
+                pictures_.clear();
+                kept = pictures_[key];
+            }
+            kept = std::make_shared<GlyphPicture>(face_, glyph, size, tint);
+        }
+        picture = kept;
+    }
+    return std::make_shared<Sprite>(Sprite::Outline(std::move(picture)));
 }
 
 }  // namespace engine::media

@@ -2,12 +2,15 @@
 // The icon font (Material Design icons): glyphs looked up by their name in the font's list of
 // code points and drawn, tinted, into sprites that are rasterised at the size they are shown at.
 // This is separate from the text renderer's glyphs: an icon is a picture, not a letter.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "engine/core/Geometry.h"
 #include "engine/media/Sprite.h"
@@ -45,7 +48,15 @@ class IconFont {
     struct Face;
 
   private:
+    // Glyph, then the bits of the size and of the tint's channels.
+    using PictureKey =
+        std::tuple<unsigned, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+    // Past this many glyph, size and tint triples the kept pictures start again.
+    static constexpr size_t kKeptPictures = 512;
+
     std::shared_ptr<Face> face_;
+    mutable std::mutex picturesMutex_;
+    mutable std::map<PictureKey, std::shared_ptr<VectorPicture>> pictures_;
     std::map<std::string, char32_t, std::less<>> codepoints_;
     std::string error_;
 };

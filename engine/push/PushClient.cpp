@@ -200,9 +200,12 @@ Task<PushResult<NotificationResponse>> PostTask(std::shared_ptr<PushCore> core,
     if (reply.status != 200) co_return R::Failure(ReplyError(reply));
     auto body = nlohmann::ordered_json::parse(reply.body, nullptr, false);
     if (!body.is_object()) co_return R::Failure("the push service's answer is not JSON");
+    // An answer whose members have other types than the service's is kept whole in `raw` for
+    // the caller to judge; reading them must not throw.
     NotificationResponse response;
-    response.id = body.value("id", "");
-    response.recipients = body.value("recipients", 0);
+    if (auto id = body.find("id"); id != body.end() && id->is_string()) response.id = id->get<std::string>();
+    if (auto n = body.find("recipients"); n != body.end() && n->is_number_integer())
+        response.recipients = n->get<int>();
     response.raw = body;
     co_return R::Success(std::move(response));
 }
@@ -358,7 +361,10 @@ bool PushClient::OpenNotification(const std::string& notificationId) {
     if (it == core_->received.end() || !core_->openedHandler) return it != core_->received.end();
     OpenedNotification opened{it->id, it->templateId.empty() ? std::nullopt : std::optional(it->templateId),
                               it->additionalData};
-    core_->openers.emplace_back([handler = core_->openedHandler, opened] { handler(opened); });
+    // The tap counts as outside work until the handler has run, so a stepped clock waits for
+    // what the handler hands to the UI thread.
+    core_->openers.emplace_back(
+        [handler = core_->openedHandler, opened, work = ExternalWork()] { handler(opened); });
     return true;
 }
 

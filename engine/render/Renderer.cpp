@@ -83,14 +83,23 @@ const Surface& Renderer::Draw(const Scene& scene) {
 
     const bool everything =
         damage_.x <= 0 && damage_.y <= 0 && damage_.right() >= all.w && damage_.bottom() >= all.h;
-    if (showsBackground) surface_.Clear(background, damage_);
+    PlanPieces(first, showsBackground);
+    // The background is cleared where no opaque shape will cover it.
+    for (uint32_t k = 0; k < backgroundPieces_; ++k)
+        surface_.Clear(background, pieces_[firstBackgroundPiece_ + k]);
     for (size_t i = first; i < items_.size(); ++i) {
         Item& item = items_[i];
-        if (!everything) {
-            if (PixelRect::Intersect(item.bounds, damage_).Empty()) continue;
-            item.clip = item.clip.Narrowed(damage_);
+        if (item.pieceCount == 0) continue;
+        if (!everything) item.clip = item.clip.Narrowed(damage_);
+        if (!item.cut) {
+            DrawItem(item);
+            continue;
         }
-        DrawItem(item);
+        Item part = item;
+        for (uint32_t k = 0; k < item.pieceCount; ++k) {
+            part.clip = item.clip.Narrowed(pieces_[item.firstPiece + k]);
+            DrawItem(part);
+        }
     }
     return surface_;
 }
@@ -140,7 +149,8 @@ void Renderer::Collect(const SceneObject& o, State state) {
             continue;
         const TextInput* caret = nullptr;
         if (focused_ && focused_->textComponent.Get() == g) caret = focused_;
-        items_.push_back({state.sort, g, state.alpha, state.clip, caret, state.turned, state.xf, 0, {}});
+        items_.push_back(
+            {state.sort, g, state.alpha, state.clip, caret, state.turned, state.xf, 0, {}, 0, 0, false});
     }
 
     if (mask) {

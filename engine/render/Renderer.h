@@ -15,6 +15,9 @@
 // compared with the last draw (its place, clip, fade, turn and everything its look depends on),
 // and only the pixels around what differs are drawn again, clipped to them. The picture is
 // always whole and the same as a draw from nothing; a frame where nothing moved draws nothing.
+//
+// What a plain opaque shape drawn later covers whole (its middle, away from rounded corners) is
+// left out of everything under it: those pixels end up the shape's colour whatever lay there.
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +58,12 @@ class Renderer {
     // The next Draw draws the whole picture from nothing.
     void Invalidate() { whole_ = true; }
 
+    // Leaves out what opaque shapes drawn later cover (on by default; off draws every pixel of
+    // everything, to compare).
+    bool skipHidden = true;
+    // The pixels of the last draw's items left out because something opaque covers them.
+    int64_t hiddenPixels() const { return hiddenPixels_; }
+
     // A reference-screen rectangle (origin at the centre, y up) in output pixels (y down).
     PixelRect ToPixels(const Rect& world) const;
 
@@ -76,6 +85,10 @@ class Renderer {
         Transform xf;
         uint64_t look = 0;  // everything else the drawing depends on
         PixelRect bounds;   // the pixels it may touch
+        // The parts of `bounds` it is drawn in (pieces_[firstPiece] onwards): none when opaque
+        // shapes drawn later hide it; `cut` when they hide some of it.
+        uint32_t firstPiece = 0, pieceCount = 0;
+        bool cut = false;
         bool Same(const Item& o) const;
     };
 
@@ -85,6 +98,12 @@ class Renderer {
     // Where this draw differs from the last one (the whole picture when they cannot be matched).
     PixelRect Changed(size_t first) const;
     void DrawItem(const Item& item);
+    // Works out the pieces of each item (from `first` on) and of the background (when shown)
+    // inside the damage, from the top down.
+    void PlanPieces(size_t first, bool background);
+    // Up to two whole-pixel rectangles the item paints with its own opaque colour whatever lies
+    // under them; returns how many.
+    int OpaqueBands(const Item& item, PixelRect bands[2]) const;
     // An opaque, upright, square-cornered plain panel over every pixel of the screen.
     bool CoversScreen(const Item& item) const;
     void DrawImage(const Image& image, float alpha, const Clip& clip, const Transform* xf);
@@ -102,6 +121,9 @@ class Renderer {
     bool whole_ = true;
     PixelRect damage_;
     const TextInput* focused_ = nullptr;
+    std::vector<PixelRect> pieces_, occluders_, scratch_, spare_;
+    uint32_t firstBackgroundPiece_ = 0, backgroundPieces_ = 0;
+    int64_t hiddenPixels_ = 0;
 };
 
 }  // namespace engine::render

@@ -78,6 +78,7 @@ Surface::Surface(int width, int height)
 void Surface::Resize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
+    shapes_.clear();
     rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
 }
 
@@ -405,6 +406,41 @@ Span Pixels(const PixelRect& r, const PixelRect& clip, int w, int h) {
     return s;
 }
 
+// Whether every pixel of `s` lies wholly inside `r`, so its coverage there is whole.
+bool WholePixels(const Span& s, const PixelRect& r) {
+    return r.x <= s.x0 && r.y <= s.y0 && r.right() >= s.x1 && r.bottom() >= s.y1;
+}
+
+// What the runs of a shape `r` (its pixels `s`) depend on in a plain rectangular clip inside the
+// surface: the clip's rectangle, or nothing (an empty rectangle) when it holds the shape whole,
+// as any other such clip does. False for a rounded or sector clip, whose runs are not kept.
+bool ClipOfRuns(const Clip& clip, const PixelRect& r, const Span& s, const PixelRect& surface,
+                PixelRect& key) {
+    if (clip.shapeRadii.Any() || clip.hasSector) return false;
+    if (s.x0 == std::floor(r.x) && s.y0 == std::floor(r.y) && s.x1 == std::ceil(r.right()) &&
+        s.y1 == std::ceil(r.bottom()) && WholePixels(s, clip.rect)) {
+        key = {};
+        return true;
+    }
+    key = clip.rect;
+    return clip.rect.x >= 0 && clip.rect.y >= 0 && clip.rect.right() <= surface.w &&
+           clip.rect.bottom() <= surface.h;
+}
+
+// Blends the opaque colour `v` at strength alpha * coverage over n pixels: the same bytes as
+// blending each pixel on its own.
+inline void BlendCovered(uint8_t* p, int n, const uint8_t v[4], float alpha, float coverage) {
+    const int A = static_cast<int>(std::min(alpha * coverage, 1.f) * 255.f + 0.5f);
+    if (A <= 0) return;
+    if (n == 1) {
+        BlendPixel(p, v[0], v[1], v[2], static_cast<unsigned>(A));
+    } else if (A >= 255) {
+        FillPixels(p, static_cast<size_t>(n), v);
+    } else {
+        BlendRun(p, n, v, A);
+    }
+}
+
 // Calls pixel(x, y, coverage) for every touched pixel of `s`, and row(y, x0, x1, coverage) for
 // the runs of constant coverage.
 template <class PixelFn, class RowFn>
@@ -505,24 +541,90 @@ void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& cli
     }
     Span s = Pixels(r, clip.rect, width_, height_);
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
-    Coverer cv(r, radii, clip);
     uint8_t* base = rgba_.data();
     const int w = width_;
     const uint8_t opaque[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
-    auto pixel = [&](int x, int y, float cov) {
-        BlendPixel(base + (static_cast<size_t>(y) * w + x) * 4, opaque[0], opaque[1], opaque[2],
-                   AlphaByte(c.a * cov));
-    };
-    auto row = [&](int y, int x0, int x1, float cov) {
-        uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
-        int A = static_cast<int>(std::min(c.a * cov, 1.f) * 255.f + 0.5f);
-        if (A >= 255) {
-            FillPixels(p, static_cast<size_t>(x1 - x0), opaque);
-        } else if (A > 0) {
-            BlendRun(p, x1 - x0, opaque, A);
+    if (!radii.Any() && !clip.shapeRadii.Any() && !clip.hasSector && WholePixels(s, r) &&
+        WholePixels(s, clip.rect)) {
+        // Every pixel lies wholly inside the rectangle and the clip (a page, or a part of one
+        // between the things that cover it): one colour at one strength over whole rows.
+        const int A = static_cast<int>(std::min(c.a, 1.f) * 255.f + 0.5f);
+        if (A <= 0) return;
+        const size_t n = static_cast<size_t>(s.x1 - s.x0);
+        if (A >= 255 && n == static_cast<size_t>(w)) {
+            FillPixels(base + static_cast<size_t>(s.y0) * w * 4, n * static_cast<size_t>(s.y1 - s.y0),
+                       opaque);
+            return;
         }
+        for (int y = s.y0; y < s.y1; ++y) {
+            uint8_t* p = base + (static_cast<size_t>(y) * w + s.x0) * 4;
+            if (A >= 255) {
+                FillPixels(p, n, opaque);
+            } else {
+                BlendRun(p, static_cast<int>(n), opaque, A);
+            }
+        }
+        return;
+    }
+    std::vector<CoverRun>* record = nullptr;
+    if (PixelRect k; ClipOfRuns(clip, r, s, Bounds(), k)) {
+        const ShapeKey key{0,        r.x,      r.y, r.w, r.h, radii.tl, radii.tr,
+                           radii.br, radii.bl, 0,   k.x, k.y, k.w,      k.h};
+        if (const KeptShape* kept = KeptShapeFor(key, record)) return DrawRuns(kept->runs, opaque, c.a);
+    }
+    Coverer cv(r, radii, clip);
+    auto row = [&](int y, int x0, int x1, float cov) {
+        BlendCovered(base + (static_cast<size_t>(y) * w + x0) * 4, x1 - x0, opaque, c.a, cov);
+        if (record) record->push_back({y, x0, x1, cov});
     };
-    Scan(cv, s, pixel, row);
+    Scan(
+        cv, s, [&](int x, int y, float cov) { row(y, x, x + 1, cov); }, row);
+    if (record) KeepRuns();
+}
+
+void Surface::KeepRuns() {
+    // A shape of very many runs (a large disc) is not worth its memory.
+    constexpr size_t kMostRuns = 1 << 14;
+    if (!shapes_.empty() && shapes_.back().runs.size() > kMostRuns) shapes_.pop_back();
+}
+
+void Surface::DrawRuns(const std::vector<CoverRun>& runs, const uint8_t v[4], float alpha) {
+    uint8_t* base = rgba_.data();
+    for (const CoverRun& run : runs)
+        BlendCovered(base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4, run.x1 - run.x0, v, alpha,
+                     run.coverage);
+}
+
+const Surface::KeptShape* Surface::KeptShapeFor(const ShapeKey& key, std::vector<CoverRun>*& record) {
+    record = nullptr;
+    ++shapeDraws_;
+    uint64_t hash = 1469598103934665603ull;
+    for (float f : key) hash = (hash ^ std::bit_cast<uint32_t>(f)) * 1099511628211ull;
+    for (auto& k : shapes_) {
+        if (k.hash == hash && k.key == key) {
+            k.used = shapeDraws_;
+            return &k;
+        }
+    }
+    // A shape is kept from its second draw at one place on: one that moves every frame is not.
+    constexpr size_t kSeen = 256, kMostKept = 192;
+    constexpr uint64_t kForgetAfter = 2048;
+    auto seen = std::find(seenShapes_.begin(), seenShapes_.end(), hash);
+    if (seen == seenShapes_.end()) {
+        if (seenShapes_.size() >= kSeen) seenShapes_.erase(seenShapes_.begin());
+        seenShapes_.push_back(hash);
+        return nullptr;
+    }
+    seenShapes_.erase(seen);
+    std::erase_if(shapes_, [&](const KeptShape& k) { return shapeDraws_ - k.used > kForgetAfter; });
+    if (shapes_.size() >= kMostKept) {
+        shapes_.erase(
+            std::min_element(shapes_.begin(), shapes_.end(),
+                             [](const KeptShape& a, const KeptShape& b) { return a.used < b.used; }));
+    }
+    shapes_.push_back({hash, key, {}, shapeDraws_});
+    record = &shapes_.back().runs;
+    return nullptr;
 }
 
 void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const PixelRect& to, Color tint,
@@ -570,20 +672,20 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
     const int w = width_;
     // Bilinear in whole numbers: weights sum to 65536; colours are interpolated premultiplied so
     // transparent texels do not bleed their colour. `fade` is tint alpha times coverage, 0..255.
-    auto sample = [&](int x, int y, unsigned fade) {
-        if (y != rowY) rowY = y, rowTap = tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi);
-        const Tap& ct = cols[x - s.x0];
-        const uint8_t* r0 = src.rgba + static_cast<size_t>(rowTap.i0) * src.width * 4;
-        const uint8_t* r1 = src.rgba + static_cast<size_t>(rowTap.i1) * src.width * 4;
+    // The bilinear texel at a pixel before tint and fade: its colour in the low three bytes and
+    // its alpha (0 for none) in the high one.
+    auto texel = [&](const Tap& ct, const Tap& rt) -> uint32_t {
+        const uint8_t* r0 = src.rgba + static_cast<size_t>(rt.i0) * src.width * 4;
+        const uint8_t* r1 = src.rgba + static_cast<size_t>(rt.i1) * src.width * 4;
         const uint8_t* t00 = r0 + ct.i0 * 4;
         const uint8_t* t10 = r0 + ct.i1 * 4;
         const uint8_t* t01 = r1 + ct.i0 * 4;
         const uint8_t* t11 = r1 + ct.i1 * 4;
-        const unsigned fu = ct.f, fv = rowTap.f;
+        const unsigned fu = ct.f, fv = rt.f;
         const unsigned w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv,
                        w11 = fu * fv;
         const unsigned a = w00 * t00[3] + w10 * t10[3] + w01 * t01[3] + w11 * t11[3];  // 0..255 << 16
-        if (a == 0) return;
+        if (a == 0) return 0;
         unsigned c[3];
         if (a == 255u << 16) {
             for (int k = 0; k < 3; ++k)
@@ -594,8 +696,15 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
                 c[k] = static_cast<unsigned>(
                     (a00 * t00[k] + a10 * t10[k] + a01 * t01[k] + a11 * t11[k] + a / 2) / a);
         }
+        return c[0] | c[1] << 8 | c[2] << 16 | ((a + (1u << 15)) >> 16) << 24;
+    };
+    // Blends a texel at a pixel, tinted and faded (`fade` is tint alpha times coverage, 0..255).
+    auto put = [&](int x, int y, uint32_t t, unsigned fade) {
+        const unsigned alpha = t >> 24;
+        if (alpha == 0) return;
+        unsigned c[3] = {t & 0xFF, (t >> 8) & 0xFF, (t >> 16) & 0xFF};
         if (!white) c[0] = Div255(c[0] * tr), c[1] = Div255(c[1] * tg), c[2] = Div255(c[2] * tb);
-        const unsigned A = Div255(((a + (1u << 15)) >> 16) * fade);
+        const unsigned A = Div255(alpha * fade);
         if (A == 0) return;
         uint8_t* p = base + (static_cast<size_t>(y) * w + x) * 4;
         if (A == 255) {
@@ -608,6 +717,15 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
         } else {
             BlendPixel(p, c[0], c[1], c[2], A);
         }
+    };
+    Resampled* kept = nullptr;
+    auto sample = [&](int x, int y, unsigned fade) {
+        if (kept && !kept->texels.empty()) {
+            return put(x, y, kept->texels[static_cast<size_t>(y - kept->y0) * kept->w + (x - kept->x0)],
+                       fade);
+        }
+        if (y != rowY) rowY = y, rowTap = tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi);
+        put(x, y, texel(cols[x - s.x0], rowTap), fade);
     };
     auto fadeOf = [&](float cov) {
         return static_cast<unsigned>(std::clamp(tint.a * cov, 0.f, 1.f) * 255.f + 0.5f);
@@ -657,21 +775,26 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
         return v;
     };
     auto rowTapOf = [&](int y) { return tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi); };
-    const Resampled* kept = nullptr;
-    if (white && tint.a >= 1) {
-        kept = KeptResampling(src, from, to, [&](Resampled& r) {
-            std::vector<Tap> grid(static_cast<size_t>(r.w));
-            for (int i = 0; i < r.w; ++i)
-                grid[i] = tap(from.x + (r.x0 + i + 0.5f - to.x) * sx - 0.5f, uLo, uHi);
-            for (int j = 0; j < r.h; ++j) {
-                const Tap rt = rowTapOf(r.y0 + j);
-                uint32_t* out = r.pixels.data() + static_cast<size_t>(j) * r.w;
-                for (int i = 0; i < r.w; ++i) {
-                    out[i] = full(grid[i], rt);
-                    if (out[i] == 0) r.rowMixed[j] = 1;
-                }
-            }
+    // Each pixel of a kept resampling with its taps.
+    auto eachKept = [&](Resampled& r, auto&& fn) {
+        std::vector<Tap> grid(static_cast<size_t>(r.w));
+        for (int i = 0; i < r.w; ++i) grid[i] = tap(from.x + (r.x0 + i + 0.5f - to.x) * sx - 0.5f, uLo, uHi);
+        for (int j = 0; j < r.h; ++j) {
+            const Tap rt = rowTapOf(r.y0 + j);
+            for (int i = 0; i < r.w; ++i) fn(static_cast<size_t>(j) * r.w + i, j, grid[i], rt);
+        }
+    };
+    kept = KeptResampling(src, from, to, [&](Resampled& r) {
+        eachKept(r, [&](size_t k, int j, const Tap& ct, const Tap& rt) {
+            r.pixels[k] = full(ct, rt);
+            if (r.pixels[k] == 0) r.rowMixed[j] = 1;
         });
+    });
+    // A tinted or faded draw (an icon in a colour, a picture fading in) keeps its texels too.
+    if (kept && (!white || tint.a < 1) && kept->texels.empty()) {
+        kept->texels.resize(kept->pixels.size());
+        eachKept(*kept,
+                 [&](size_t k, int, const Tap& ct, const Tap& rt) { kept->texels[k] = texel(ct, rt); });
     }
     auto row = [&](int y, int x0, int x1, float cov) {
         const unsigned fade = fadeOf(cov);
@@ -711,8 +834,8 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
 }
 
 template <class Make>
-const Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelRect& from,
-                                                  const PixelRect& to, Make&& make) {
+Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelRect& from,
+                                            const PixelRect& to, Make&& make) {
     if (src.stamp == 0) return nullptr;
     ++draws_;
     auto same = [](const PixelRect& a, const PixelRect& b) {
@@ -893,10 +1016,19 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
     }
     Span s = Pixels(r, clip.rect, width_, height_);
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+    std::vector<CoverRun>* record = nullptr;
+    if (PixelRect k; ClipOfRuns(clip, r, s, Bounds(), k)) {
+        const ShapeKey key{1,        r.x,      r.y,   r.w, r.h, radii.tl, radii.tr,
+                           radii.br, radii.bl, width, k.x, k.y, k.w,      k.h};
+        if (const KeptShape* kept = KeptShapeFor(key, record)) return DrawRuns(kept->runs, v, c.a);
+    }
     Coverer cv(r, radii, clip);
     uint8_t* base = rgba_.data();
-    const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
-    auto alphaOf = [&](float cov) { return AlphaByte(c.a * cov); };
+    auto blend = [&](uint8_t* row, int y, int x0, int x1, float cov) {
+        BlendCovered(row + x0 * 4, x1 - x0, v, c.a, cov);
+        if (record) record->push_back({y, x0, x1, cov});
+    };
     int wa = 0, wb = 0;  // the clip's whole columns of the row being drawn
     auto coverage = [&](int x, float py) {
         const float px = x + 0.5f;
@@ -941,20 +1073,17 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
             const bool outerSame = x0 >= oa && x1 <= ob;
             const bool innerSame = !innerRow || x1 <= ilo || x0 >= ihi || (x0 >= ia && x1 <= ib);
             if (outerSame && innerSame) {
-                const unsigned A = alphaOf(coverage(x0, py));
-                if (A >= 255) {
-                    FillPixels(row + x0 * 4, static_cast<size_t>(x1 - x0), v);
-                } else if (A > 0) {
-                    BlendRun(row + x0 * 4, x1 - x0, v, static_cast<int>(A));
-                }
+                const float cov = coverage(x0, py);
+                if (cov > 0) blend(row, y, x0, x1, cov);
                 continue;
             }
             for (int x = x0; x < x1; ++x) {
                 const float cov = coverage(x, py);
-                if (cov > 0) BlendPixel(row + x * 4, v[0], v[1], v[2], alphaOf(cov));
+                if (cov > 0) blend(row, y, x, x + 1, cov);
             }
         }
     }
+    if (record) KeepRuns();
 }
 
 }  // namespace engine::render

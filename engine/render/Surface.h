@@ -2,6 +2,7 @@
 // A software drawing surface: straight-alpha RGBA8 pixels, y downwards, with the few operations a
 // phone screen of panels, pictures and text needs: rounded rectangles with smooth edges, scaled
 // pictures, glyph coverage masks, all blended source-over inside a clip.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -75,6 +76,13 @@ struct PixelSource {
     uint64_t stamp = 0;
 };
 
+// A run of pixels of one row blended in one colour at one coverage (a single pixel is a run of
+// one), as a rounded fill or a border draws it.
+struct CoverRun {
+    int y, x0, x1;
+    float coverage;
+};
+
 class Surface {
   public:
     Surface(int width, int height);
@@ -127,15 +135,36 @@ class Surface {
         int x0 = 0, y0 = 0, w = 0, h = 0;
         std::vector<uint32_t> pixels;
         std::vector<uint8_t> rowMixed;  // rows with a pixel drawn live
+        std::vector<uint32_t> texels;   // each pixel's texel before tint and fade, once drawn so
         uint64_t used = 0;
     };
     // The kept resampling for this draw, made now when there is none; null for unstamped pictures.
     template <class Make>
-    const Resampled* KeptResampling(const PixelSource& src, const PixelRect& from, const PixelRect& to,
-                                    Make&& make);
+    Resampled* KeptResampling(const PixelSource& src, const PixelRect& from, const PixelRect& to,
+                              Make&& make);
+
+    // The runs a fill (kind 0) or a border (kind 1) of one rectangle, radii and width draws in a
+    // plain clip (the clip's rectangle when it cuts the shape), kept from its second draw at that
+    // place on, so that the pixels its edges cross are not worked out again on each draw.
+    using ShapeKey = std::array<float, 14>;
+    struct KeptShape {
+        uint64_t hash = 0;
+        ShapeKey key{};
+        std::vector<CoverRun> runs;
+        uint64_t used = 0;
+    };
+    // The kept runs of this shape, or null; then `record`, when not null, is where this draw
+    // writes them for the next one.
+    const KeptShape* KeptShapeFor(const ShapeKey& key, std::vector<CoverRun>*& record);
+    void DrawRuns(const std::vector<CoverRun>& runs, const uint8_t v[4], float alpha);
+    // Ends the recording of the last kept shape's runs.
+    void KeepRuns();
 
     int width_, height_;
     std::vector<uint8_t> rgba_;
+    std::vector<KeptShape> shapes_;
+    std::vector<uint64_t> seenShapes_;  // shapes drawn once and not kept, oldest first
+    uint64_t shapeDraws_ = 0;
     std::vector<Resampled> resampled_;
     uint64_t draws_ = 0;
 };

@@ -202,6 +202,38 @@ TEST(IconFont, FindsGlyphsByNameAndDrawsThemTinted) {
     }
 }
 
+// A screen built again (a panel made anew on each opening) finds its icons rasterised: one picture
+// per glyph, size and tint, each caller with a sprite of its own.
+TEST(IconFont, ASecondAskForTheSameIconSharesItsRasters) {
+    media::IconFont font;
+    ASSERT_TRUE(font.Ok()) << font.error();
+    const Color ink = Color::Hex("#1D1D1F");
+    auto first = font.Icon("close", 48, ink);
+    ASSERT_TRUE(first && first->vector);
+    ASSERT_TRUE(first->vector->RasterAt(72, 72));
+    struct Ask {
+        const char* what;
+        const char* name;
+        float size;
+        Color tint;
+        bool shared;
+    };
+    for (const Ask& a :
+         {Ask{"the same", "close", 48, ink, true}, Ask{"another glyph", "stop", 48, ink, false},
+          Ask{"another size", "close", 56, ink, false},
+          Ask{"another tint", "close", 48, Color::Hex("#059A9E"), false},
+          Ask{"another alpha", "close", 48, Color{ink.r, ink.g, ink.b, 0.5f}, false}}) {
+        SCOPED_TRACE(a.what);
+        auto again = font.Icon(a.name, a.size, a.tint);
+        ASSERT_TRUE(again && again->vector);
+        EXPECT_NE(again.get(), first.get()) << "a sprite of its own";
+        EXPECT_EQ(again->vector == first->vector, a.shared);
+        const int made = again->vector->rasterisations();
+        again->vector->RasterAt(72, 72);
+        EXPECT_EQ(again->vector->rasterisations(), a.shared ? made : made + 1);
+    }
+}
+
 TEST(IconFont, ReadsTheNameToCodePointList) {
     auto map = media::IconFont::ParseCodepoints(
         "$m: map-merge((\n\t\"10k\": e951,\n\t\"favorite\": E87D,\n\t\"bad\": zz,\n\t\"huge\": 1234567,\n"

@@ -138,4 +138,87 @@ TEST_F(RendererDamageTest, AFrameWhereNothingMovedDrawsNothingAndOneLabelRedraws
     EXPECT_LT(d.w * d.h, 4 * label.w * label.h) << "only around the label";
 }
 
+// What a plain opaque shape drawn later covers whole is left out of everything under it, and the
+// picture is the same to the byte as one drawing every pixel of everything; a cover that lets
+// anything through hides nothing. Each cover is drawn over the screen, with and without the page
+// behind it, then a label under it changes.
+TEST_F(RendererDamageTest, WhatAnOpaqueShapeCoversIsLeftOutAndThePictureStaysTheSame) {
+    struct Case {
+        const char* cover;
+        std::function<void(SceneObject&)> make;  // on a parent over the whole screen
+        bool hides;
+    };
+    const Case cases[] = {
+        {"a card with rounded corners",
+         [](SceneObject& p) {
+             ui::Image(p, "Cover", Color::Hex("#FFFFFF")).Size(900.4f, 700).At(0.3f, 480.7f).Radius(48);
+         },
+         true},
+        {"a pill over the list",
+         [](SceneObject& p) {
+             ui::Image(p, "Cover", Color::Hex("#FCFBF8")).Size(700, 143.07f).At(0, -60.5f).Radius(71.5f);
+         },
+         true},
+        {"a square band over the caption",
+         [](SceneObject& p) { ui::Panel(p, "Cover").Size(1080, 150).At(0, -900).Color("#0F525B"); }, true},
+        {"a translucent card",
+         [](SceneObject& p) {
+             ui::Image(p, "Cover", Color{1, 1, 1, 0.99f}).Size(900, 700).At(0, 480);
+         },
+         false},
+        {"a card in a faded group",
+         [](SceneObject& p) {
+             ui::Panel(ui::Panel(p, "Fade").Stretch().Alpha(0.9f), "Cover")
+                 .Size(900, 700)
+                 .At(0, 480)
+                 .Color("#FFFFFF");
+         },
+         false},
+        {"a turned card",
+         [](SceneObject& p) { ui::Panel(p, "Cover").Size(900, 700).At(0, 480).Color("#FFFFFF").Rotation(2); },
+         false},
+        {"a partly filled bar",
+         [](SceneObject& p) {
+             ui::Image(p, "Cover", Color::Hex("#059A9E")).Size(900, 700).At(0, 480).Filled(0.6f);
+         },
+         false},
+        {"a card inside a rounded mask",
+         [](SceneObject& p) {
+             auto mask =
+                 ui::Image(p, "Mask", Color{1, 1, 1, 0.5f}).Size(1000, 800).At(0, 480).Radius(40).Clip();
+             ui::Panel(mask, "Cover").Size(900, 700).Color("#ED5863");
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        for (bool page : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.cover << (page ? " over the page" : " over the background"));
+            Screen screen;
+            if (!page) Destroy(screen.root->GetChild(0));
+            Step();
+            render::Renderer alone(0.37f);
+            DrawLaidOut(alone, scene());  // the screen's own cards hide some of the page
+            c.make(ui::Root("Over").Stretch().Canvas(1).object());
+            Step();
+            render::Renderer skipping(0.37f), painting(0.37f);
+            painting.skipHidden = false;
+            skipping.background = painting.background = Color::Hex("#1D1D1F");
+            for (int step = 0; step < 2; ++step) {
+                const render::Surface& a = DrawLaidOut(skipping, scene());
+                const render::Surface& b = DrawLaidOut(painting, scene());
+                EXPECT_TRUE(a.pixels() == b.pixels()) << "step " << step;
+                if (step == 0) {
+                    EXPECT_EQ(skipping.hiddenPixels() > alone.hiddenPixels(), c.hides);
+                }
+                EXPECT_EQ(painting.hiddenPixels(), 0);
+                screen.name->GetComponent<Label>()->SetText("Answered together");
+                screen.text->GetComponent<Label>()->SetText("A walk after dinner");
+                Step();
+            }
+            for (auto& root : std::vector<std::shared_ptr<SceneObject>>(scene().roots())) Destroy(root.get());
+            Step();
+        }
+    }
+}
+
 }  // namespace

@@ -170,12 +170,19 @@ TEST_F(WorldPromisesTest, PushStatusIsReadWithTheRestKeyOnly) {
     EXPECT_EQ(api().client().Get(path)->status, 401);
 }
 
-TEST_F(WorldPromisesTest, TheStallFaultHoldsTheAnswerThenAnswers503) {
-    ASSERT_EQ(api().Post("/admin/fault", {{"path", "/ping"}, {"kind", "stall"}, {"stallMs", 400}}).status, 200);
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(api().Get("/ping").status, 503);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
-    EXPECT_EQ(api().Get("/ping").status, 200);
+TEST_F(WorldPromisesTest, TheStallAndSlowFaultsHoldTheAnswerThenAnswer503OrAsUsual) {
+    struct Case {
+        const char* kind;
+        int held;
+    };
+    for (auto [kind, held] : {Case{"stall", 503}, Case{"slow", 200}}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(api().Post("/admin/fault", {{"path", "/ping"}, {"kind", kind}, {"stallMs", 400}}).status, 200);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(api().Get("/ping").status, held);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+        EXPECT_EQ(api().Get("/ping").status, 200);
+    }
 }
 
 // A test holds a request for as long as it needs: it sees the stall begin and ends it itself.

@@ -8,15 +8,12 @@
 
 void PhoneTest::TearDown() {
     if (scripted_) engine::net::HttpClient::SetDefault(nullptr);
-    if (english_) {
-        LxLocManager::SetTable({});
-        GlobalDataStore::AppLanguage = "English";
-    }
+    LxLocManager::SetTable({});
+    GlobalDataStore::AppLanguage = "English";
     AppCoreTest::TearDown();
 }
 
 void PhoneTest::UseEnglish() {
-    english_ = true;
     LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
     LxLocManager::SetLanguage("English");
     GlobalDataStore::AppLanguage = "English";
@@ -36,6 +33,14 @@ void PhoneTest::Pair() {
     GameData::myUser->data->partnerId = 2;
     GameData::myUser->data->relation = 30;
     GameData::myPartner = VelmorClass::User{};
+}
+
+void PhoneTest::SignInOffline(int id, const std::string& name, const std::string& code) {
+    GameData::myUser = VelmorClass::User{};
+    GameData::myUser->id = id;
+    GameData::myUser->name = name;
+    GameData::myUser->data = VelmorClass::UserData{};
+    GameData::myUser->data->myPairCode = code;
 }
 
 bool PhoneTest::Shown(const engine::Handle<engine::SceneObject>& object) {

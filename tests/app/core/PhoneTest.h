@@ -1,7 +1,7 @@
 #pragma once
 // One phone's scene on the app fixture: the English texts, a scripted transport for a scene that
 // answers its own requests, a couple signed in with no service behind it, and what a person sees
-// and taps. What a test switches on here is put back after it.
+// and taps. After each test the texts it loaded or set are cleared and the transport put back.
 #include <memory>
 #include <string>
 
@@ -24,6 +24,8 @@ class PhoneTest : public AppCoreTest {
     std::shared_ptr<engine::net::ScriptedHttpClient> UseScriptedHttp();
     // This phone's user 1, paired with user 2 in relation 30; the partner's record is empty.
     static void Pair();
+    // This phone signed in as `name` (user `id`, own pair code `code`), unpaired.
+    static void SignInOffline(int id, const std::string& name, const std::string& code);
 
     static bool Shown(const engine::Handle<engine::SceneObject>& object);
     static bool Shown(const engine::SceneObject* object);
@@ -32,6 +34,5 @@ class PhoneTest : public AppCoreTest {
     static bool Tap(const engine::SceneObject& object);
 
   private:
-    bool english_ = false;
     bool scripted_ = false;
 };

@@ -55,15 +55,15 @@ VelmorClass::User WorldPhoneTest::Person(const std::string& name) {
 
 VelmorClass::User WorldPhoneTest::Create(const VelmorClass::User& user) {
     auto created = Await(api->CreateUser(user));
-    EXPECT_TRUE(created.Payload) << "creating " << user.name.value_or("");
+    EXPECT_TRUE(created.Success && created.Payload) << "creating " << user.name.value_or("");
     return created.Payload.value_or(user);
 }
 
-VelmorClass::Relation WorldPhoneTest::NewRelation(int user1, std::optional<int> user2) {
+VelmorClass::Relation WorldPhoneTest::NewRelation(int user1, std::optional<int> user2, bool active) {
     VelmorClass::Relation relation;
     relation.user1 = user1;
     relation.user2 = user2;
-    relation.active = true;
+    relation.active = active;
     auto created = Await(api->CreateRelation(relation));
     EXPECT_TRUE(created.Payload) << "creating the relation of " << user1;
     return created.Payload.value_or(relation);

@@ -37,8 +37,9 @@ class WorldPhoneTest : public testing_support::WorldTest<PhoneTest> {
     // `user` created through the service: the stored record (`user` itself when that failed).
     VelmorClass::User Create(const VelmorClass::User& user);
     VelmorClass::User NewUser(const std::string& name) { return Create(Person(name)); }
-    // An active relation of `user1` and `user2` created through the service.
-    VelmorClass::Relation NewRelation(int user1, std::optional<int> user2);
+    // A relation of `user1` and `user2` created through the service (the created one, or the
+    // given one when that failed).
+    VelmorClass::Relation NewRelation(int user1, std::optional<int> user2, bool active = true);
     // `user` saved through the service: the stored record (`user` itself when that failed).
     VelmorClass::User SaveUser(const VelmorClass::User& user);
     // A record replaced through the service, as another phone would.

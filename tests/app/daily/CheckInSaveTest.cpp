@@ -156,7 +156,15 @@ TEST_F(CheckInSave, ThePairingResetClearsThisWeeksRecordOnceTheWeekIsKnown) {
     checkIn->ResetDailyCheckIn();
     Settle(1.0);
     EXPECT_TRUE(checkIn->anseredToday) << "waits for the week";
+    // The first try cannot save the cleared week: nothing changes, here or on the service.
+    world().InjectFault("/velmor/history/put", {});
     WeekKnown();
+    Settle(1.0);
+    EXPECT_TRUE(checkIn->anseredToday);
+    EXPECT_EQ(Stored()[0]["user1_answer"][0]["questionId"], 1);
+    EXPECT_EQ(checkIn->currentChoice, 3);
+
+    checkIn->ResetDailyCheckIn();
     RunUntil([&] { return !checkIn->anseredToday; });
 
     EXPECT_TRUE(Stored()[0]["user1_answer"].is_null());

@@ -37,6 +37,19 @@ TEST_F(PollOpening, TheServiceAndTheUserRecordDecideTheScreenNotThisPhonesLastPo
          "WaitingForPartnerAnswer", -1},
         {"restored account that never voted", true, false, {}, "FinishPoll", false, "ShowPoll", -1},
         {"the user record names today's poll", false, false, {}, "", true, "ShowPollResult", -1},
+        {"answered here, own entry cleared first", true, false, {{Who::Me, -1}, {Who::Partner, 1}}, "FinishPoll",
+         false, "ShowPoll", 1},
+        {"answered here, own and partner", true, false, {{Who::Me, 3}, {Who::Partner, 0}}, "FinishPoll", false,
+         "FinishPoll", 0},
+        {"switched account: only the partner's entry", true, false, {{Who::Partner, 2}}, "FinishPoll", false,
+         "ShowPoll", 2},
+        {"answered here, a stranger's entry", true, false, {{Who::Stranger, 1}}, "WaitingForPartnerAnswer", false,
+         "ShowPoll", -1},
+        {"own entry naming no option", false, false, {{Who::Me, 7}}, "", false, "ShowPoll", -1},
+        {"own entry, an unknown stored state", true, false, {{Who::Me, 0}}, "Halfway", false, "ShowPollResult",
+         -1},
+        {"own entry, a stored state in other letters", true, false, {{Who::Me, 0}}, "finishPOLL", false,
+         "FinishPoll", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // The bonus answer's follow-ups (results panel, card, chat), the results panel's bars, and the
 // small rows the poll is drawn with.
+#include <algorithm>
 #include <cmath>
 
 #include "LayoutChecks.h"
@@ -67,18 +68,24 @@ TEST_F(PollResults, TheBonusAnswerLeadsToThePanelTheCardOrTheChatAsBothAnswersSt
         bool toChat;
         const char* posted;
         bool panel;
-        bool nudge;  // the card at once and the chat opened; else the card 5 s later
+        bool nudge;          // the card at once and the chat opened; else the card 5 s later
+        bool fails = false;  // both bonus posts fail: the vote's card still follows
     };
     for (const auto& c : {
              Case{"nothing typed, sent", "NO", "", "", true, "NO", false, true},
              Case{"two units typed, sent", "NO", "", "ok", true, "ok", false, true},
              Case{"both answers long", "Snow walk", "Hot chocolate", "ignored", true, "Snow walk", true, false},
              Case{"after the vote, nothing typed", "NO", "", "", false, "NO", false, false},
+             Case{"after the vote, both posts failing", "NO", "", "Snow walk", false, "NO", false, false, true},
          }) {
         SCOPED_TRACE(c.what);
         store->myBoniusAnswer = c.mine;
         store->myPartnerBoniusAnswer = c.theirs;
         poll->doOpenPollInput.Get()->SetTextWithoutNotify(c.typed);
+        if (c.fails) {
+            world().InjectFault("/velmor/pole/open/put", {});
+            world().InjectFault("/velmor/pole/open/answer", {});
+        }
         log().Clear();
         poll->FinishOpenPoll(c.toChat);
         ASSERT_TRUE(RunUntil([&] { return log().Contains("sending watting!") || log().Contains("[DailyPoll] Send Bonus!"); }, 10));
@@ -182,6 +189,80 @@ TEST_F(PollResults, BarsShowThePollAfterThisPhonesVoteAndReadBadCountsAsNothing)
     EXPECT_EQ(Text(main->partnerName), "Noah");
 }
 
+TEST_F(PollResults, TheOwnBonusAnswerComesBackOnlyFromASuccessfulRead) {
+    SignIn(false);
+    FetchTodayPoll();
+    Open();
+    auto* input = poll->doOpenPollInput.Get();
+    auto* label = poll->finishOpenPoll.Get()->object().GetChild(0)->GetComponent<engine::Label>();
+    struct Case {
+        const char* what;
+        const char* entry;   // the own entry the service holds from now on, "" none
+        bool readFails;
+        const char* theirs;  // the partner's bonus answer
+        const char* shown;   // in the input and the store afterwards
+        const char* label;   // the send button's term, "" unchanged
+        bool locked;
+    };
+    for (const auto& c : {
+             Case{"the read fails", "", true, "", "typed before", "", false},
+             Case{"no entry", "", false, "", "", "", false},
+             Case{"the entry of a vote", "NO", false, "", "typed before", "", false},
+             Case{"a bonus answer", "Snow walk", false, "", "Snow walk", "DailyPoll/updateAnswer", false},
+             Case{"both bonus answers", "Snow walk", false, "Hot chocolate", "Snow walk", "DailyPoll/compareAnswers",
+                  true},
+         }) {
+        SCOPED_TRACE(c.what);
+        if (*c.entry) PostOpenEntry(me.id, 0, c.entry);
+        store->myBoniusAnswer = "typed before";
+        store->myPartnerBoniusAnswer = c.theirs;
+        input->SetTextWithoutNotify("typed before");
+        input->readOnly = false;
+        label->SetText("stale");
+        if (c.readFails) world().InjectFault("/velmor/pole/open/get", {});
+        auto setup = poll->SetupPieChart();
+        ASSERT_TRUE(RunUntil([&] { return setup.IsDone(); }, 10));
+        EXPECT_EQ(input->text(), c.shown);
+        EXPECT_EQ(store->myBoniusAnswer, c.shown);
+        EXPECT_EQ(label->text(), *c.label ? LxLocManager::text(c.label) : "stale");
+        EXPECT_EQ(input->readOnly, c.locked);
+        world().ClearFaults();
+    }
+}
+
+TEST_F(PollResults, EachScreenCountsThePollsOptionsItsOwnWay) {
+    SignIn(false);
+    struct Case {
+        const char* what;
+        std::optional<VelmorClass::LocMap> fifth;
+        size_t rows, chart, panel;  // option rows shown, bars of the poll's charts, of the results panel
+    };
+    for (const auto& c : {
+             Case{"no fifth option", std::nullopt, 4, 4, 4},
+             Case{"a fifth of two units", VelmorClass::LocMap{{"English", "No"}}, 4, 4, 5},
+             Case{"a fifth of three units", VelmorClass::LocMap{{"English", "Yes"}}, 5, 4, 5},
+             Case{"a fifth of four units", VelmorClass::LocMap{{"English", "Sure"}}, 5, 5, 5},
+         }) {
+        SCOPED_TRACE(c.what);
+        FetchTodayPoll();
+        home->todayPoll->Payload->answer5_loc = c.fifth;
+        Open();
+        auto rows = Rows();
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](auto* row) { return row->activeSelf(); }),
+                  static_cast<long>(c.rows));
+        for (auto* chart : {poll->rectChartParent.Get(), poll->rectChartParentResult.Get()})
+            LiveChildren::DestroyAll(*chart);
+        Step();
+        auto setup = poll->SetupPieChart();
+        ASSERT_TRUE(RunUntil([&] { return setup.IsDone(); }, 10));
+        EXPECT_EQ(LiveChildren::Count(*poll->rectChartParent.Get()), c.chart);
+        EXPECT_EQ(LiveChildren::Count(*poll->rectChartParentResult.Get()), c.chart);
+        OpenResults();
+        EXPECT_EQ(LiveChildren::Count(*main->rectChartParent.Get()), c.panel);
+        EmptyResults();
+    }
+}
+
 TEST_F(PollResults, TwoQuickOpeningsFillThePanelOnceAndLaterOnesAskNothing) {
     SignIn(true);
     FetchTodayPoll();
@@ -205,7 +286,7 @@ TEST_F(PollResults, ResultScreensKeepTheirTextsInsideTheirBoxesAndTheBarsAboveTh
     using namespace layout_checks;
     Voted();
     // The points badge: one line inside the badge, whatever the number of digits.
-    for (int points : {5, 22, 333, 4444}) {
+    for (int points : {5, 22, 333, 4444, 12345}) {
         SCOPED_TRACE(points);
         landing->xPoints = points;
         auto setup = poll->SetupPieChart();
@@ -296,6 +377,26 @@ TEST_F(PollRowWidgets, ChatBarsOptionRowsAndPieLabelsKeepTheirShape) {
     Step();
     EXPECT_FLOAT_EQ(pivot.Rect().localRotation, 45.f);
     EXPECT_FLOAT_EQ(text.Rect().localRotation + pivot.Rect().localRotation + slice.Rect().localRotation, 0.f);
+}
+
+TEST_F(PollRowWidgets, TheChosenBarsMarkerShowsTheNamesFirstCharacterWithoutAPhoto) {
+    auto& root = ui::Root("Root").Stretch().object();
+    auto& store = root.AddComponent<GlobalDataStore>();
+    Step();
+    struct Case {
+        const char* name;
+        const char* letter;
+    };
+    for (auto [name, letter] : {Case{"Mia", "M"}, Case{"\xC3\x89mile", "\xC3\x89"}, Case{"", ""}}) {
+        SCOPED_TRACE(name);
+        store.clientName = name;
+        auto& bar = RectanglePollEntry::Make(root);
+        bar.InitResult(50, 0.5f, "Film night", true);
+        auto* marker = bar.object().Find("Avatar/Letter");
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(marker->GetComponent<engine::Label>()->text(), letter);
+        EXPECT_TRUE(marker->activeSelf());
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <fstream>
 
 #include "PollFixture.h"
+#include "app/core/AppSettings.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/home/ProfileUI.h"
 #include "engine/core/Time.h"
+#include "world/services/AttributionSink.h"
 
 namespace {
 
@@ -54,8 +56,10 @@ TEST_F(PollVote, VotingTheLastOptionRecordsItRewardsOnceAndSharesTheCardAfterFiv
 
     Vote(5);
     EXPECT_TRUE(RowSelected(5));
-    // The card goes to the chat 5 s after the bonus answer was posted, not before.
+    // The card goes to the chat 5 s after the bonus answer was posted, not before, also when the
+    // person has gone on to the packs page meanwhile.
     ASSERT_TRUE(RunUntil([&] { return log().Contains("sending watting!"); }, 10));
+    ui->CreatePackMain();
     const double posted = engine::Time::unscaledTime;
     ASSERT_TRUE(RunUntil([&] { return !Outbox().empty(); }, 6));
     EXPECT_NEAR(engine::Time::unscaledTime - posted, 5.0, 2 * testing_support::Harness::kFrame);
@@ -111,6 +115,13 @@ TEST_F(PollVote, VotingTheLastOptionRecordsItRewardsOnceAndSharesTheCardAfterFiv
     EXPECT_EQ(shown, (std::vector<std::string>{"0%", "50%", "0%", "0%", "50%"}));
     EXPECT_EQ(Text(main->partnerAnswer), poll->OptionText(2));
     EXPECT_EQ(Text(main->partnerBonius), "Hot chocolate");
+    // What the couple wrote and the card itself are logged at debug level only.
+    for (auto level : {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        EXPECT_EQ(log().Count("Hot chocolate", level), 0);
+        EXPECT_EQ(log().Count("\"toDayPoleJson\"", level), 0);
+        EXPECT_EQ(log().Count("\"title_loc\"", level), 0);
+    }
 }
 
 TEST_F(PollVote, APartnerWhoVotedWithoutABonusAnswerShowsAsNotAnsweredYetNotAsTheMarker) {
@@ -143,9 +154,15 @@ TEST_F(PollVote, AFailedVoteReturnsToTheOptionsWithTheChoiceKeptAndNoReward) {
     EXPECT_EQ(landing->xPoints, points);
     EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::SelectedPoll));
     EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::LatestPollIdDone));
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::StreakCount));
     EXPECT_FALSE(home->appData.pollDone);
+    EXPECT_FALSE(Shown(home->dailyPollResults[1]));
     EXPECT_TRUE(OpenEntries().empty());
     EXPECT_EQ(Votes(3), 0);
+    auto answered = [&] {
+        return world().Get<world::AttributionSink>()->Events(AppSettings::AttributionToken("DailyPollAnswered")).size();
+    };
+    EXPECT_EQ(answered(), 0u);
 
     // The same choice confirmed again goes through once.
     ASSERT_TRUE(Tap(poll->confirmPollButton.Get()->object()));
@@ -153,6 +170,22 @@ TEST_F(PollVote, AFailedVoteReturnsToTheOptionsWithTheChoiceKeptAndNoReward) {
     EXPECT_EQ(Votes(3), 1);
     EXPECT_EQ(landing->xPoints, points + 2);
     EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::SelectedPoll, -9), 2);
+    EXPECT_TRUE(RunUntil([&] { return answered() == 1; }, 5));
+}
+
+TEST_F(PollVote, TheUserRecordIsReadBackOnlyAfterTheVotesSaveOfIt) {
+    SignIn(true);
+    FetchTodayPoll();
+    Open();
+    // The vote's saves of the user record (its own and the points') take a while to land; the
+    // comparison's read of the record must not bring back the record from before them.
+    world().InjectFault("/velmor/user/edit", {world::Fault::Kind::Slow, 2, 1500});
+    Vote(2);
+    ASSERT_TRUE(RunUntil([&] { return log().Contains("Send Notificaton!"); }, 10));
+    Settle();
+    EXPECT_EQ(GameData::myUser->data->lastPollId, kPoll);
+    EXPECT_EQ(GameData::myUser->data->lastPollAnswerIndex, 1);
+    EXPECT_EQ(User(me.id).data->lastPollId, kPoll);
 }
 
 TEST_F(PollVote, ABonusAnswerCountsOnlyOncePosted) {

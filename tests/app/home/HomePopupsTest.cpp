@@ -1,7 +1,11 @@
 // The home popups over their dimmed background, and the couple level they show.
 #include "HomeTabFixture.h"
+#include "app/games/PackManager.h"
+#include "app/home/HomeNotification.h"
+#include "app/home/NotificationCenter.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/storage/DataFolder.h"
 
 namespace {
 
@@ -182,5 +186,62 @@ TEST_F(HomePopups, TheLevelFollowsTheCouplesPointsUpToAFullBarAtTheTop) {
             EXPECT_EQ(Text(view->callToAction), "Keep playing together");
         }
         EXPECT_EQ(Text(home->levelBadgeName), c.name) << "the level chip beside today's plan";
+    }
+}
+
+TEST_F(HomePopups, ANotificationRowOpensItsPollOrItsGameAndTheBarStaysHidden) {
+    SignIn();
+    HttpResponse<VelmorClass::LocalizedPoleClass> poll;
+    poll.Success = true;
+    poll.Payload = VelmorClass::LocalizedPoleClass{};
+    poll.Payload->id = 301;
+    home->todayPoll = poll;
+    engine::SceneObject::Create("Packs").AddComponent<PackManager>();  // the game screen's opener
+    Step();
+    auto* center = NotificationCenter::Instance.Get();
+    auto* dashboard = MainManager::Instance.Get();
+    ASSERT_TRUE(center);
+    ASSERT_TRUE(dashboard);
+    ASSERT_TRUE(PackManager::Instance);
+    struct Case {
+        const char* type;
+        int id;
+        const char* event;  // what the open reports, besides the panel's own event
+    };
+    for (auto c : {Case{"DailyPoll", 301, "Main"}, Case{"Game", 1101, "featured"}}) {
+        SCOPED_TRACE(c.type);
+        NotificationCenter::Notification row;
+        row.notificationType = c.type;
+        row.notificationTitle = {{"English", "Card from {Player2}"}};
+        row.notificationDate = DateText::GeneralNow();
+        row.notificationGameId = c.id;
+        NotificationCenter::NotificationList list;
+        list.notifications = {row};
+        engine::DataFolder::Write(NotificationCenter::kFilePath, engine::json::ToPlainJson(list));
+        center->CheckFile();
+        home->targetID = 1101;
+        LandingManager::currentScreen = "Main";
+        landing->EnableNav();
+        home->OpenPopUp(1);
+        RunFor(0.5);
+        ASSERT_EQ(center->newNotificationParent->children().size(), 1u);
+        auto* shown = center->newNotificationParent->children().front()->GetComponent<HomeNotification>();
+        events.clear();
+        ASSERT_TRUE(engine::Input::Tap(shown->notificationButton->object()).received());
+        Settle();
+        EXPECT_FALSE(Open(HomePopup::Notifications));
+        EXPECT_FALSE(BarShown());
+        EXPECT_EQ(EventCount(c.event, "open"), 1);
+        if (std::string(c.type) == "DailyPoll") {
+            EXPECT_EQ(dashboard->currentfloating.Get(), dashboard->floatingPoll.Get());
+            EXPECT_EQ(EventCount("dailypoll", "open"), 1);
+        } else {
+            EXPECT_EQ(dashboard->currentfloating.Get(), dashboard->floatingPackResults.Get());
+            ASSERT_TRUE(PackManager::Instance->openedGame);
+            EXPECT_EQ(PackManager::Instance->openedGame->id, 1101);
+            EXPECT_TRUE(PackManager::Instance->openedAsReplay);
+        }
+        dashboard->CloseFloating();
+        Settle();
     }
 }

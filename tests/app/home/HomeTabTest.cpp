@@ -52,6 +52,17 @@ TEST_F(HomeTab, AFirstStartShowsTodaysPlanFromTheTopicAndTheWeekdaysPoll) {
               date::local_days{date::year{2026} / 12 / 24});
 }
 
+// Unpairing empties the partner record: the next check of the poll marks names nobody waiting.
+TEST_F(HomeTab, TheWaitingLineGoesWithThePartner) {
+    SignIn();
+    StartHome();
+    ASSERT_EQ(Text(home->partnerWaiting), "Ben is waiting for you");
+    GameData::myPartner = VelmorClass::User{};
+    home->CheckDailyPollCheckMarks(false);
+    Settle();
+    EXPECT_EQ(Text(home->partnerWaiting), "");
+}
+
 TEST_F(HomeTab, TheCheckInQuestionIsTheWeekdaysOrTheOneTheConfigurationForces) {
     SignIn();
     StartHome();

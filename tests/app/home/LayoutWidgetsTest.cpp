@@ -1,16 +1,21 @@
 // The components that size or place widgets when a screen starts: the grid packer, the covering
 // background, the call-to-action sizers, the self-sizing tooltip and text, and the width estimate.
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
 #include "app/core/AppCoreTest.h"
+#include "app/core/LxLocManager.h"
 #include "app/core/Theme.h"
+#include "app/home/CTATextSize.h"
 #include "app/home/DynamicWidthText.h"
 #include "app/home/TextWidthApproximator.h"
 #include "app/home/UIOrder.h"
 #include "app/home/ZombieTooltip.h"
 #include "app/home/background_resize.h"
 #include "app/home/ctaSizeController.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -257,4 +262,25 @@ TEST_F(Widgets, TheWidthEstimateFollowsTheFontsAdvances) {
     Step();
     EXPECT_TRUE(log().Contains("Approximated Width: "));
     EXPECT_EQ(label->text(), "Kept");
+    // The Space key logs the estimate of "Hello" in the probe's font and size.
+    engine::Input::PressKey(engine::Key::Space);
+    Step();
+    EXPECT_EQ(log().Count(fmt::format("Hello width : {}", hello)), 1);
+}
+
+TEST_F(Widgets, TheCallToActionsTextTakesItsOwnSizeAndTheStartPlayingTerm) {
+    LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
+    LxLocManager::SetLanguage("English");
+    auto button = ui::Image(*root, "Cta", Theme::teal).Size(377, 144);
+    ui::Image(button, "Shadow", Theme::tealDeep).Size(377, 144);
+    ui::Image(button, "Icon", Theme::white).Size(40, 40);
+    auto text = ui::Label(button, "Text", "Play together").Size(10, 10).FontSize(40).Wrap(false);
+    auto& sizer = button.object().AddComponent<CTATextSize>();
+    Step();
+    EXPECT_GT(text->preferredWidth(), 10);
+    EXPECT_EQ(engine::Vec2(text.rect().sizeDelta),
+              (engine::Vec2{text->preferredWidth(), text->preferredHeight()}));
+    sizer.ChangeText();
+    EXPECT_EQ(text->text(), "Start playing");
+    LxLocManager::SetTable({});
 }

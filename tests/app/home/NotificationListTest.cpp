@@ -94,9 +94,10 @@ TEST_F(NotificationList, TheAgeIsInWholeMinutesHoursOrDaysAndOlderThanAnHourIsEa
         bool earlier;
     };
     for (auto [minutes, age, earlier] :
-         {Case{30, "30 minutes", false}, Case{61, "1 hours", true}, Case{3 * 60, "3 hours", true},
-          Case{38 * 60, "2 days", true}, Case{-5, "-5 minutes", false}}) {
+         {Case{30, "30 minutes", false}, Case{60, "1 hours", false}, Case{61, "1 hours", true},
+          Case{3 * 60, "3 hours", true}, Case{38 * 60, "2 days", true}, Case{-5, "-5 minutes", false}}) {
         SCOPED_TRACE(age);
+        engine::Clock::SetLocal("2024-05-10 12:00:00");  // on the second, as stored dates are
         Store({Aged(1, "Row", minutes)});
         center->CheckFile();
         const auto& group = earlier ? center->newNotificationParentEarly : center->newNotificationParent;
@@ -140,8 +141,13 @@ TEST_F(NotificationList, AnAddedRowShowsAtOnceOnTopUnlessItIsDueLater) {
     tomorrow.isReplay = true;
     tomorrow.showAt = DateText::LocalDay(1);
     center->AddNotification(tomorrow);
+    // A day that does not read counts as now, which is after today's start: never due.
+    Row someday = Make(4, "Quiz", "Someday");
+    someday.isReplay = true;
+    someday.showAt = "someday";
+    center->AddNotification(someday);
     RunFor(0.1);
-    EXPECT_EQ(StoredIds(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(StoredIds(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(Recent(), (std::vector<std::string>{"Second...", "First..."}));
     EXPECT_EQ(Strip(), (std::vector<std::string>{"Second...", "First..."}));
     // Tomorrow every row is a day old, so the build shows them all in the earlier group.
@@ -188,6 +194,17 @@ TEST_F(NotificationList, TheTabsShowOneCategoryAndMarkTheChosenTab) {
         const char* tab;
         std::vector<std::string> rows;
     };
+    auto expectChosen = [](const engine::SceneObject& tab) {
+        for (const auto& other : tab.parent()->children()) {
+            auto* image = other->GetComponent<engine::Image>();
+            auto* label = other->children().front()->GetComponent<engine::Label>();
+            const bool chosen = other.get() == &tab;
+            EXPECT_EQ(image->borderWidth, chosen ? 0 : 3) << other->name();
+            EXPECT_EQ(label->color, chosen ? Theme::teal : Theme::inkSoft) << other->name();
+        }
+    };
+    // A list opened for the first time shows "All" chosen and the other tabs outlined.
+    expectChosen(*center->object().Find("List/Filters/All"));
     for (const auto& c : {Case{"DailyPoll", {"Poll..."}}, Case{"YesOrNo", {"Quiz..."}},
                           Case{"MostLikely", {"Game..."}}, Case{"All", {"Poll...", "Game...", "Quiz..."}}}) {
         SCOPED_TRACE(c.tab);
@@ -195,13 +212,7 @@ TEST_F(NotificationList, TheTabsShowOneCategoryAndMarkTheChosenTab) {
         ASSERT_TRUE(tab);
         ASSERT_TRUE(engine::Input::Tap(*tab).Reached(*tab));
         EXPECT_EQ(Recent(), c.rows);
-        for (const auto& other : tab->parent()->children()) {
-            auto* image = other->GetComponent<engine::Image>();
-            auto* label = other->children().front()->GetComponent<engine::Label>();
-            const bool chosen = other.get() == tab;
-            EXPECT_EQ(image->borderWidth, chosen ? 0 : 3) << other->name();
-            EXPECT_EQ(label->color, chosen ? Theme::teal : Theme::inkSoft) << other->name();
-        }
+        expectChosen(*tab);
     }
     // The "earlier" heading stays only while a tab leaves an earlier row on screen.
     Store({Make(1, "Quiz", "Quiz"), Aged(2, "Old", 3 * 60)});

@@ -68,6 +68,13 @@ TEST_F(PushSending, EachSenderHandsThePushClientItsRequestAndTheCallbackGetsTheS
                   *world::PushService::ParseSendAfter(
                       nlohmann::json::parse(expected)["send_after"].get<std::string>()));
         EXPECT_EQ(log().Count("Notification sent successfully: "), 1);
+        // The device's subscription id shows only in debug lines.
+        EXPECT_EQ(log().Count("Sending push notification with userId: " + own, engine::LogLevel::Debug), 1);
+        for (const auto& line : log().Lines()) {
+            if (line.level != engine::LogLevel::Debug) {
+                EXPECT_EQ(line.text.find(own), std::string::npos) << line.text;
+            }
+        }
         log().Clear();
     }
 }
@@ -83,25 +90,55 @@ TEST_F(PushSending, AFailureNoAnswerOrBadJsonNeverCallsBack) {
     OwnDevice();
     struct Case {
         const char* name;
-        std::optional<world::Fault::Kind> fault;  // none: the service is not there at all
+        std::optional<world::Fault::Kind> fault;  // at the world's push service
+        std::optional<std::string> answer;        // else a push service that answers this with 200
+        bool reachable;
+        const char* logged;
     };
-    for (auto [name, fault] :
-         {Case{"refused", world::Fault::Kind::Fail}, Case{"garbage", world::Fault::Kind::Garbage},
-          Case{"no service", std::nullopt}}) {
-        SCOPED_TRACE(name);
+    const Case cases[] = {
+        {"refused", world::Fault::Kind::Fail, std::nullopt, true,
+         "An error occurred while sending the notification: "},
+        {"garbage", world::Fault::Kind::Garbage, std::nullopt, true,
+         "An error occurred while sending the notification: "},
+        {"no service", std::nullopt, std::nullopt, false,
+         "An error occurred while sending the notification: "},
+        {"no answer", std::nullopt, "{}", true,
+         "Error! sending notification, userId: someone, templateId: t"},
+        {"an id that is an object", std::nullopt, R"({"id":{"n":7},"recipients":1})", true,
+         "Failed to deserialize JSON: "},
+        {"recipients that are text", std::nullopt, R"({"id":"n1","recipients":"one"})", true,
+         "Failed to deserialize JSON: "},
+        {"no id", std::nullopt, R"({"recipients":1})", true, "Failed to deserialize JSON: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         log().Clear();
-        if (fault) {
-            world().InjectFault("/push/api/v1/notifications", world::Fault{*fault, 1});
-        } else {
+        std::shared_ptr<engine::net::ScriptedHttpClient> scripted;
+        if (c.fault) {
+            world().InjectFault("/push/api/v1/notifications", world::Fault{*c.fault, 1});
+        } else if (!c.reachable) {
             engine::Settings::Override("push.baseUrl", "http://127.0.0.1:1/push");
+        } else {
+            // The push client takes the default HTTP client when it is made.
+            scripted = std::make_shared<engine::net::ScriptedHttpClient>();
+            scripted->Always(engine::net::HttpMethod::Post, "/api/v1/notifications",
+                             engine::net::HttpResult::Answer(200, *c.answer));
+            engine::net::HttpClient::SetDefault(scripted);
+            OnlineClients::ResetPush();
         }
         bool called = false;
         NotificationManager::SendNotification(
             std::string("someone"), "t", "", "", 1, [&called](std::string) { called = true; }, "0");
-        ASSERT_TRUE(
-            RunUntil([&] { return log().Contains("An error occurred while sending the notification: "); }));
+        ASSERT_TRUE(RunUntil([&] { return log().Contains(c.logged); }));
+        RunFor(0.1);
         EXPECT_FALSE(called);
-        EXPECT_FALSE(log().Contains("Notification sent successfully: "));
+        EXPECT_FALSE(log().Contains("Notification send!"));
+        // Success is logged only for an answer with something in it.
+        EXPECT_EQ(log().Contains("Notification sent successfully: "), c.answer && *c.answer != "{}");
+        if (scripted) {
+            engine::net::HttpClient::SetDefault(nullptr);
+            OnlineClients::ResetPush();
+        }
     }
 }
 

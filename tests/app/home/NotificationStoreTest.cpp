@@ -15,6 +15,13 @@ TEST_F(NotificationScene, TheFileRoundTripsByteForByteWithALargeMessageId) {
     EXPECT_EQ(list->notifications[0].messageId, 9007199254740993LL);
     center->SaveNotifications(*list);
     EXPECT_EQ(engine::DataFolder::ReadText(NotificationCenter::kFilePath), text);
+    // The saved list names the couple's games and messages: its JSON is logged at debug level only.
+    EXPECT_EQ(log().Count("Notifications saved: " + text, engine::LogLevel::Debug), 1);
+    for (const auto& line : log().Lines()) {
+        if (line.level != engine::LogLevel::Debug) {
+            EXPECT_EQ(line.text.find("Who {Player2}?"), std::string::npos) << line.text;
+        }
+    }
 
     // A file that is empty, one character or no record reads as an empty list; a missing one as none.
     for (const char* short_ : {"", "x", "[1,2]"}) {
@@ -75,14 +82,16 @@ TEST_F(NotificationScene, AReplayReminderGivesWayToTheGamesCardOnlyOnceTheCouple
         Row stored;
         std::optional<bool> replayed;  // none: the service has no play
         bool replaced;
+        bool answered = true;  // false: the request for the plays fails
     };
     for (const auto& c :
          {Case{"replayed", reminder, true, true}, Case{"not replayed", reminder, false, false},
           Case{"no play", reminder, std::nullopt, false},
+          Case{"the service fails", reminder, true, false, false},
           Case{"reminder dated ahead", future, true, false}}) {
         SCOPED_TRACE(c.name);
         Store({c.stored, Make(8)});
-        Plays(7, c.replayed);
+        if (c.answered) Plays(7, c.replayed);
         center->AddNotification(Make(7, "Quiz", "New card"));
         RunFor(0.5);
         auto rows = Stored();

@@ -203,3 +203,40 @@ TEST_F(PageStrip, AStageOutsideThePickerLeavesTheStatus) {
     Settle();
     EXPECT_NEAR(Position(), 1, 1e-4) << "a page the strip lacks moves nothing";
 }
+
+TEST_F(PageStrip, TheTargetPagesDotLightsItsEmojiAndTheLastDotStandsForPagesBeyondTheDots) {
+    Build(5, false);
+    // Four emoji dots for five pages: each dot's badge, whose second child is the emoji.
+    auto& dots = *slider->_dotsIndicator;
+    dots._dots.pop_back();
+    for (auto& handle : dots._dots) {
+        auto badge = ui::Image(handle->object(), "EmojiBG", Theme::white).Size(30, 30);
+        ui::Image(badge, "Frame", Theme::white);
+        ui::Image(badge, "Emoji", Theme::white);
+        handle->emojiBG = badge;
+    }
+    auto lit = [&] {
+        std::string out;
+        for (auto& handle : dots._dots) {
+            auto& badge = *handle->emojiBG;
+            const float alpha = badge.object().GetChild(1)->GetComponent<engine::Image>()->color.a;
+            EXPECT_FLOAT_EQ(alpha, badge.enabled ? 1.f : 128 / 255.f);
+            out += badge.enabled ? '1' : '0';
+        }
+        return out;
+    };
+    struct Case {
+        int to;
+        const char* whileMoving;
+        const char* arrived;  // after dot 0 was lit by hand on the way
+    };
+    for (auto c : {Case{2, "0010", "0010"}, Case{4, "0001", "1001"}, Case{1, "0100", "0100"}}) {
+        SCOPED_TRACE(c.to);
+        scroller->ScrollToPage(c.to, false);
+        EXPECT_EQ(lit(), c.whileMoving);
+        dots._dots[0]->EnableEmoji();
+        Settle();
+        // The end of a change redraws the emojis only for a page that has a dot.
+        EXPECT_EQ(lit(), c.arrived);
+    }
+}

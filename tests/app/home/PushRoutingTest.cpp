@@ -3,6 +3,7 @@
 
 #include "PushScene.h"
 #include "app/chat/ChatManager.h"
+#include "engine/automation/Runner.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/AlphaGroup.h"
 
@@ -104,6 +105,24 @@ TEST_F(PushRouting, AnOpenGamePushOpensItsWholeDecimalGameAndNothingElse) {
     EXPECT_FALSE(log().Contains("Open Game!"));
 }
 
+TEST_F(PushRouting, ThePairedAndHomePushesOnlySayWhereTheyLead) {
+    PairWithPartner();
+    LandingManager::forceChat = false;
+    for (const char* role : {"Paired", "Home"}) {
+        SCOPED_TRACE(role);
+        log().Clear();
+        events.clear();
+        const int page = ui->currentPage;
+        Open(AppSettings::PushTemplateId(role), std::map<std::string, std::string>{{"actionID", "123"}});
+        EXPECT_TRUE(log().Contains("redirection to home"));
+        EXPECT_FALSE(log().Contains("Open Game!"));
+        EXPECT_FALSE(LandingManager::forceChat);
+        EXPECT_FALSE(OverlayShown());
+        EXPECT_EQ(ui->currentPage, page);
+        EXPECT_TRUE(events.empty());
+    }
+}
+
 TEST_F(PushRouting, AnOpenedGameFirstClosesTheOpenChatAndTheHomePopups) {
     PairWithPartner();
     ui->CreateChatPanel(0.5f, "None");
@@ -146,13 +165,13 @@ TEST_F(PushRouting, APushWithoutTemplateOpensTodaysEntryOfTheRemoteListWithinIts
         const char* opened;  // or the report's reason
     };
     for (auto [list, opened] :
-         {Case{"[11,12,13,14,15,16,17]", "Open Game! with 17"},
+         {Case{nullptr, "EconomyServices is Null!"}, Case{"[11,12,13,14,15,16,17]", "Open Game! with 17"},
           Case{"[11,12,13,14,15]", "ToDayDate index is out of bounds! Json: {\"data\": [11,12,13,14,15]}"},
           Case{"{\"a\":1}", "Json is Invalid! Json: {\"data\": {\"a\":1}}"}}) {
-        SCOPED_TRACE(list);
+        SCOPED_TRACE(list ? list : "no remote configuration");
         log().Clear();
         events.clear();
-        Remote(std::string(R"({"Build":1,"targetGame":)") + list + "}");
+        if (list) Remote(std::string(R"({"Build":1,"targetGame":)") + list + "}");
         Open(std::nullopt, std::nullopt);
         bool opens = std::string(opened).rfind("Open Game!", 0) == 0;
         EXPECT_EQ(log().Contains(opens ? opened : "Open Game! with"), opens);
@@ -167,7 +186,7 @@ TEST_F(PushRouting, APushWithoutTemplateOpensTodaysEntryOfTheRemoteListWithinIts
             EXPECT_EQ(params["actionName"], "GotoGameFromNotification");
             EXPECT_EQ(params["exceptionDes"], opened);
         }
-        engine::Destroy(EconomyServices::Instance.Get()->object());
+        if (auto* config = EconomyServices::Instance.Get()) engine::Destroy(&config->object());
         Step();
     }
 }
@@ -186,4 +205,48 @@ TEST_F(PushRouting, TheLibrarysOwnOpeningReachesTheRouting) {
     ASSERT_TRUE(push.OpenNotification(*id));
     ASSERT_TRUE(testing_support::PumpUntil(harness(), [&] { return log().Contains("redirection to home"); }));
     EXPECT_TRUE(log().Contains("Everything fine!!! ID: " + AppSettings::PushTemplateId("Paired")));
+}
+
+TEST_F(PushRouting, TheAutomationChannelSendsThroughTheRealSenderAndTapsTheNewestPushReceived) {
+    NotificationManager::AddRunnerCommands();
+    engine::automation::Runner runner;
+    landing->InitialOneSignal();
+    ASSERT_TRUE(RunUntil([&] { return landing->oneSignalIsUp; }));
+    const std::string device = OwnDevice();
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* answer;  // its beginning
+    };
+    auto run = [&](const std::vector<Case>& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line);
+            auto result = runner.ExecuteLine(c.line);
+            EXPECT_EQ(result.ok, c.ok);
+            EXPECT_EQ(result.text.rfind(c.answer, 0), 0u) << result.text;
+        }
+    };
+    run({{"push", false, "usage: push send ROLE [ACTIONID] | push open [N]"},
+         {"push send Nope", false, "no push template for the role \"Nope\""},
+         {"push send OpenGame 123", false, "this phone knows no push id of a partner"},
+         {"push open", false, "this phone has received 0 pushes"}});
+
+    // The partner's push id is this device's own, so the push comes back to this phone.
+    PairWithPartner();
+    GameData::myPartner->data = VelmorClass::UserData{};
+    GameData::myPartner->data->oneSignalId = device;
+    run({{"push send OpenGame 123", true, "sent OpenGame push "}});
+    const auto sent = Pushes().back();
+    EXPECT_EQ(sent["template_id"], AppSettings::PushTemplateId("OpenGame"));
+    EXPECT_EQ(sent["data"], nlohmann::json({{"actionID", "123"}}));
+    pushService->SetNowMs(engine::Clock::UnixMillis() + 2000);
+    auto& push = NotificationManager::Push();
+    ASSERT_TRUE(testing_support::PumpUntil(harness(), [&] { return push.Received().size() == 1; }));
+    run({{"push open 0", false, "N must be a whole number from 1"},
+         {"push open 2", false, "this phone has received 1 pushes"},
+         {"push open", true, "opened push "}});
+    // The command answers once the routing has run on the UI thread.
+    EXPECT_TRUE(log().Contains("Open Game! with 123"));
+    engine::automation::Runner::RemoveCommand("push");
+    engine::automation::Runner::RemoveCommand("notification");
 }

@@ -41,11 +41,7 @@ class ShellScene : public PhoneTest {
     }
     // A signed-in account; with `paired`, its partner is loaded.
     static void SignIn(bool paired) {
-        GameData::myUser = VelmorClass::User{};
-        GameData::myUser->id = 11;
-        GameData::myUser->name = "Alice";
-        GameData::myUser->data = VelmorClass::UserData{};
-        GameData::myUser->data->myPairCode = "AB12CD";
+        SignInOffline(11, "Alice", "AB12CD");
         if (!paired) return;
         GameData::myUser->data->partnerId = 12;
         GameData::myPartner = VelmorClass::User{};

@@ -1,6 +1,8 @@
 // The streak on the calendar: counting, losing, the badge and the evening reminder at the world.
 #include "PushScene.h"
+#include "app/core/LxLocManager.h"
 #include "engine/core/Clock.h"
+#include "engine/ui/Label.h"
 
 namespace {
 
@@ -108,10 +110,23 @@ TEST_F(Streaks, TheBadgeWidensWithTheDigitsUpToThree) {
 }
 
 TEST_F(Streaks, TheCurrentStreakPopupShowsTheCount) {
-    engine::Prefs::SetInt(PrefKeys::StreakCount, 12);
-    home->OpenCurrentStreak();
-    EXPECT_EQ(home->currentStreakText->text(), "12");
-    EXPECT_TRUE(Shown(home->popUpPanels[8]));
+    LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
+    LxLocManager::SetLanguage("English");
+    struct Case {
+        int count;
+        const char* words;
+    };
+    for (auto [count, words] : {Case{12, "days in a row"}, Case{1, "day in a row"}, Case{0, "days in a row"}}) {
+        SCOPED_TRACE(count);
+        engine::Prefs::SetInt(PrefKeys::StreakCount, count);
+        home->OpenCurrentStreak();
+        EXPECT_EQ(home->currentStreakText->text(), std::to_string(count));
+        auto* days = home->currentStreakText->object().parent()->Find("Days");
+        ASSERT_TRUE(days);
+        EXPECT_EQ(days->GetComponent<engine::Label>()->text(), words);
+        EXPECT_TRUE(Shown(home->popUpPanels[8]));
+    }
+    LxLocManager::SetTable({});
 }
 
 TEST_F(Streaks, TheReminderIsDueAt2115OfTheNextLocalDayAndArrivesThen) {

@@ -12,11 +12,7 @@ class ForcedUnpair : public PairingFixture {
   protected:
     // A couple as pairing leaves it, on the service and on this phone, with a played-in home.
     void Paired() {
-        me = SignUp("Jon");
-        partner = SignUp("Olga");
-        sharedId = Couple(me, partner, 40);
-        SignIn(me);
-        GameData::myPartner = partner;
+        PairingFixture::Paired(40);
         main->myPartnerId = partner.id;
         landing->xPoints = landing->combainedXPoints = landing->lastCombainedXP = 40;
         auto photo = std::make_shared<engine::media::Sprite>();
@@ -38,6 +34,9 @@ class ForcedUnpair : public PairingFixture {
         auto& streak = engine::SceneObject::Create("Streak").AddComponent<engine::Label>();
         streak.SetText("5");
         home->currentStreakText = &streak;
+        auto& waiting = engine::SceneObject::Create("PartnerWaiting").AddComponent<engine::Label>();
+        waiting.SetText("Olga is waiting for you");
+        home->partnerWaiting = &waiting;
         auto& marker = engine::SceneObject::Create("PartnerMarker");
         home->dailyPollResults.push_back(&marker);
         UIManager::Instance.Get()->CreateHiddenChatPanel();
@@ -49,8 +48,6 @@ class ForcedUnpair : public PairingFixture {
         Step();
     }
 
-    VelmorClass::User me, partner;
-    int sharedId = 0;
     ChatManager* chat = nullptr;
     engine::SceneObject* settingsObject = nullptr;
     SettingsPageManager* settings = nullptr;
@@ -127,6 +124,7 @@ TEST_F(ForcedUnpair, EndsTheCoupleOnTheServiceAndResetsTheLocalCoupleState) {
         ASSERT_TRUE(center->loadedNotificationList);
         EXPECT_TRUE(center->loadedNotificationList->notifications.empty());
         EXPECT_EQ(home->currentStreakText.Get()->text(), "0");
+        EXPECT_EQ(home->partnerWaiting.Get()->text(), "") << "no partner waits any more";
         EXPECT_FALSE(home->dailyPollResults.back().Get()->activeSelf());
         EXPECT_EQ(landing->xPoints + landing->combainedXPoints + landing->lastCombainedXP, 0);
         EXPECT_EQ(main->myPartnerId, 0);

@@ -93,6 +93,15 @@ class PairingFixture : public WorldPhoneTest {
         }
         return shared.id;
     }
+    // Jon signed in on this phone, paired with Olga on the service as a finished join leaves
+    // them, `xPoints` each.
+    void Paired(int xPoints = 0) {
+        me = SignUp("Jon");
+        partner = SignUp("Olga");
+        sharedId = Couple(me, partner, xPoints);
+        SignIn(me);
+        GameData::myPartner = partner;
+    }
     // This phone's signed-in account, as the restore leaves it.
     void SignIn(const VelmorClass::User& user) {
         RunUntil([&] { return !main->polling; });
@@ -112,6 +121,8 @@ class PairingFixture : public WorldPhoneTest {
         return answer ? nlohmann::json::parse(answer->body).value("id", "") : "";
     }
 
+    VelmorClass::User me, partner;  // the couple Paired() makes
+    int sharedId = 0;
     MainManager* main = nullptr;
     NotificationCenter* center = nullptr;
     DailyCheckIn* checkIn = nullptr;

@@ -1,43 +1,31 @@
 // The settings page's pairing screens: the add-partner panel's confirm button, the refusals that
 // send nothing, the paired panel's message, copying the own code and leaving the panel.
-#include "app/core/AppCoreTest.h"
 #include "app/core/LxLocManager.h"
+#include "app/core/PhoneTest.h"
 #include "app/core/PrefKeys.h"
 #include "app/pairing/PairingManager.h"
 #include "app/settings/SettingsPageManager.h"
 #include "engine/device/Script.h"
 #include "engine/input/Input.h"
-#include "engine/net/ScriptedHttpClient.h"
 #include "engine/ui/Builder.h"
 
 namespace {
 
-class SettingsPairing : public AppCoreTest {
+class SettingsPairing : public PhoneTest {
   protected:
     void SetUp() override {
-        AppCoreTest::SetUp();
-        http = std::make_shared<engine::net::ScriptedHttpClient>();
-        engine::net::HttpClient::SetDefault(http);
+        PhoneTest::SetUp();
+        http = UseScriptedHttp();
         auto& shell = ui::Root("Shell").Stretch().object();
         landing = &shell.AddComponent<LandingManager>();
         shell.AddComponent<PairingManager>();
         auto& page = ui::Panel(shell, "Settings").Stretch().object();
         settings = &page.AddComponent<SettingsPageManager>();
         settings->BuildPairingPanels(page);
-        GameData::myUser = VelmorClass::User{};
-        GameData::myUser->id = 5;
-        GameData::myUser->name = "Alice";
-        GameData::myUser->data = VelmorClass::UserData{};
-        GameData::myUser->data->myPairCode = "OWN123";
+        SignInOffline(5, "Alice", "OWN123");
         Step();
         settings->ShowAddPartnerPanel();
     }
-    void TearDown() override {
-        engine::net::HttpClient::SetDefault(nullptr);
-        LxLocManager::SetTable({});
-        AppCoreTest::TearDown();
-    }
-    bool Shown(engine::SceneObject* o) const { return o && o->activeInHierarchy(); }
 
     std::shared_ptr<engine::net::ScriptedHttpClient> http;
     LandingManager* landing = nullptr;

@@ -8,14 +8,6 @@ namespace {
 
 class SettingsUnpair : public PairingFixture {
   protected:
-    // Two accounts sharing one relation, this phone signed in as the first.
-    void Paired() {
-        me = SignUp("Jon");
-        partner = SignUp("Olga");
-        sharedId = Couple(me, partner);
-        SignIn(me);
-        GameData::myPartner = partner;
-    }
     engine::TapResult TapTab(const char* tab) {
         landing->EnableNav();
         return engine::Input::Tap(*landing->nav->Find(tab));
@@ -24,9 +16,6 @@ class SettingsUnpair : public PairingFixture {
         RunFor(0.1);
         return SettingsPageManager::Instance.Get();
     }
-
-    VelmorClass::User me, partner;
-    int sharedId = 0;
 };
 
 TEST_F(SettingsUnpair, TabsSwitchPagesAndTheSettingsPageLeavesWithAnyOtherTab) {

@@ -2,10 +2,10 @@
 // code as a link or a text (the share sheet answers from another thread), the code-sent popup,
 // closing it, and the paired screen's names and photos.
 #include "app/chat/ChatManager.h"
-#include "app/core/AppCoreTest.h"
 #include "app/core/AppSettings.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
+#include "app/core/PhoneTest.h"
 #include "app/home/UIManager.h"
 #include "engine/device/DeviceState.h"
 #include "engine/device/Script.h"
@@ -17,12 +17,11 @@ namespace {
 using engine::device::ShareOutcome;
 using engine::device::ShareResult;
 
-class PairingSheet : public AppCoreTest {
+class PairingSheet : public PhoneTest {
   protected:
     void SetUp() override {
-        AppCoreTest::SetUp();
-        LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");
-        LxLocManager::SetLanguage("English");
+        PhoneTest::SetUp();
+        UseEnglish();
         auto& shell = ui::Root("Shell").Stretch().object();
         shell.AddComponent<GlobalDataStore>();
         pages = &shell.AddComponent<UIManager>();
@@ -33,22 +32,13 @@ class PairingSheet : public AppCoreTest {
         landing = &landingObject.AddComponent<LandingManager>();
         landing->BuildPairingSheet(landingObject);
         landing->BuildBottomBar(shell);
-        GameData::myUser = VelmorClass::User{};
-        GameData::myUser->id = 11;
-        GameData::myUser->name = "Alice";
-        GameData::myUser->data = VelmorClass::UserData{};
-        GameData::myUser->data->myPairCode = "AB12CD";
+        SignInOffline(11, "Alice", "AB12CD");
         Step();
-    }
-    void TearDown() override {
-        LxLocManager::SetTable({});
-        AppCoreTest::TearDown();
     }
     void OpenSheet() {
         landing->GoToPairingPage();
         RunFor(0.6);
     }
-    bool Shown(const engine::Handle<engine::SceneObject>& o) const { return o && o->activeInHierarchy(); }
     float SheetY() const { return landing->floatingPairing->anchoredPosition.y; }
 
     UIManager* pages = nullptr;

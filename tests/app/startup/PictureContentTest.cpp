@@ -1,7 +1,7 @@
 // The pictures that ship with the app: every name a screen may ask the picture catalogue for
 // (the fixed names, the welcome slides, the main categories' icons and backgrounds, the seed
-// topics' icons) is a real illustration; every illustration is a flat drawing of its own within
-// the size limit; every icon of the icon table is a glyph of the icon font.
+// topics' icons and the daily poll's) is a real illustration; every illustration is a flat drawing
+// of its own within the size limit; every icon of the icon table is a glyph of the icon font.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +40,8 @@ std::vector<std::pair<std::string, std::string>> RequiredPictures() {
                               "quizBG", "topicEntryBG"})
         names.emplace_back("LandingIcons", fixed);
     names.emplace_back("LandingSlider", "welcomeScreen00");
+    // Daily-poll rows of the home notification list name their picture so.
+    names.emplace_back("TopicIcon", "dailyPoll");
     for (const auto& row : MainCategories::table) {
         names.emplace_back("PackIcon", row.iconName());
         names.emplace_back("PackBG", row.iconBG());

@@ -7,10 +7,8 @@
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
-#include "engine/json/Mapper.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/storage/DataFolder.h"
-#include "world/rest/RestService.h"
 
 namespace {
 
@@ -24,28 +22,14 @@ class Restore : public StartupSceneTest {
     }
 
     VelmorClass::User NewUser(const std::string& name, int xp) {
-        VelmorClass::User user;
-        user.name = name;
-        user.active = true;
-        user.data = VelmorClass::UserData{};
+        auto user = Person(name);
         user.data->xPoints = xp;
-        auto created = Await(api->CreateUser(user));
-        EXPECT_TRUE(created.Payload);
-        return created.Payload.value_or(user);
-    }
-    VelmorClass::Relation NewRelation(int user1, std::optional<int> user2, bool active) {
-        VelmorClass::Relation relation;
-        relation.user1 = user1;
-        relation.user2 = user2;
-        relation.active = active;
-        auto created = Await(api->CreateRelation(relation));
-        EXPECT_TRUE(created.Payload);
-        return created.Payload.value_or(relation);
+        return Create(user);
     }
     void Save(VelmorClass::User user, int relation, std::optional<int> partner) {
         user.data->relation = relation;
         user.data->partnerId = partner;
-        EXPECT_TRUE(Await(api->UpdateUser(user)).Success);
+        PutUser(user);
     }
 
     // Starts the phone with `id` stored and runs until the restore has ended.
@@ -56,15 +40,6 @@ class Restore : public StartupSceneTest {
         ASSERT_TRUE(RunUntil([&] { return !LandingManager::Instance->restoring; }, limit));
         RunFor(1);
     }
-    // The user record as the service stores it (read without a request, so a wait may poll it).
-    VelmorClass::User StoredUser(int id) {
-        auto doc = world().Get<world::RestService>()->Record("users", id);
-        EXPECT_TRUE(doc);
-        auto read = engine::json::FromJson<VelmorClass::User>(doc ? doc->dump() : "{}");
-        return read.value.value_or(VelmorClass::User{});
-    }
-
-    ApiManager* api = nullptr;
 };
 
 }  // namespace
@@ -130,7 +105,7 @@ TEST_F(Restore, EachKindOfStoredAccountComesBackToItsHomePage) {
             }));
             EXPECT_NE(GameData::myUser->data->relation, heldRelation);
             EXPECT_FALSE(GameData::myUser->data->partnerId.has_value());
-            EXPECT_EQ(StoredUser(me.id).data->relation, GameData::myUser->data->relation);
+            EXPECT_EQ(User(me.id).data->relation, GameData::myUser->data->relation);
         } else {
             EXPECT_EQ(GameData::myUser->data->relation, heldRelation);
             EXPECT_NE(HomePage::Instance->openedPopUp, 6);
@@ -227,7 +202,7 @@ TEST_F(Restore, AJoinLeftHalfDoneIsCompletedOnTheWayBack) {
     };
     for (auto [id, partner] : {Record{me.id, owner.id}, Record{owner.id, me.id}}) {
         SCOPED_TRACE(id);
-        auto stored = StoredUser(id);
+        auto stored = User(id);
         EXPECT_EQ(stored.data->relation, ownersRelation.id);
         EXPECT_EQ(stored.data->partnerId.value_or(0), partner);
     }
@@ -267,8 +242,8 @@ TEST_F(Restore, ThePhotoRemovalMarkClearsOnlyWithAnUpload) {
         const int uploads = log().Count("[SandBird] sbf file created: profilePic.jpeg");
         landing->UpdateUserAndPicSendbird(
             GameData::myUser, photoFile ? std::optional<std::string>(landing->pathProfileImg) : std::nullopt);
-        ASSERT_TRUE(RunUntil([&] { return StoredUser(me.id).name == name; }, 10));
-        EXPECT_EQ(StoredUser(me.id).data->deleteMyProfileImage, markAfter);
+        ASSERT_TRUE(RunUntil([&] { return User(me.id).name == name; }, 10));
+        EXPECT_EQ(User(me.id).data->deleteMyProfileImage, markAfter);
         EXPECT_EQ(log().Count("[SandBird] sbf file created: profilePic.jpeg") - uploads, photoFile ? 1 : 0);
     }
 }

@@ -6,26 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppCoreTest.h"
 #include "app/core/ApiManager.h"
+#include "app/core/WorldPhoneTest.h"
 #include "app/home/HomePage.h"
-#include "app/core/LxLocManager.h"
 #include "app/home/WaitingManager.h"
-#include "engine/storage/ContentFolder.h"
 #include "engine/device/SignInScript.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Builder.h"
-#include "support/WorldTest.h"
 #include "world/services/AttributionSink.h"
 
-class SignInScene : public testing_support::WorldTest<AppCoreTest> {
+class SignInScene : public WorldPhoneTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        engine::Settings::SetWorldBaseUrl(BaseUrl());
+        WorldPhoneTest::SetUp();
         connections.clear();
-        LxLocManager::SetLanguage("English");
-        LxLocManager::LoadTable(engine::ContentFolder::Path("localisation.json"));
+        UseEnglish();
         LandingManager::chatConnector = [this](std::string id, LandingManager::ChatUserCallback) {
             connections.push_back(id);
         };
@@ -57,16 +52,13 @@ class SignInScene : public testing_support::WorldTest<AppCoreTest> {
         if (!facebookId.empty()) user.facebookId = facebookId;
         if (!email.empty()) user.email = email;
         user.data = VelmorClass::UserData{};
-        auto created = Await(api->CreateUser(user));
-        EXPECT_TRUE(created.Success && created.Payload);
-        return created.Payload.value_or(user);
+        return Create(user);
     }
 
     void OpenSheet() {
         landing->OpenLoginFloating();
         RunFor(0.6);
     }
-    bool Tap(const engine::SceneObject& object) { return engine::Input::Tap(object).received(); }
     float SheetY() const { return landing->floatingLogin->anchoredPosition.y; }
     bool StepOneShown() const { return landing->CreateProfileCanvasGroup->activeInHierarchy(); }
     std::string NameShown() const { return landing->myNameInputField->text(); }
@@ -77,8 +69,5 @@ class SignInScene : public testing_support::WorldTest<AppCoreTest> {
     }
 
     std::vector<std::string> connections;
-    ApiManager* api = nullptr;
     WaitingManager* waiting = nullptr;
-    HomePage* home = nullptr;
-    LandingManager* landing = nullptr;
 };

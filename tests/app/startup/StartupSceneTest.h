@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/AppCoreTest.h"
+#include "app/core/WorldPhoneTest.h"
 #include "app/home/UIManager.h"
 #include "app/startup/InternetChecker.h"
 #include "app/startup/LandingManager.h"
@@ -14,19 +14,17 @@
 #include "engine/device/Script.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/storage/AtomicFile.h"
-#include "support/WorldTest.h"
 
-class StartupSceneTest : public testing_support::WorldTest<AppCoreTest> {
+class StartupSceneTest : public WorldPhoneTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        engine::Settings::SetWorldBaseUrl(BaseUrl());
+        WorldPhoneTest::SetUp();
         LandingManager::gamesLoaded = false;
         LandingManager::forceChat = false;
     }
     void TearDown() override {
         InternetChecker::sender = nullptr;
-        WorldTest::TearDown();
+        WorldPhoneTest::TearDown();
     }
     void BuildScene() {
         scene().SetBuilder(BuildStartupScene);

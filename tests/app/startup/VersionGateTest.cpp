@@ -1,27 +1,21 @@
 // The version gate in the real scene: a build older than the remote "Build" keeps the loading
 // overlay up and shows the forced-update page over it, where a person can reach its buttons.
-#include "app/core/AppCoreTest.h"
 #include "app/core/AppSettings.h"
+#include "app/core/WorldPhoneTest.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/ForceUpdate.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/StartupScene.h"
 #include "engine/input/Input.h"
-#include "support/WorldTest.h"
 
 namespace {
 
-class VersionGate : public testing_support::WorldTest<AppCoreTest> {
+class VersionGate : public WorldPhoneTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        WorldPhoneTest::SetUp();
         AppSettings::Declare();
-        engine::Settings::SetWorldBaseUrl(BaseUrl());
-    }
-    void TearDown() override {
-        engine::Settings::ResetToDefaults();
-        WorldTest::TearDown();
     }
     void StartPhone(int build) {
         ASSERT_TRUE(engine::Settings::Override("app.buildNumber", std::to_string(build)));
