@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "AppCoreTest.h"
+#include "PhoneTest.h"
 #include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/PrefKeys.h"
@@ -15,21 +15,16 @@ using engine::net::HttpResult;
 
 namespace {
 
-class RestClient : public AppCoreTest {
+class RestClient : public PhoneTest {
   protected:
     void SetUp() override {
-        AppCoreTest::SetUp();
-        http = std::make_shared<engine::net::ScriptedHttpClient>();
-        engine::net::HttpClient::SetDefault(http);
+        PhoneTest::SetUp();
+        http = UseScriptedHttp();
         http->Always(HttpMethod::Get, "", HttpResult::Answer(200, "{}"));
         http->Always(HttpMethod::Post, "", HttpResult::Answer(200, "{}"));
         auto& root = engine::SceneObject::Create("Api");
         api = &root.AddComponent<ApiManager>();
         Step();
-    }
-    void TearDown() override {
-        engine::net::HttpClient::SetDefault(nullptr);
-        AppCoreTest::TearDown();
     }
     const engine::net::HttpRequest& Last() const { return http->Requests().back(); }
     std::string Path() const { return Last().url.substr(api->endpoint.size()); }
