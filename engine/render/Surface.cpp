@@ -151,10 +151,18 @@ inline void Blend(uint8_t* p, float r, float g, float b, float a) {
         x = _mm_add_epi16(x, k128);
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     };
+    // Four wholly covered pixels of a fully opaque colour are the colour, whatever lay under them.
+    const __m128i solid =
+        _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(cr) | static_cast<uint32_t>(cg) << 8 |
+                                        static_cast<uint32_t>(cb) << 16 | 0xFF000000u));
     for (; i + 4 <= n; i += 4) {
         uint32_t m4;
         std::memcpy(&m4, m + i, 4);
         if (m4 == 0) continue;
+        if (m4 == 0xFFFFFFFFu && ca == 255) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), solid);
+            continue;
+        }
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
             for (int k = 0; k < 4; ++k) one(i + k);
