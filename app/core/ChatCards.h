@@ -13,6 +13,7 @@ namespace ChatCards {
 struct LocalizedStringDictionary {
     std::string languageCode;
     std::string localizedText;
+    bool operator==(const LocalizedStringDictionary&) const = default;
     static auto Fields() {
         return std::tuple{VELMOR_JSON_FIELD(LocalizedStringDictionary, languageCode),
                           VELMOR_JSON_FIELD(LocalizedStringDictionary, localizedText)};

@@ -50,23 +50,6 @@ void NotificationCenter::Remember(std::string text, NotificationList list, std::
     cache_.rowJson = std::move(rowJson);
 }
 
-bool NotificationCenter::SameRow(const Notification& a, const Notification& b) {
-    auto sameTitle = [](const auto& x, const auto& y) {
-        if (x.size() != y.size()) return false;
-        for (size_t i = 0; i < x.size(); ++i) {
-            if (x[i].languageCode != y[i].languageCode || x[i].localizedText != y[i].localizedText)
-                return false;
-        }
-        return true;
-    };
-    return a.notificationGameId == b.notificationGameId && a.messageId == b.messageId &&
-           a.isReplay == b.isReplay && a.doneByUser == b.doneByUser && a.relationID == b.relationID &&
-           a.notificationType == b.notificationType && a.notificationIcon == b.notificationIcon &&
-           a.notificationColor == b.notificationColor && a.notificationDate == b.notificationDate &&
-           a.showAt == b.showAt && a.createAt == b.createAt &&
-           sameTitle(a.notificationTitle, b.notificationTitle);
-}
-
 NotificationCenter::NotificationList* NotificationCenter::Current() {
     if (!engine::DataFolder::Exists(kFilePath)) {
         engine::Log::Info("Notification Center file does not exist can't load anything.");
@@ -128,9 +111,9 @@ void NotificationCenter::SaveNotifications(const NotificationList& notificationL
     rowJson.reserve(notificationList.notifications.size());
     size_t j = 0;
     for (const auto& row : notificationList.notifications) {
-        if (j < before.size() && SameRow(row, before[j])) {
+        if (j < before.size() && row == before[j]) {
             rowJson.push_back(cache_.rowJson[j++]);
-        } else if (j + 1 < before.size() && SameRow(row, before[j + 1])) {
+        } else if (j + 1 < before.size() && row == before[j + 1]) {
             rowJson.push_back(cache_.rowJson[j + 1]);
             j += 2;
         } else {

@@ -37,6 +37,7 @@ class NotificationCenter : public engine::Behaviour {
         std::string showAt;  // empty, or "yyyy-MM-dd" from which the row may show
         std::string createAt;
         int relationID = 0;
+        bool operator==(const Notification&) const = default;
         static auto Fields() {
             using N = Notification;
             return std::tuple{
@@ -149,7 +150,6 @@ class NotificationCenter : public engine::Behaviour {
     static std::string FillContext();
     // Puts `rows` (newest first, as the build walks them) on screen in place of what is there.
     void ShowRows(const std::vector<const Notification*>& rows);
-    static bool SameRow(const Notification& a, const Notification& b);
 
     engine::Task<void> AddTask(Notification newNotification);
     // Marks the non-replay rows of `gameIds` done in one read and one save, then rebuilds once.

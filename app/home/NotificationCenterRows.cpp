@@ -77,7 +77,7 @@ void NotificationCenter::ShowRows(const std::vector<const Notification*>& rows) 
         auto [first, last] = onScreen.equal_range(row->notificationGameId);
         for (auto it = first; it != last; ++it) {
             const ShownRow& old = shown_[it->second];
-            if (!SameRow(old.row, *row)) continue;
+            if (old.row != *row) continue;
             if (auto* r = Keepable(old.list, {list, early})) {
                 entry.list = r;
                 entry.age = old.age;
