@@ -84,24 +84,74 @@ const Surface& Renderer::Draw(const Scene& scene) {
     const bool everything =
         damage_.x <= 0 && damage_.y <= 0 && damage_.right() >= all.w && damage_.bottom() >= all.h;
     PlanPieces(first, showsBackground);
+    if (!everything)
+        for (size_t i = first; i < items_.size(); ++i) items_[i].clip = items_[i].clip.Narrowed(damage_);
+    // About a quarter of a megabyte of pixels per band: with what the items read, a band stays
+    // in a core's own cache while its layers are drawn.
+    const int rows = bandRows > 0 ? bandRows : std::max(16, (1 << 18) / (4 * surface_.width()));
+    const int top = static_cast<int>(std::floor(damage_.y));
+    const int bottom = static_cast<int>(std::ceil(damage_.bottom()));
+    for (int y = top; y < bottom; y += std::min(rows, bottom - y))
+        DrawRows(first, {y, y + std::min(rows, bottom - y)});
+    return surface_;
+}
+
+namespace {
+
+// Whether `r` (whole pixels) has pixels in the rows [top, bottom).
+bool Reaches(const PixelRect& r, int top, int bottom) {
+    return !r.Empty() && r.y < static_cast<float>(bottom) && r.bottom() > static_cast<float>(top);
+}
+
+}  // namespace
+
+// The part of `clip` in the rows [top, bottom). Inside those rows every pixel's coverage is the
+// same as the whole clip's: an edge that is not cut keeps its exact place (the cut ones are whole
+// rows, so a pixel inside the band is wholly inside them), and a clip wholly inside the band is
+// left as it is.
+Clip Renderer::InRows(const Clip& clip, Rows rows) {
+    const float t = static_cast<float>(rows.top), b = static_cast<float>(rows.bottom);
+    const PixelRect& r = clip.rect;
+    if (r.y >= t && r.bottom() <= b) return clip;
+    Clip c = clip;
+    const float y0 = std::max(r.y, t), y1 = std::min(r.bottom(), b);
+    c.rect.y = y0;
+    if (!(y1 > y0)) {
+        c.rect.h = 0;
+        return c;
+    }
+    // The height whose sum with the top lands exactly on the bottom kept.
+    float h = y1 - y0;
+    for (int k = 0; k < 4 && y0 + h > y1; ++k) h = std::nextafter(h, 0.f);
+    for (int k = 0; k < 4 && y0 + h < y1; ++k) h = std::nextafter(h, y1);
+    c.rect.h = h;
+    return c;
+}
+
+void Renderer::DrawRows(size_t first, Rows rows) {
+    const PixelRect band{0, static_cast<float>(rows.top), static_cast<float>(surface_.width()),
+                         static_cast<float>(rows.bottom - rows.top)};
     // The background is cleared where no opaque shape will cover it.
-    for (uint32_t k = 0; k < backgroundPieces_; ++k)
-        surface_.Clear(background, pieces_[firstBackgroundPiece_ + k]);
+    for (uint32_t k = 0; k < backgroundPieces_; ++k) {
+        const PixelRect& piece = pieces_[firstBackgroundPiece_ + k];
+        if (Reaches(piece, rows.top, rows.bottom))
+            surface_.Clear(background, PixelRect::Intersect(piece, band));
+    }
     for (size_t i = first; i < items_.size(); ++i) {
-        Item& item = items_[i];
-        if (item.pieceCount == 0) continue;
-        if (!everything) item.clip = item.clip.Narrowed(damage_);
+        const Item& item = items_[i];
+        if (item.pieceCount == 0 || !Reaches(item.bounds, rows.top, rows.bottom)) continue;
         if (!item.cut) {
-            DrawItem(item);
+            if (Reaches(pieces_[item.firstPiece], rows.top, rows.bottom)) DrawItem(item, rows);
             continue;
         }
         Item part = item;
         for (uint32_t k = 0; k < item.pieceCount; ++k) {
-            part.clip = item.clip.Narrowed(pieces_[item.firstPiece + k]);
-            DrawItem(part);
+            const PixelRect& piece = pieces_[item.firstPiece + k];
+            if (!Reaches(piece, rows.top, rows.bottom)) continue;
+            part.clip = item.clip.Narrowed(piece);
+            DrawItem(part, rows);
         }
     }
-    return surface_;
 }
 
 bool Renderer::CoversScreen(const Item& item) const {
@@ -168,12 +218,12 @@ void Renderer::Collect(const SceneObject& o, State state) {
     for (auto& ch : o.children()) Collect(*ch, state);
 }
 
-void Renderer::DrawItem(const Item& item) {
+void Renderer::DrawItem(const Item& item, Rows rows) {
     const Transform* xf = item.turned ? &item.xf : nullptr;
     if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
-        DrawImage(*img, item.alpha, item.clip, xf);
+        DrawImage(*img, item.alpha, item.clip, xf, rows);
     } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {
-        DrawLabel(*label, item.alpha, item.clip, item.caretOf, xf);
+        DrawLabel(*label, item.alpha, item.clip, item.caretOf, xf, rows);
     }
 }
 
@@ -242,7 +292,7 @@ bool FillClip(const Image& img, const PixelRect& to, Clip& clip) {
 
 }  // namespace
 
-void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const Transform* xf) {
+void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const Transform* xf, Rows rows) {
     Color c = img.color;
     c.a *= alpha;
     if (c.a <= 0) return;
@@ -260,6 +310,7 @@ void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const
         xf->Apply(clip.sector.cx, clip.sector.cy, clip.sector.cx, clip.sector.cy);
         clip.sector.start += std::atan2(xf->b, xf->a);
     }
+    clip = InRows(clip, rows);
 
     const media::Sprite* sprite = img.sprite.get();
     if (sprite && sprite->vector && !sprite->Empty()) {
@@ -284,7 +335,7 @@ void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const
     if (img.borderWidth > 0) {
         Color bc = img.borderColor;
         bc.a *= alpha;
-        surface_.StrokeRect(to, img.borderWidth * k, bc, radii, outer, xf);
+        surface_.StrokeRect(to, img.borderWidth * k, bc, radii, InRows(outer, rows), xf);
     }
 }
 

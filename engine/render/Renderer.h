@@ -18,6 +18,11 @@
 //
 // What a plain opaque shape drawn later covers whole (its middle, away from rounded corners) is
 // left out of everything under it: those pixels end up the shape's colour whatever lay there.
+//
+// The damage is drawn in bands of rows small enough to stay in the processor's cache: each band
+// draws everything that reaches it, in order, clipped to its rows, so the layers of a band (a
+// page, a card, a bar, its text) meet in the cache and the picture is written out once. The
+// pixels are the same for any band height.
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +68,9 @@ class Renderer {
     bool skipHidden = true;
     // The pixels of the last draw's items left out because something opaque covers them.
     int64_t hiddenPixels() const { return hiddenPixels_; }
+    // The height of the bands the damage is drawn in, in rows; 0 picks about a quarter of a
+    // megabyte of pixels per band, a height past the picture's draws the damage in one band.
+    int bandRows = 0;
 
     // A reference-screen rectangle (origin at the centre, y up) in output pixels (y down).
     PixelRect ToPixels(const Rect& world) const;
@@ -74,6 +82,10 @@ class Renderer {
         Clip clip;
         bool turned = false;  // a rotation above or here
         Transform xf;
+    };
+    // The rows [top, bottom) being drawn.
+    struct Rows {
+        int top, bottom;
     };
     struct Item {
         int sort;
@@ -97,7 +109,12 @@ class Renderer {
     void Describe(Item& item) const;
     // Where this draw differs from the last one (the whole picture when they cannot be matched).
     PixelRect Changed(size_t first) const;
-    void DrawItem(const Item& item);
+    void DrawItem(const Item& item, Rows rows);
+    // Draws the background's and the items' pieces (from `first` on) inside `rows`, in order.
+    void DrawRows(size_t first, Rows rows);
+    // The part of `clip` in `rows`: inside them every pixel's coverage is the same as the whole
+    // clip's.
+    static Clip InRows(const Clip& clip, Rows rows);
     // Works out the pieces of each item (from `first` on) and of the background (when shown)
     // inside the damage, from the top down.
     void PlanPieces(size_t first, bool background);
@@ -106,9 +123,9 @@ class Renderer {
     int OpaqueBands(const Item& item, PixelRect bands[2]) const;
     // An opaque, upright, square-cornered plain panel over every pixel of the screen.
     bool CoversScreen(const Item& item) const;
-    void DrawImage(const Image& image, float alpha, const Clip& clip, const Transform* xf);
+    void DrawImage(const Image& image, float alpha, const Clip& clip, const Transform* xf, Rows rows);
     void DrawLabel(const Label& label, float alpha, const Clip& clip, const TextInput* caretOf,
-                   const Transform* xf);
+                   const Transform* xf, Rows rows);
     // The object's rectangle `local` (relative to its pivot) in output pixels.
     PixelRect LocalToPixels(const SceneObject& o, const Rect& local) const;
 

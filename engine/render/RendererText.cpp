@@ -26,7 +26,7 @@ Color GlyphColor(const Color& style, const Color& label, float alpha) {
 }  // namespace
 
 void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, const TextInput* caretOf,
-                         const Transform* xf) {
+                         const Transform* xf, Rows rows) {
     const SceneObject& o = label.object();
     const RectTransform& rt = o.Rect();
     const Rect local = rt.rect();
@@ -39,6 +39,8 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
     const float ox = box.x, oy = box.y;
     const bool cut = label.overflow != TextOverflow::Overflow;
     GlyphCache& cache = GlyphCache::Get();
+    // Lines are left out by the label's own clip, glyphs are drawn clipped to the rows.
+    const Clip drawn = InRows(clip, rows);
 
     for (const TextLine& line : layout.lines) {
         const float baseline = oy - line.baseline * sy * scale_;
@@ -64,9 +66,9 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
             int x = whole + bm->left;
             int y = static_cast<int>(std::lround(oy - g.baseline * sy * scale_)) - bm->top;
             if (bm->color()) {
-                surface_.DrawPixels({bm->rgba.data(), bm->width, bm->height}, x, y, c.a, clip, xf);
+                surface_.DrawPixels({bm->rgba.data(), bm->width, bm->height}, x, y, c.a, drawn, xf);
             } else {
-                surface_.DrawMask(bm->coverage.data(), bm->width, bm->height, bm->width, x, y, c, clip, xf);
+                surface_.DrawMask(bm->coverage.data(), bm->width, bm->height, bm->width, x, y, c, drawn, xf);
             }
         }
     }
@@ -82,7 +84,7 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
     float width = std::max(1.f, 3 * sx * scale_);
     Color c = label.color;
     c.a *= alpha;
-    surface_.FillRect({ox + x * sx * scale_, top, width, height}, c, {}, clip, xf);
+    surface_.FillRect({ox + x * sx * scale_, top, width, height}, c, {}, drawn, xf);
 }
 
 }  // namespace engine::render
