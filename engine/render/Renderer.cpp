@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/media/Sprite.h"
+#include "engine/render/BandPool.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,8 @@
 namespace engine::render {
 
 Renderer::Renderer(float scale) : scale_(scale > 0 ? scale : 0.5f), surface_(pixelWidth(), pixelHeight()) {}
+
+Renderer::~Renderer() = default;
 
 void Renderer::SetScale(float scale) {
     if (scale > 0) scale_ = scale;
@@ -86,72 +89,38 @@ const Surface& Renderer::Draw(const Scene& scene) {
     PlanPieces(first, showsBackground);
     if (!everything)
         for (size_t i = first; i < items_.size(); ++i) items_[i].clip = items_[i].clip.Narrowed(damage_);
-    // About a quarter of a megabyte of pixels per band: with what the items read, a band stays
-    // in a core's own cache while its layers are drawn.
-    const int rows = bandRows > 0 ? bandRows : std::max(16, (1 << 18) / (4 * surface_.width()));
-    const int top = static_cast<int>(std::floor(damage_.y));
-    const int bottom = static_cast<int>(std::ceil(damage_.bottom()));
-    for (int y = top; y < bottom; y += std::min(rows, bottom - y))
-        DrawRows(first, {y, y + std::min(rows, bottom - y)});
+    // What every item draws, worked out once here; when the glyph cache had to let go of glyphs
+    // meanwhile (a screen of more glyphs than it holds), it is drawn as it is worked out instead.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ops_.clear();
+        rasters_.clear();
+        glyphsLost_ = false;
+        immediate_ = attempt == 1;
+        for (uint32_t k = 0; k < backgroundPieces_; ++k) {
+            Op clear{Op::Kind::Clear};
+            clear.color = background;
+            clear.to = pieces_[firstBackgroundPiece_ + k];
+            Emit(clear);
+        }
+        for (size_t i = first; i < items_.size(); ++i) {
+            const Item& item = items_[i];
+            if (item.pieceCount == 0) continue;
+            if (!item.cut) {
+                DrawItem(item);
+                continue;
+            }
+            Item part = item;
+            for (uint32_t k = 0; k < item.pieceCount; ++k) {
+                part.clip = item.clip.Narrowed(pieces_[item.firstPiece + k]);
+                DrawItem(part);
+            }
+        }
+        if (!glyphsLost_) break;
+    }
+    if (!immediate_) DrawBands();
+    ops_.clear();
+    rasters_.clear();
     return surface_;
-}
-
-namespace {
-
-// Whether `r` (whole pixels) has pixels in the rows [top, bottom).
-bool Reaches(const PixelRect& r, int top, int bottom) {
-    return !r.Empty() && r.y < static_cast<float>(bottom) && r.bottom() > static_cast<float>(top);
-}
-
-}  // namespace
-
-// The part of `clip` in the rows [top, bottom). Inside those rows every pixel's coverage is the
-// same as the whole clip's: an edge that is not cut keeps its exact place (the cut ones are whole
-// rows, so a pixel inside the band is wholly inside them), and a clip wholly inside the band is
-// left as it is.
-Clip Renderer::InRows(const Clip& clip, Rows rows) {
-    const float t = static_cast<float>(rows.top), b = static_cast<float>(rows.bottom);
-    const PixelRect& r = clip.rect;
-    if (r.y >= t && r.bottom() <= b) return clip;
-    Clip c = clip;
-    const float y0 = std::max(r.y, t), y1 = std::min(r.bottom(), b);
-    c.rect.y = y0;
-    if (!(y1 > y0)) {
-        c.rect.h = 0;
-        return c;
-    }
-    // The height whose sum with the top lands exactly on the bottom kept.
-    float h = y1 - y0;
-    for (int k = 0; k < 4 && y0 + h > y1; ++k) h = std::nextafter(h, 0.f);
-    for (int k = 0; k < 4 && y0 + h < y1; ++k) h = std::nextafter(h, y1);
-    c.rect.h = h;
-    return c;
-}
-
-void Renderer::DrawRows(size_t first, Rows rows) {
-    const PixelRect band{0, static_cast<float>(rows.top), static_cast<float>(surface_.width()),
-                         static_cast<float>(rows.bottom - rows.top)};
-    // The background is cleared where no opaque shape will cover it.
-    for (uint32_t k = 0; k < backgroundPieces_; ++k) {
-        const PixelRect& piece = pieces_[firstBackgroundPiece_ + k];
-        if (Reaches(piece, rows.top, rows.bottom))
-            surface_.Clear(background, PixelRect::Intersect(piece, band));
-    }
-    for (size_t i = first; i < items_.size(); ++i) {
-        const Item& item = items_[i];
-        if (item.pieceCount == 0 || !Reaches(item.bounds, rows.top, rows.bottom)) continue;
-        if (!item.cut) {
-            if (Reaches(pieces_[item.firstPiece], rows.top, rows.bottom)) DrawItem(item, rows);
-            continue;
-        }
-        Item part = item;
-        for (uint32_t k = 0; k < item.pieceCount; ++k) {
-            const PixelRect& piece = pieces_[item.firstPiece + k];
-            if (!Reaches(piece, rows.top, rows.bottom)) continue;
-            part.clip = item.clip.Narrowed(piece);
-            DrawItem(part, rows);
-        }
-    }
 }
 
 bool Renderer::CoversScreen(const Item& item) const {
@@ -218,12 +187,12 @@ void Renderer::Collect(const SceneObject& o, State state) {
     for (auto& ch : o.children()) Collect(*ch, state);
 }
 
-void Renderer::DrawItem(const Item& item, Rows rows) {
+void Renderer::DrawItem(const Item& item) {
     const Transform* xf = item.turned ? &item.xf : nullptr;
     if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
-        DrawImage(*img, item.alpha, item.clip, xf, rows);
+        DrawImage(*img, item.alpha, item.clip, xf);
     } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {
-        DrawLabel(*label, item.alpha, item.clip, item.caretOf, xf, rows);
+        DrawLabel(*label, item.alpha, item.clip, item.caretOf, xf);
     }
 }
 
@@ -292,7 +261,7 @@ bool FillClip(const Image& img, const PixelRect& to, Clip& clip) {
 
 }  // namespace
 
-void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const Transform* xf, Rows rows) {
+void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const Transform* xf) {
     Color c = img.color;
     c.a *= alpha;
     if (c.a <= 0) return;
@@ -310,8 +279,14 @@ void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const
         xf->Apply(clip.sector.cx, clip.sector.cy, clip.sector.cx, clip.sector.cy);
         clip.sector.start += std::atan2(xf->b, xf->a);
     }
-    clip = InRows(clip, rows);
 
+    Op op{Op::Kind::Picture};
+    op.turned = xf != nullptr;
+    if (xf) op.xf = *xf;
+    op.color = c;
+    op.to = to;
+    op.radii = radii;
+    op.clip = clip;
     const media::Sprite* sprite = img.sprite.get();
     if (sprite && sprite->vector && !sprite->Empty()) {
         // An outline picture is rasterised at the size it is shown at (kept per size), and no
@@ -320,22 +295,29 @@ void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const
         int h = std::max(1, static_cast<int>(std::ceil(to.h - 0.01f)));
         int cap = std::max(1, static_cast<int>(std::lround(media::VectorPicture::kMaxSide * scale_)));
         if (auto t = sprite->vector->RasterAt(w, h, cap)) {
-            PixelSource src{t->Pixels().data(), t->Width(), t->Height(), t->Stamp()};
-            PixelRect from{0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
-            surface_.DrawImage(src, from, to, c, radii, clip, xf);
+            op.src = {t->Pixels().data(), t->Width(), t->Height(), t->Stamp()};
+            op.from = {0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+            rasters_.push_back(std::move(t));
+            Emit(op);
         }
     } else if (sprite && !sprite->Empty()) {
         const media::Texture& t = *sprite->texture;
-        PixelSource src{t.Pixels().data(), t.Width(), t.Height(), t.Stamp()};
-        PixelRect from{sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height};
-        surface_.DrawImage(src, from, to, c, radii, clip, xf);
+        op.src = {t.Pixels().data(), t.Width(), t.Height(), t.Stamp()};
+        op.from = {sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height};
+        Emit(op);
     } else if (!sprite) {
-        surface_.FillRect(to, c, radii, clip, xf);
+        op.kind = Op::Kind::Fill;
+        Emit(op);
     }
     if (img.borderWidth > 0) {
         Color bc = img.borderColor;
         bc.a *= alpha;
-        surface_.StrokeRect(to, img.borderWidth * k, bc, radii, InRows(outer, rows), xf);
+        op.kind = Op::Kind::Stroke;
+        op.src = {};
+        op.color = bc;
+        op.width = img.borderWidth * k;
+        op.clip = outer;
+        Emit(op);
     }
 }
 

@@ -1,6 +1,8 @@
 #include <memory>
+#include <vector>
 
 #include "engine/media/Sprite.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/Image.h"
@@ -78,16 +80,24 @@ const render::Surface& DrawLaidOut(render::Renderer& r, const Scene& scene) {
     return r.Draw(scene);
 }
 
-// The same picture, to the byte, whatever the height of the bands the damage is drawn in: drawn
-// from nothing, and redrawn around a changed text and a moved card.
-TEST_F(RendererBandsTest, EveryBandHeightDrawsThePictureOfOneBand) {
+// The same picture, to the byte, whatever the height of the bands the damage is drawn in and
+// however many threads draw them: drawn from nothing, and redrawn around a changed text and a
+// moved card.
+TEST_F(RendererBandsTest, EveryBandHeightAndThreadCountDrawsThePictureOfOneBand) {
+    struct Case {
+        int rows, helpers;
+    };
     for (float scale : {0.37f, 1.0f}) {
-        for (int rows : {1, 3, 16, 61, 0}) {
-            SCOPED_TRACE(testing::Message() << "scale " << scale << ", bands of " << rows << " rows");
+        for (auto [rows, helpers] :
+             {Case{1, 0}, Case{3, 3}, Case{16, 0}, Case{61, 2}, Case{0, -1}, Case{0, 0}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale << ", bands of " << rows << " rows, " << helpers << " helpers");
             Crossings screen;
             render::Renderer banded(scale), whole(scale);
             banded.bandRows = rows;
+            banded.helperThreads = helpers;
             whole.bandRows = 1 << 20;
+            whole.helperThreads = 0;
             for (int step = 0; step < 3; ++step) {
                 const render::Surface& a = DrawLaidOut(banded, scene());
                 const render::Surface& b = DrawLaidOut(whole, scene());
@@ -102,6 +112,24 @@ TEST_F(RendererBandsTest, EveryBandHeightDrawsThePictureOfOneBand) {
             Step();
         }
     }
+}
+
+// A glyph cache that fills up in the middle of a frame starts again and lets go of the glyphs
+// met before: the frame is still drawn whole, with every glyph.
+TEST_F(RendererBandsTest, AGlyphCacheStartingAgainInTheMiddleOfAFrameLosesNoGlyph) {
+    Crossings screen;
+    render::Renderer first(0.37f);
+    first.helperThreads = 0;
+    const std::vector<uint8_t> expected = DrawLaidOut(first, scene()).pixels();
+    render::GlyphCache& cache = render::GlyphCache::Get();
+    cache.Clear();
+    // Tiny glyphs of every phase, until only a few of the frame's glyphs fit.
+    for (unsigned g = 1; cache.size() < render::GlyphCache::kMaxGlyphs - 4; ++g)
+        cache.Find(Face::InterRegular, 3.f + static_cast<float>(g / 1024), g % 1024, static_cast<int>(g % 4));
+    render::Renderer again(0.37f);
+    const render::Surface& drawn = DrawLaidOut(again, scene());
+    EXPECT_LT(cache.size(), render::GlyphCache::kMaxGlyphs - 4) << "the cache started again";
+    EXPECT_TRUE(drawn.pixels() == expected);
 }
 
 }  // namespace
