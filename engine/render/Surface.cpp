@@ -72,6 +72,8 @@ PixelRect Transform::Bounds(const PixelRect& r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+thread_local bool Surface::keepsDrawings = true;
+
 Surface::Surface(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
@@ -475,6 +477,7 @@ void Surface::DrawRuns(const std::vector<CoverRun>& runs, const uint8_t v[4], fl
 
 const Surface::KeptShape* Surface::KeptShapeFor(const ShapeKey& key, std::vector<CoverRun>*& record) {
     record = nullptr;
+    if (!keepsDrawings) return nullptr;
     ++shapeDraws_;
     uint64_t hash = 1469598103934665603ull;
     for (float f : key) hash = (hash ^ std::bit_cast<uint32_t>(f)) * 1099511628211ull;
@@ -714,7 +717,7 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
 template <class Make>
 Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelRect& from,
                                             const PixelRect& to, Make&& make) {
-    if (src.stamp == 0) return nullptr;
+    if (src.stamp == 0 || !keepsDrawings) return nullptr;
     ++draws_;
     auto same = [](const PixelRect& a, const PixelRect& b) {
         return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
