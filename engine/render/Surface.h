@@ -120,6 +120,10 @@ class Surface {
 
     PixelRect Bounds() const { return {0, 0, static_cast<float>(width_), static_cast<float>(height_)}; }
 
+    // Off on a thread drawing beside another one into the same surface (disjoint rows): its
+    // drawing calls keep nothing for later draws (kept runs, resampled pictures) and use none.
+    static thread_local bool keepsDrawings;
+
   private:
     // Draws through a transform: every pixel is mapped back into drawing coordinates, where
     // `shade(x, y)` gives its colour and alpha inside the shape `r`.

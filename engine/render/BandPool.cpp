@@ -1,0 +1,55 @@
+#include "engine/render/BandPool.h"
+
+namespace engine::render {
+
+BandPool::BandPool(int helpers) {
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { Help(); });
+}
+
+BandPool::~BandPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+}
+
+void BandPool::Run(int count, const std::function<void(int, bool)>& work) {
+    {
+        std::lock_guard lock(mutex_);
+        work_ = &work;
+        count_ = count;
+        next_.store(0, std::memory_order_relaxed);
+        open_ = true;
+        ++round_;
+    }
+    wake_.notify_all();
+    for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count;) work(i, false);
+    // A helper that wakes after this finds the round closed and sleeps on; the ones that joined
+    // are waited for.
+    std::unique_lock lock(mutex_);
+    open_ = false;
+    done_.wait(lock, [this] { return busy_ == 0; });
+    work_ = nullptr;
+}
+
+void BandPool::Help() {
+    uint64_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+        if (stop_) return;
+        seen = round_;
+        if (!open_) continue;
+        ++busy_;
+        const auto* work = work_;
+        const int count = count_;
+        lock.unlock();
+        for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count;) (*work)(i, true);
+        lock.lock();
+        if (--busy_ == 0) done_.notify_all();
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,41 @@
+#pragma once
+// A few threads kept for drawing the bands of one picture at once: Run hands out the bands to
+// them and to the calling thread, and returns when every band is drawn.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine::render {
+
+class BandPool {
+  public:
+    explicit BandPool(int helpers);
+    ~BandPool();
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+
+    int helpers() const { return static_cast<int>(threads_.size()); }
+    // Calls work(i, onHelper) once for every i in [0, count), on the calling thread and on the
+    // helpers that wake in time, and returns once all calls have returned.
+    void Run(int count, const std::function<void(int, bool)>& work);
+
+  private:
+    void Help();
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int, bool)>* work_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0};
+    uint64_t round_ = 0;
+    bool open_ = false;  // helpers waking now may still join the round
+    int busy_ = 0;       // helpers working in the round
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace engine::render
