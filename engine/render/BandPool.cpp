@@ -20,12 +20,14 @@ void BandPool::Run(int count, const std::function<void(int, bool)>& work) {
         std::lock_guard lock(mutex_);
         work_ = &work;
         count_ = count;
-        next_.store(0, std::memory_order_relaxed);
+        taken_.store(0, std::memory_order_relaxed);
+        fromEnd_.store(0, std::memory_order_relaxed);
         open_ = true;
         ++round_;
     }
     wake_.notify_all();
-    for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count;) work(i, false);
+    // Every claim counts in `taken_`, so the two ends never meet on one band.
+    for (int front = 0; taken_.fetch_add(1, std::memory_order_relaxed) < count; ++front) work(front, false);
     // A helper that wakes after this finds the round closed and sleeps on; the ones that joined
     // are waited for.
     std::unique_lock lock(mutex_);
@@ -46,7 +48,8 @@ void BandPool::Help() {
         const auto* work = work_;
         const int count = count_;
         lock.unlock();
-        for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count;) (*work)(i, true);
+        while (taken_.fetch_add(1, std::memory_order_relaxed) < count)
+            (*work)(count - 1 - fromEnd_.fetch_add(1, std::memory_order_relaxed), true);
         lock.lock();
         if (--busy_ == 0) done_.notify_all();
     }

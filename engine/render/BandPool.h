@@ -1,6 +1,8 @@
 #pragma once
 // A few threads kept for drawing the bands of one picture at once: Run hands out the bands to
-// them and to the calling thread, and returns when every band is drawn.
+// them and to the calling thread, and returns when every band is drawn. The calling thread takes
+// bands from the first on and the helpers from the last back, so that from one frame to the next
+// the calling thread draws much the same bands (and finds what it kept from them).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -30,7 +32,8 @@ class BandPool {
     std::condition_variable wake_, done_;
     const std::function<void(int, bool)>* work_ = nullptr;
     int count_ = 0;
-    std::atomic<int> next_{0};
+    std::atomic<int> taken_{0};    // bands handed out, from either end
+    std::atomic<int> fromEnd_{0};  // of those, the helpers' (from the last back)
     uint64_t round_ = 0;
     bool open_ = false;  // helpers waking now may still join the round
     int busy_ = 0;       // helpers working in the round
