@@ -1,5 +1,7 @@
 #include "engine/render/Surface.h"
 
+#include "engine/render/SurfaceBlend.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -94,34 +96,6 @@ namespace {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-inline unsigned Div255(unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-
-// Source-over of colour (r, g, b) at alpha A (0..255) onto a straight-alpha pixel, in whole
-// numbers: over an opaque pixel (the usual case: the screen is cleared opaque) each channel is
-// (c A + d (255 - A)) / 255 rounded; over a translucent one the straight-alpha mix, scaled by
-// 255 * 255 so it needs no fractions.
-inline void BlendPixel(uint8_t* p, unsigned r, unsigned g, unsigned b, unsigned A) {
-    if (A == 0) return;
-    const unsigned da = p[3];
-    if (A >= 255 || da == 0) {
-        p[0] = static_cast<uint8_t>(r), p[1] = static_cast<uint8_t>(g), p[2] = static_cast<uint8_t>(b);
-        p[3] = static_cast<uint8_t>(std::min(A, 255u));
-        return;
-    }
-    const unsigned inv = 255 - A;
-    if (da == 255) {
-        p[0] = static_cast<uint8_t>(Div255(r * A + p[0] * inv));
-        p[1] = static_cast<uint8_t>(Div255(g * A + p[1] * inv));
-        p[2] = static_cast<uint8_t>(Div255(b * A + p[2] * inv));
-        return;
-    }
-    const unsigned sa = A * 255, dw = da * inv, oa = sa + dw;
-    p[0] = static_cast<uint8_t>((r * sa + p[0] * dw + oa / 2) / oa);
-    p[1] = static_cast<uint8_t>((g * sa + p[1] * dw + oa / 2) / oa);
-    p[2] = static_cast<uint8_t>((b * sa + p[2] * dw + oa / 2) / oa);
-    p[3] = static_cast<uint8_t>(Div255(oa));
-}
-
 // A 0..1 alpha as 0..255.
 inline unsigned AlphaByte(float a) {
     return a <= 0 ? 0u : static_cast<unsigned>(std::min(a, 1.f) * 255.f + 0.5f);
@@ -129,58 +103,6 @@ inline unsigned AlphaByte(float a) {
 
 inline void Blend(uint8_t* p, float r, float g, float b, float a) {
     BlendPixel(p, ToByte(r), ToByte(g), ToByte(b), AlphaByte(a));
-}
-
-// Blends `color` through coverage `m` along a row, four pixels at a time where the machine can
-// and they are opaque (the usual case under text): out = (color * A + dst * (255 - A)) / 255
-// rounded, A = m * ca / 255 rounded, with x / 255 computed exactly as
-// (x + 128 + ((x + 128) >> 8)) >> 8. A coverage of 0 leaves a pixel as it was.
-// Inlined into each caller, so the constants it sets up are made once per glyph, not once per row.
-[[gnu::always_inline]] inline void MaskRun(uint8_t* p, const uint8_t* m, int n, int cr, int cg, int cb,
-                                           int ca) {
-    auto one = [&](int i) {
-        if (m[i]) BlendPixel(p + i * 4, cr, cg, cb, Div255(m[i] * static_cast<unsigned>(ca)));
-    };
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
-    const __m128i alpha = _mm_set1_epi16(static_cast<short>(ca));
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i src =
-        _mm_setr_epi16(static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255,
-                       static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255);
-    auto div = [&](__m128i x) {
-        x = _mm_add_epi16(x, k128);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    // Four wholly covered pixels of a fully opaque colour are the colour, whatever lay under them.
-    const __m128i solid =
-        _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(cr) | static_cast<uint32_t>(cg) << 8 |
-                                        static_cast<uint32_t>(cb) << 16 | 0xFF000000u));
-    for (; i + 4 <= n; i += 4) {
-        uint32_t m4;
-        std::memcpy(&m4, m + i, 4);
-        if (m4 == 0) continue;
-        if (m4 == 0xFFFFFFFFu && ca == 255) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), solid);
-            continue;
-        }
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
-            for (int k = 0; k < 4; ++k) one(i + k);
-            continue;
-        }
-        __m128i a =
-            div(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(m4)), zero), alpha));
-        a = _mm_unpacklo_epi16(a, a);
-        const __m128i a01 = _mm_unpacklo_epi32(a, a), a23 = _mm_unpackhi_epi32(a, a);
-        __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
-        lo = div(_mm_add_epi16(_mm_mullo_epi16(src, a01), _mm_mullo_epi16(lo, _mm_sub_epi16(k255, a01))));
-        hi = div(_mm_add_epi16(_mm_mullo_epi16(src, a23), _mm_mullo_epi16(hi, _mm_sub_epi16(k255, a23))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) one(i);
 }
 
 // A rectangle with rounded corners (radii limited to half the shorter side) and its coverage of
@@ -343,66 +265,6 @@ struct Coverer {
 struct Span {
     int x0, y0, x1, y1;
 };
-
-// Sets n pixels to one value: a block of 64 is written once and copied along the run, so the
-// source of every copy stays in the nearest cache and the run costs about what a memset does.
-void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
-    if (n == 0) return;
-    if (v[0] == v[1] && v[1] == v[2] && v[2] == v[3]) {
-        std::memset(p, v[0], n * 4);
-        return;
-    }
-    constexpr size_t kBlock = 64;
-    uint8_t block[kBlock * 4];
-    for (size_t i = 0; i < kBlock; ++i) std::memcpy(block + i * 4, v, 4);
-    size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock) std::memcpy(p + i * 4, block, sizeof block);
-    std::memcpy(p + i * 4, block, (n - i) * 4);
-}
-
-// Blends one colour over a run of pixels (straight alpha). Over opaque pixels (the usual case)
-// the result stays opaque and every byte is (v * A + d * (255 - A)) / 255 rounded, the alpha
-// byte included (255 in, 255 out): four pixels at a time in 16-bit lanes where the machine can,
-// as in MaskRun. Pixels that are not opaque take the straight-alpha mix one by one.
-void BlendRun(uint8_t* p, int n, const uint8_t v[4], int A) {
-    const unsigned inv = 255u - static_cast<unsigned>(A);
-    const unsigned src[4] = {v[0] * static_cast<unsigned>(A), v[1] * static_cast<unsigned>(A),
-                             v[2] * static_cast<unsigned>(A), 255u * static_cast<unsigned>(A)};
-    auto one = [&](uint8_t* q) {
-        if (q[3] != 255) {
-            BlendPixel(q, v[0], v[1], v[2], static_cast<unsigned>(A));
-            return;
-        }
-        for (int k = 0; k < 3; ++k) q[k] = static_cast<uint8_t>(Div255(src[k] + q[k] * inv));
-    };
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128);
-    const __m128i kinv = _mm_set1_epi16(static_cast<short>(inv));
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    // Lanes hold at most 255 * 255 plus 128, so 16-bit unsigned arithmetic never overflows.
-    const __m128i s4 =
-        _mm_setr_epi16(static_cast<short>(src[0]), static_cast<short>(src[1]), static_cast<short>(src[2]),
-                       static_cast<short>(src[3]), static_cast<short>(src[0]), static_cast<short>(src[1]),
-                       static_cast<short>(src[2]), static_cast<short>(src[3]));
-    auto div = [&](__m128i x) {
-        x = _mm_add_epi16(x, k128);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; i + 4 <= n; i += 4) {
-        uint8_t* q = p + i * 4;
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
-            for (int k = 0; k < 4; ++k) one(q + k * 4);
-            continue;
-        }
-        const __m128i lo = div(_mm_add_epi16(s4, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kinv)));
-        const __m128i hi = div(_mm_add_epi16(s4, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kinv)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) one(p + i * 4);
-}
 
 Span Pixels(const PixelRect& r, const PixelRect& clip, int w, int h) {
     PixelRect c = PixelRect::Intersect(r, clip);
@@ -600,9 +462,17 @@ void Surface::KeepRuns() {
 
 void Surface::DrawRuns(const std::vector<CoverRun>& runs, const uint8_t v[4], float alpha) {
     uint8_t* base = rgba_.data();
-    for (const CoverRun& run : runs)
-        BlendCovered(base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4, run.x1 - run.x0, v, alpha,
-                     run.coverage);
+    auto at = [&](const CoverRun& run) { return base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4; };
+    // The pixels of a shape's edge lie a row apart, each row on a page of its own: each run's
+    // pixels are asked for a few runs before they are blended, so the fetches overlap.
+    constexpr size_t kAhead = 8;
+    const size_t n = runs.size();
+    for (size_t k = 0; k < std::min(n, kAhead); ++k) __builtin_prefetch(at(runs[k]), 1);
+    for (size_t k = 0; k < n; ++k) {
+        const CoverRun& run = runs[k];
+        if (k + kAhead < n) __builtin_prefetch(at(runs[k + kAhead]), 1);
+        BlendCovered(at(run), run.x1 - run.x0, v, alpha, run.coverage);
+    }
 }
 
 const Surface::KeptShape* Surface::KeptShapeFor(const ShapeKey& key, std::vector<CoverRun>*& record) {
@@ -918,12 +788,15 @@ void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, i
                         clip.rect.y <= s.y0 && clip.rect.right() >= s.x1 && clip.rect.bottom() >= s.y1;
     if (inside) {
         const int ca = static_cast<int>(std::clamp(color.a, 0.f, 1.f) * 255.f + 0.5f);
-        const int cr = ToByte(color.r), cg = ToByte(color.g), cb = ToByte(color.b);
-        for (int y = s.y0; y < s.y1; ++y) {
-            const uint8_t* m = mask + static_cast<size_t>(y - y0) * pitch + (s.x0 - x0);
-            uint8_t* p = base + (static_cast<size_t>(y) * w + s.x0) * 4;
-            MaskRun(p, m, s.x1 - s.x0, cr, cg, cb, ca);
-        }
+        MaskBlend job;
+        job.mask = mask + static_cast<size_t>(s.y0 - y0) * pitch + (s.x0 - x0);
+        job.maskPitch = static_cast<size_t>(pitch);
+        job.dst = base + (static_cast<size_t>(s.y0) * w + s.x0) * 4;
+        job.dstPitch = static_cast<size_t>(w) * 4;
+        job.w = s.x1 - s.x0, job.h = s.y1 - s.y0;
+        job.r = ToByte(color.r), job.g = ToByte(color.g), job.b = ToByte(color.b);
+        job.alpha = ca;
+        BlendMask(job);
         return;
     }
     // Clipped by a rounded shape or a fractional edge: the clip's coverage scales the colour's
@@ -935,10 +808,14 @@ void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, i
         const uint8_t m = mask[static_cast<size_t>(y - y0) * pitch + (x - x0)];
         if (m) BlendPixel(base + (static_cast<size_t>(y) * w + x) * 4, cr, cg, cb, Div255(m * alphaAt(cov)));
     };
+    MaskBlend run;
+    run.r = static_cast<uint8_t>(cr), run.g = static_cast<uint8_t>(cg), run.b = static_cast<uint8_t>(cb);
     auto row = [&](int y, int xa, int xb, float cov) {
-        MaskRun(base + (static_cast<size_t>(y) * w + xa) * 4,
-                mask + static_cast<size_t>(y - y0) * pitch + (xa - x0), xb - xa, cr, cg, cb,
-                static_cast<int>(alphaAt(cov)));
+        run.dst = base + (static_cast<size_t>(y) * w + xa) * 4;
+        run.mask = mask + static_cast<size_t>(y - y0) * pitch + (xa - x0);
+        run.w = xb - xa, run.h = 1;
+        run.alpha = static_cast<int>(alphaAt(cov));
+        BlendMask(run);
     };
     Scan(cv, s, pixel, row);
 }
@@ -964,7 +841,7 @@ void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, co
         uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + s.x0) * 4;
         int x = s.x0;
 #if defined(__SSE2__)
-        // Four pixels at a time over an opaque background, as in MaskRun.
+        // Four pixels at a time over an opaque background, as the mask loops do.
         const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
         const __m128i fade = _mm_set1_epi16(static_cast<short>(ca));
         const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
