@@ -21,16 +21,17 @@ class BandPool {
     BandPool& operator=(const BandPool&) = delete;
 
     int helpers() const { return static_cast<int>(threads_.size()); }
-    // Calls work(i, onHelper) once for every i in [0, count), on the calling thread and on the
-    // helpers that wake in time, and returns once all calls have returned.
-    void Run(int count, const std::function<void(int, bool)>& work);
+    // Calls work(i, thread) once for every i in [0, count), on the calling thread (thread 0) and
+    // on the helpers that wake in time (1 onwards, each always the same number), and returns once
+    // all calls have returned.
+    void Run(int count, const std::function<void(int, int)>& work);
 
   private:
-    void Help();
+    void Help(int number);
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    const std::function<void(int, bool)>* work_ = nullptr;
+    const std::function<void(int, int)>* work_ = nullptr;
     int count_ = 0;
     std::atomic<int> taken_{0};    // bands handed out, from either end
     std::atomic<int> fromEnd_{0};  // of those, the helpers' (from the last back)
