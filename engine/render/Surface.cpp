@@ -285,6 +285,30 @@ struct Coverer {
         return c;
     }
 
+    // At(x + 0.5, py) of the n pixels (at most 64) from column x on, into `out`: the same floats,
+    // the shape's and the clip's coverage worked out a stretch at a time (pixel by pixel without
+    // wide instructions, so that pictures drawn both ways can be compared).
+    void AtRow(float py, int x, int n, float* out) const {
+        if (sector || ActiveSimd() == Simd::None) {
+            for (int i = 0; i < n; ++i) out[i] = At(static_cast<float>(x + i) + 0.5f, py);
+            return;
+        }
+        float rect[64], rounded[64];
+        shape.CoverageRow(py, x, n, out);
+        clipRect.CoverageRow(py, x, n, rect);
+        if (hasClipShape) clipShape.CoverageRow(py, x, n, rounded);
+        for (int i = 0; i < n; ++i) {
+            float c = out[i];
+            if (c <= 0) {
+                out[i] = 0;
+                continue;
+            }
+            c *= rect[i];
+            if (c > 0 && hasClipShape) c *= rounded[i];
+            out[i] = c;
+        }
+    }
+
     // The clip alone, for drawing through a transform.
     float ClipAt(float px, float py) const {
         float c = clipRect.Coverage(px, py);
@@ -389,26 +413,27 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
         cv.shape.Reach(py, lo, hi);
         lo = std::max(lo, s.x0), hi = std::min(hi, s.x1);
         cv.ClipWhole(py, wa, wb);
-        // Pixels [xa, xb) one by one, left to right: where the clip covers them whole, their
-        // coverage is the shape's, worked out a stretch at a time.
-        auto each = [&](int xa, int xb) {
-            if (xa >= xb) return;
-            const int ma = std::clamp(wa, xa, xb), mb = std::clamp(wb, ma, xb);
-            for (int x = xa; x < ma; ++x) {
-                const float c = cv.At(x + 0.5f, py);
-                if (c > 0) pixel(x, y, c);
-            }
+        // Pixels [xa, xb) one by one, left to right, their coverage worked out a stretch at a
+        // time: where the clip covers them whole, it is the shape's.
+        auto stretch = [&](int xa, int xb, bool whole) {
             float cov[64];
-            for (int x = ma; x < mb; x += 64) {
-                const int n = std::min(64, mb - x);
-                cv.shape.CoverageRow(py, x, n, cov);
+            for (int x = xa; x < xb; x += 64) {
+                const int n = std::min(64, xb - x);
+                if (whole) {
+                    cv.shape.CoverageRow(py, x, n, cov);
+                } else {
+                    cv.AtRow(py, x, n, cov);
+                }
                 for (int k = 0; k < n; ++k)
                     if (cov[k] > 0) pixel(x + k, y, cov[k]);
             }
-            for (int x = mb; x < xb; ++x) {
-                const float c = cv.At(x + 0.5f, py);
-                if (c > 0) pixel(x, y, c);
-            }
+        };
+        auto each = [&](int xa, int xb) {
+            if (xa >= xb) return;
+            const int ma = std::clamp(wa, xa, xb), mb = std::clamp(wb, ma, xb);
+            stretch(xa, ma, false);
+            stretch(ma, mb, true);
+            stretch(mb, xb, false);
         };
         each(lo, std::min(a, hi));
         if (a < b) {
@@ -1038,7 +1063,10 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
                 if (cov > 0) blend(row, y, x0, x1, cov);
                 continue;
             }
-            const int ma = std::clamp(wa, x0, x1), mb = std::clamp(wb, ma, x1);
+            // (Pixel by pixel throughout when drawing without wide instructions.)
+            const bool stretches = ActiveSimd() != Simd::None;
+            const int ma = stretches ? std::clamp(wa, x0, x1) : x1,
+                      mb = stretches ? std::clamp(wb, ma, x1) : x1;
             for (int x = x0; x < ma; ++x) {
                 const float cov = coverage(x, py);
                 if (cov > 0) blend(row, y, x, x + 1, cov);
