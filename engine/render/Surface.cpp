@@ -138,6 +138,67 @@ struct Rounded {
         return cov;
     }
 
+    // Coverage(x + 0.5, py) of the n pixels from column x on, into `out`: the same floats as
+    // pixel by pixel (the same operations in the same order, each lane rounded alike), four
+    // pixels at a time where the machine can. A border's or a corner's edge pixels are worked out
+    // so on every draw that keeps no runs.
+    void CoverageRow(float py, int x, int n, float* out) const {
+        int i = 0;
+#if defined(__SSE2__)
+        const float rows = std::clamp(py - r.y + 0.5f, 0.f, 1.f),
+                    rowsBelow = std::clamp(r.bottom() - py + 0.5f, 0.f, 1.f);
+        // The corners whose rows these are, in the order Coverage multiplies them in.
+        struct Arc {
+            float cx, dy2, radius;
+            bool left;
+        };
+        Arc arcs[4];
+        int count = 0;
+        auto arc = [&](float cx, float cy, float radius, bool left, bool top) {
+            if (radius <= 0 || !(top ? py < cy : py > cy)) return;
+            const float dy = py - cy;
+            arcs[count++] = {cx, dy * dy, radius, left};
+        };
+        arc(r.x + tl, r.y + tl, tl, true, true);
+        arc(r.right() - tr, r.y + tr, tr, false, true);
+        arc(r.right() - br, r.bottom() - br, br, false, false);
+        arc(r.x + bl, r.bottom() - bl, bl, true, false);
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
+        auto clamp = [&](__m128 v) { return _mm_min_ps(_mm_max_ps(v, zero), one); };
+        const __m128 left = _mm_set1_ps(r.x), right = _mm_set1_ps(r.right());
+        // The last one to three pixels too (most edges are one pixel wide): the lanes past the
+        // end are worked out and dropped.
+        for (; ActiveSimd() != Simd::None && i < n; i += 4) {
+            const __m128 px = _mm_add_ps(
+                _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x + i), _mm_setr_epi32(0, 1, 2, 3))), half);
+            const __m128 sides =
+                _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(clamp(_mm_add_ps(_mm_sub_ps(px, left), half)),
+                                                 clamp(_mm_add_ps(_mm_sub_ps(right, px), half))),
+                                      _mm_set1_ps(rows)),
+                           _mm_set1_ps(rowsBelow));
+            __m128 cov = sides;
+            for (int k = 0; k < count; ++k) {
+                const Arc& a = arcs[k];
+                const __m128 cx = _mm_set1_ps(a.cx);
+                const __m128 in = a.left ? _mm_cmplt_ps(px, cx) : _mm_cmpgt_ps(px, cx);
+                const __m128 dx = _mm_sub_ps(px, cx);
+                const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_set1_ps(a.dy2)));
+                const __m128 v = clamp(_mm_add_ps(_mm_sub_ps(_mm_set1_ps(a.radius), d), half));
+                cov = _mm_mul_ps(cov, _mm_or_ps(_mm_and_ps(in, v), _mm_andnot_ps(in, one)));
+            }
+            const __m128 got = _mm_and_ps(_mm_cmpgt_ps(sides, zero), cov);
+            if (i + 4 <= n) {
+                _mm_storeu_ps(out + i, got);
+            } else {
+                float lanes[4];
+                _mm_storeu_ps(lanes, got);
+                std::memcpy(out + i, lanes, static_cast<size_t>(n - i) * sizeof(float));
+            }
+        }
+#endif
+        for (; i < n; ++i) out[i] = Coverage(static_cast<float>(x + i) + 0.5f, py);
+    }
+
     // Columns [a, b) of the row centred at py outside which the coverage is surely zero: left of
     // a corner's arc (and a pixel more, to stay on the safe side) nothing is covered.
     void Reach(float py, int& a, int& b) const {
@@ -222,6 +283,30 @@ struct Coverer {
         if (c > 0 && hasClipShape) c *= clipShape.Coverage(px, py);
         if (c > 0 && sector) c *= SectorCoverage(*sector, px, py);
         return c;
+    }
+
+    // At(x + 0.5, py) of the n pixels (at most 64) from column x on, into `out`: the same floats,
+    // the shape's and the clip's coverage worked out a stretch at a time (pixel by pixel without
+    // wide instructions, so that pictures drawn both ways can be compared).
+    void AtRow(float py, int x, int n, float* out) const {
+        if (sector || ActiveSimd() == Simd::None) {
+            for (int i = 0; i < n; ++i) out[i] = At(static_cast<float>(x + i) + 0.5f, py);
+            return;
+        }
+        float rect[64], rounded[64];
+        shape.CoverageRow(py, x, n, out);
+        clipRect.CoverageRow(py, x, n, rect);
+        if (hasClipShape) clipShape.CoverageRow(py, x, n, rounded);
+        for (int i = 0; i < n; ++i) {
+            float c = out[i];
+            if (c <= 0) {
+                out[i] = 0;
+                continue;
+            }
+            c *= rect[i];
+            if (c > 0 && hasClipShape) c *= rounded[i];
+            out[i] = c;
+        }
     }
 
     // The clip alone, for drawing through a transform.
@@ -328,21 +413,34 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
         cv.shape.Reach(py, lo, hi);
         lo = std::max(lo, s.x0), hi = std::min(hi, s.x1);
         cv.ClipWhole(py, wa, wb);
-        auto at = [&](int x) {
-            return x >= wa && x < wb ? cv.shape.Coverage(x + 0.5f, py) : cv.At(x + 0.5f, py);
+        // Pixels [xa, xb) one by one, left to right, their coverage worked out a stretch at a
+        // time: where the clip covers them whole, it is the shape's.
+        auto stretch = [&](int xa, int xb, bool whole) {
+            float cov[64];
+            for (int x = xa; x < xb; x += 64) {
+                const int n = std::min(64, xb - x);
+                if (whole) {
+                    cv.shape.CoverageRow(py, x, n, cov);
+                } else {
+                    cv.AtRow(py, x, n, cov);
+                }
+                for (int k = 0; k < n; ++k)
+                    if (cov[k] > 0) pixel(x + k, y, cov[k]);
+            }
         };
-        for (int x = lo; x < std::min(a, hi); ++x) {
-            float c = at(x);
-            if (c > 0) pixel(x, y, c);
-        }
+        auto each = [&](int xa, int xb) {
+            if (xa >= xb) return;
+            const int ma = std::clamp(wa, xa, xb), mb = std::clamp(wb, ma, xb);
+            stretch(xa, ma, false);
+            stretch(ma, mb, true);
+            stretch(mb, xb, false);
+        };
+        each(lo, std::min(a, hi));
         if (a < b) {
             float c = cv.At(a + 0.5f, py);
             if (c > 0) row(y, a, b, c);
         }
-        for (int x = std::max(b, lo); x < hi; ++x) {
-            float c = at(x);
-            if (c > 0) pixel(x, y, c);
-        }
+        each(std::max(b, lo), hi);
     }
 }
 
@@ -973,7 +1071,29 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
                 if (cov > 0) blend(row, y, x0, x1, cov);
                 continue;
             }
-            for (int x = x0; x < x1; ++x) {
+            // (Pixel by pixel throughout when drawing without wide instructions.)
+            const bool stretches = ActiveSimd() != Simd::None;
+            const int ma = stretches ? std::clamp(wa, x0, x1) : x1,
+                      mb = stretches ? std::clamp(wb, ma, x1) : x1;
+            for (int x = x0; x < ma; ++x) {
+                const float cov = coverage(x, py);
+                if (cov > 0) blend(row, y, x, x + 1, cov);
+            }
+            // Inside the clip's whole columns both edges' coverage is worked out a stretch at a
+            // time, then combined as `coverage` does.
+            float outer[64], in[64];
+            for (int x = ma; x < mb; x += 64) {
+                const int n = std::min(64, mb - x);
+                outerShape.CoverageRow(py, x, n, outer);
+                if (!inner.Empty()) innerShape.CoverageRow(py, x, n, in);
+                for (int i = 0; i < n; ++i) {
+                    const float o = outer[i];
+                    if (o <= 0) continue;
+                    const float cov = o * std::clamp((o - (inner.Empty() ? 0.f : in[i])) / o, 0.f, 1.f);
+                    if (cov > 0) blend(row, y, x + i, x + i + 1, cov);
+                }
+            }
+            for (int x = mb; x < x1; ++x) {
                 const float cov = coverage(x, py);
                 if (cov > 0) blend(row, y, x, x + 1, cov);
             }

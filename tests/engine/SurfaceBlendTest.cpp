@@ -177,9 +177,10 @@ struct UsingSimd {
     Simd before;
 };
 
-// Glyphs drawn on a surface: cut by its edges, by a clip, by a rounded or fractional clip, and
-// over panels with rounded corners, translucent and not: the same picture with every set, and
-// where the clip is whole, each pixel the formula's.
+// Glyphs, a panel and a border with rounded corners drawn on a surface, cut by its edges, by a
+// clip, by a rounded or fractional clip, over translucent and opaque pixels: the same picture with
+// every set (the edges' coverage included), and where the clip is whole, each glyph pixel the
+// formula's.
 TEST(SurfaceBlend, GlyphsOnASurfaceAreTheSamePictureWithEveryInstructionSet) {
     constexpr int kW = 71, kH = 43;
     std::mt19937 rng(7);
@@ -211,7 +212,9 @@ TEST(SurfaceBlend, GlyphsOnASurfaceAreTheSamePictureWithEveryInstructionSet) {
                 UsingSimd using_(level);
                 Surface s(kW, kH);
                 s.Clear(Color::Hex("#FCFBF8"));
-                s.FillRect({5.5f, 4.25f, 50, 30}, Color{0.9f, 0.4f, 0.3f, 0.6f}, {9, 9, 9, 9}, all);
+                s.FillRect({5.5f, 4.25f, 50, 30}, Color{0.9f, 0.4f, 0.3f, 0.6f}, {9, 9, 9, 9}, c.clip);
+                s.StrokeRect({1.3f, 2.6f, 66.2f, 38.1f}, 2.5f, Color::Hex("#059A9E"), {17, 4, 0, 11.5f},
+                             c.clip);
                 s.FillRect({30, 20, 40, 20}, Color::Clear(), {}, all);
                 s.Clear(Color{0.2f, 0.3f, 0.4f, 0.5f}, {0, 36, 71, 7});
                 const auto under = s.pixels();
