@@ -72,7 +72,7 @@ PixelRect Transform::Bounds(const PixelRect& r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-thread_local bool Surface::keepsDrawings = true;
+thread_local int Surface::drawingThread = 0;
 
 Surface::Surface(int width, int height)
     : width_(std::max(1, width)),
@@ -82,7 +82,7 @@ Surface::Surface(int width, int height)
 void Surface::Resize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
-    shapes_.clear();
+    for (Keeping& k : keeping_) k.shapes.clear();
     rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
 }
 
@@ -555,7 +555,8 @@ void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& cli
 void Surface::KeepRuns() {
     // A shape of very many runs (a large disc) is not worth its memory.
     constexpr size_t kMostRuns = 1 << 14;
-    if (!shapes_.empty() && shapes_.back().runs.size() > kMostRuns) shapes_.pop_back();
+    Keeping* mine = Mine();
+    if (mine && !mine->shapes.empty() && mine->shapes.back().runs.size() > kMostRuns) mine->shapes.pop_back();
 }
 
 void Surface::DrawRuns(const std::vector<CoverRun>& runs, const uint8_t v[4], float alpha) {
@@ -575,34 +576,38 @@ void Surface::DrawRuns(const std::vector<CoverRun>& runs, const uint8_t v[4], fl
 
 const Surface::KeptShape* Surface::KeptShapeFor(const ShapeKey& key, std::vector<CoverRun>*& record) {
     record = nullptr;
-    if (!keepsDrawings) return nullptr;
-    ++shapeDraws_;
+    Keeping* mine = Mine();
+    if (!mine) return nullptr;
+    auto& shapes = mine->shapes;
+    auto& seenShapes = mine->seenShapes;
+    uint64_t& shapeDraws = mine->shapeDraws;
+    ++shapeDraws;
     uint64_t hash = 1469598103934665603ull;
     for (float f : key) hash = (hash ^ std::bit_cast<uint32_t>(f)) * 1099511628211ull;
-    for (auto& k : shapes_) {
+    for (auto& k : shapes) {
         if (k.hash == hash && k.key == key) {
-            k.used = shapeDraws_;
+            k.used = shapeDraws;
             return &k;
         }
     }
     // A shape is kept from its second draw at one place on: one that moves every frame is not.
     constexpr size_t kSeen = 256, kMostKept = 192;
     constexpr uint64_t kForgetAfter = 2048;
-    auto seen = std::find(seenShapes_.begin(), seenShapes_.end(), hash);
-    if (seen == seenShapes_.end()) {
-        if (seenShapes_.size() >= kSeen) seenShapes_.erase(seenShapes_.begin());
-        seenShapes_.push_back(hash);
+    auto seen = std::find(seenShapes.begin(), seenShapes.end(), hash);
+    if (seen == seenShapes.end()) {
+        if (seenShapes.size() >= kSeen) seenShapes.erase(seenShapes.begin());
+        seenShapes.push_back(hash);
         return nullptr;
     }
-    seenShapes_.erase(seen);
-    std::erase_if(shapes_, [&](const KeptShape& k) { return shapeDraws_ - k.used > kForgetAfter; });
-    if (shapes_.size() >= kMostKept) {
-        shapes_.erase(
-            std::min_element(shapes_.begin(), shapes_.end(),
+    seenShapes.erase(seen);
+    std::erase_if(shapes, [&](const KeptShape& k) { return shapeDraws - k.used > kForgetAfter; });
+    if (shapes.size() >= kMostKept) {
+        shapes.erase(
+            std::min_element(shapes.begin(), shapes.end(),
                              [](const KeptShape& a, const KeptShape& b) { return a.used < b.used; }));
     }
-    shapes_.push_back({hash, key, {}, shapeDraws_});
-    record = &shapes_.back().runs;
+    shapes.push_back({hash, key, {}, shapeDraws});
+    record = &shapes.back().runs;
     return nullptr;
 }
 
@@ -815,26 +820,29 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
 template <class Make>
 Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelRect& from,
                                             const PixelRect& to, Make&& make) {
-    if (src.stamp == 0 || !keepsDrawings) return nullptr;
-    ++draws_;
+    Keeping* mine = Mine();
+    if (src.stamp == 0 || !mine) return nullptr;
+    auto& resampled = mine->resampled;
+    uint64_t& draws = mine->draws;
+    ++draws;
     auto same = [](const PixelRect& a, const PixelRect& b) {
         return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
     };
-    for (auto& r : resampled_) {
+    for (auto& r : resampled) {
         if (r.stamp == src.stamp && same(r.from, from) && same(r.to, to)) {
-            r.used = draws_;
+            r.used = draws;
             return &r;
         }
     }
     // Pictures not drawn for a while (or the least recently drawn, past a few dozen) are let go.
     constexpr uint64_t kForgetAfter = 512;
     constexpr size_t kMostKept = 48;
-    std::erase_if(resampled_, [&](const Resampled& r) { return draws_ - r.used > kForgetAfter; });
-    if (resampled_.size() >= kMostKept) {
+    std::erase_if(resampled, [&](const Resampled& r) { return draws - r.used > kForgetAfter; });
+    if (resampled.size() >= kMostKept) {
         auto oldest =
-            std::min_element(resampled_.begin(), resampled_.end(),
+            std::min_element(resampled.begin(), resampled.end(),
                              [](const Resampled& a, const Resampled& b) { return a.used < b.used; });
-        resampled_.erase(oldest);
+        resampled.erase(oldest);
     }
     Resampled r;
     r.stamp = src.stamp;
@@ -847,10 +855,10 @@ Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelR
     if (r.w <= 0 || r.h <= 0 || static_cast<size_t>(r.w) * r.h > (size_t{1} << 23)) return nullptr;
     r.pixels.assign(static_cast<size_t>(r.w) * r.h, 0);
     r.rowMixed.assign(static_cast<size_t>(r.h), 0);
-    r.used = draws_;
+    r.used = draws;
     make(r);
-    resampled_.push_back(std::move(r));
-    return &resampled_.back();
+    resampled.push_back(std::move(r));
+    return &resampled.back();
 }
 
 void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, int y0, Color color,

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,8 +82,8 @@ const render::Surface& DrawLaidOut(render::Renderer& r, const Scene& scene) {
 }
 
 // The same picture, to the byte, whatever the height of the bands the damage is drawn in and
-// however many threads draw them: drawn from nothing, and redrawn around a changed text and a
-// moved card.
+// however many threads draw them: drawn from nothing three times (the later ones with what each
+// thread kept of its shapes and pictures), and redrawn around a changed text and a moved card.
 TEST_F(RendererBandsTest, EveryBandHeightAndThreadCountDrawsThePictureOfOneBand) {
     struct Case {
         int rows, helpers;
@@ -98,14 +99,20 @@ TEST_F(RendererBandsTest, EveryBandHeightAndThreadCountDrawsThePictureOfOneBand)
             banded.helperThreads = helpers;
             whole.bandRows = 1 << 20;
             whole.helperThreads = 0;
-            for (int step = 0; step < 3; ++step) {
+            const std::function<void()> changes[] = {
+                [&] { banded.Invalidate(), whole.Invalidate(); },
+                [&] { banded.Invalidate(), whole.Invalidate(); },
+                [&] { screen.title->GetComponent<Label>()->SetText("A walk after dinner \xF0\x9F\x8C\x99"); },
+                [&] { screen.card->Rect().anchoredPosition.y -= 41.3f; },
+                [] {},
+            };
+            int step = 0;
+            for (const auto& change : changes) {
                 const render::Surface& a = DrawLaidOut(banded, scene());
                 const render::Surface& b = DrawLaidOut(whole, scene());
                 EXPECT_EQ(banded.damage().h, whole.damage().h) << "step " << step;
-                EXPECT_TRUE(a.pixels() == b.pixels()) << "step " << step;
-                if (step == 0)
-                    screen.title->GetComponent<Label>()->SetText("A walk after dinner \xF0\x9F\x8C\x99");
-                if (step == 1) screen.card->Rect().anchoredPosition.y -= 41.3f;
+                EXPECT_TRUE(a.pixels() == b.pixels()) << "step " << step++;
+                change();
                 Step();
             }
             Destroy(screen.root);
