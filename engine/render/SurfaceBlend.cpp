@@ -290,10 +290,11 @@ Simd ActiveSimd() { return Chosen().load(std::memory_order_relaxed); }
 
 Simd UseSimd(Simd simd) { return Chosen().exchange(std::min(simd, BestSimd())); }
 
-// Sets n pixels to one value: a block of 64 is written once and copied along the run, so the
-// source of every copy stays in the nearest cache and the run costs about what a memset does.
-void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
-    if (n == 0) return;
+namespace {
+
+// A block of 64 pixels is written once and copied along the run, so the source of every copy
+// stays in the nearest cache and the run costs about what a memset does.
+void FillPixelsPlain(uint8_t* p, size_t n, const uint8_t v[4]) {
     if (v[0] == v[1] && v[1] == v[2] && v[2] == v[3]) {
         std::memset(p, v[0], n * 4);
         return;
@@ -304,6 +305,64 @@ void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
     size_t i = 0;
     for (; i + kBlock <= n; i += kBlock) std::memcpy(p + i * 4, block, sizeof block);
     std::memcpy(p + i * 4, block, (n - i) * 4);
+}
+
+// The pixel stored straight from a register, all but the first and last stores aligned: a run
+// of whole pixels starting on a pixel boundary repeats its four bytes from every aligned address.
+// The first store may overlap the aligned ones and the last one ends the run exactly.
+#if defined(__SSE2__)
+void FillPixelsSse2(uint8_t* p, size_t n, uint32_t pixel) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(pixel));
+    uint8_t* const end = p + n * 4;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    uint8_t* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 16) & ~uintptr_t{15});
+    for (; q + 64 <= end; q += 64)
+        for (int k = 0; k < 4; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(q + k * 16), v);
+    for (; q + 16 <= end; q += 16) _mm_store_si128(reinterpret_cast<__m128i*>(q), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 16), v);
+}
+#endif
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void FillPixelsAvx2(uint8_t* p, size_t n, uint32_t pixel) {
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(pixel));
+    uint8_t* const end = p + n * 4;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    uint8_t* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t{31});
+    for (; q + 128 <= end; q += 128)
+        for (int k = 0; k < 4; ++k) _mm256_store_si256(reinterpret_cast<__m256i*>(q + k * 32), v);
+    for (; q + 32 <= end; q += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(q), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 32), v);
+}
+#endif
+
+}  // namespace
+
+void FillPixels(uint8_t* p, size_t n, const uint8_t v[4], Simd simd) {
+    if (n == 0) return;
+    uint32_t pixel;
+    std::memcpy(&pixel, v, 4);
+    // The wide stores need a run of at least one register's width starting on a pixel boundary.
+    const bool onPixels = reinterpret_cast<uintptr_t>(p) % 4 == 0;
+    switch (simd) {
+#if defined(__x86_64__)
+        case Simd::Avx2:
+            if (onPixels && n >= 8) return FillPixelsAvx2(p, n, pixel);
+            [[fallthrough]];
+#endif
+#if defined(__SSE2__)
+        case Simd::Sse2:
+            if (onPixels && n >= 4) return FillPixelsSse2(p, n, pixel);
+            break;
+#endif
+        default:
+            break;
+    }
+    if (n < 4) {
+        for (size_t i = 0; i < n; ++i) std::memcpy(p + i * 4, &pixel, 4);
+        return;
+    }
+    FillPixelsPlain(p, n, v);
 }
 
 void BlendRun(uint8_t* p, int n, const uint8_t v[4], int A, Simd simd) {

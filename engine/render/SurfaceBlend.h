@@ -48,7 +48,7 @@ inline void BlendPixel(uint8_t* p, unsigned r, unsigned g, unsigned b, unsigned 
 }
 
 // Sets n pixels to one value.
-void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]);
+void FillPixels(uint8_t* p, size_t n, const uint8_t v[4], Simd simd = ActiveSimd());
 
 // Blends the opaque colour `v` (its alpha byte 255) at alpha A over n pixels: each pixel as
 // BlendPixel(p, v[0], v[1], v[2], A) leaves it.

@@ -2,6 +2,7 @@
 // has; whichever they use, every byte must be what the one-pixel source-over formula gives.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -166,6 +167,28 @@ TEST(SurfaceBlend, TranslucentRunsEqualTheOnePixelFormulaWithEveryInstructionSet
             auto got = under;
             BlendRun(got.data() + 4, c.n, v, c.alpha, level);
             ASSERT_EQ(FirstDifference(got, want), -1);
+        }
+    }
+}
+
+TEST(SurfaceBlend, FillsSetEveryPixelOfTheRunAndNothingAround) {
+    constexpr size_t kMost = 1080, kAround = 12;
+    alignas(64) static uint8_t buffer[(kMost + 2 * kAround) * 4];
+    const uint8_t colours[][4] = {{0x12, 0x34, 0x56, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF}, {9, 8, 7, 0}};
+    for (Simd level : Levels()) {
+        for (const auto& v : colours) {
+            for (size_t n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 31, 33, 64, 100, 1080}) {
+                for (size_t offset = 0; offset < kAround; ++offset) {
+                    SCOPED_TRACE(testing::Message() << n << " pixels at " << offset << ", " << Name(level));
+                    std::memset(buffer, 0xA5, sizeof buffer);
+                    FillPixels(buffer + offset * 4, n, v, level);
+                    for (size_t i = 0; i < n + 2 * kAround && i < kMost + 2 * kAround; ++i) {
+                        const bool inside = i >= offset && i < offset + n;
+                        for (int k = 0; k < 4; ++k)
+                            ASSERT_EQ(buffer[i * 4 + k], inside ? v[k] : 0xA5) << "pixel " << i;
+                    }
+                }
+            }
         }
     }
 }
