@@ -71,8 +71,11 @@ NotificationCenter::NotificationList* NotificationCenter::Current() {
         Remember({}, {}, {});
         return &cache_.list;
     }
+    // Room for the rows the next adds bring, so that an add does not move every row.
+    const size_t room = read.value->notifications.size() + kAddRoom;
+    read.value->notifications.reserve(room);
     std::vector<std::string> rowJson;
-    rowJson.reserve(read.value->notifications.size());
+    rowJson.reserve(room);
     for (const auto& row : read.value->notifications) rowJson.push_back(engine::json::ToPlainJson(row));
     Remember(std::move(text), std::move(*read.value), std::move(rowJson));
     return &cache_.list;
@@ -84,7 +87,7 @@ std::optional<NotificationCenter::NotificationList> NotificationCenter::LoadNoti
     return *list;
 }
 
-void NotificationCenter::WriteCurrent() {
+bool NotificationCenter::WriteCurrent() {
     std::string json = "{\"notifications\":[";
     size_t size = json.size() + 2;
     for (const auto& row : cache_.rowJson) size += row.size() + 1;
@@ -101,6 +104,7 @@ void NotificationCenter::WriteCurrent() {
     // The rows name the partner's games and carry chat message ids: debug level only.
     engine::Log::Debug("Notifications saved: {}", json);
     cache_.text = written ? std::move(json) : std::string();
+    return written;
 }
 
 void NotificationCenter::SaveNotifications(const NotificationList& notificationList) {
@@ -193,6 +197,7 @@ engine::Task<int64_t> NotificationCenter::RemoveNotification(int gameId, bool re
     if (!list) co_return 0;
     engine::Log::Info("Remove Notification with id: {}", gameId);
     int64_t removed = 0;
+    bool written = false;
     auto& rows = list->notifications;
     for (size_t i = rows.size(); i-- > 0;) {
         if (rows[i].notificationGameId != gameId) continue;
@@ -203,10 +208,10 @@ engine::Task<int64_t> NotificationCenter::RemoveNotification(int gameId, bool re
         } else if (!(rows[i].isReplay && isChecking)) {
             MarkDone(i);
         }
-        WriteCurrent();
+        written = WriteCurrent();
         break;
     }
-    CheckFile();
+    ShowStored(written);
     engine::Log::Info("[Replay Notif] old notification deleted!");
     co_return removed;
 }
@@ -229,8 +234,7 @@ void NotificationCenter::MarkAnswered(const std::set<int>& gameIds) {
             break;
         }
     }
-    WriteCurrent();
-    CheckFile();
+    ShowStored(WriteCurrent());
 }
 
 void NotificationCenter::Update() {
@@ -277,10 +281,12 @@ void NotificationCenter::ShowBanner() {
     banner->SetActive(true);
 }
 
-void NotificationCenter::CheckFile() {
+void NotificationCenter::CheckFile() { ShowStored(false); }
+
+void NotificationCenter::ShowStored(bool justWritten) {
     if (auto* banner = partnerWaitingGO.Get()) banner->SetActive(false);
     replayQueueCounter = 0;
-    if (!engine::DataFolder::Exists(kFilePath)) {
+    if (!justWritten && !engine::DataFolder::Exists(kFilePath)) {
         RemoveAllNotification();
         engine::DataFolder::Write(kFilePath, "");
         engine::Log::Info("File created with content: ");
@@ -288,8 +294,16 @@ void NotificationCenter::CheckFile() {
         ShowEmptyState();
         return;
     }
-    // Assigned row by row: the rows kept from the last build reuse their storage.
-    if (auto* current = Current()) {
+    // Assigned row by row: the rows kept from the last build reuse their storage. Rows this
+    // controller has just written are what the file holds: they are not read back.
+    NotificationList* current = nullptr;
+    if (justWritten) {
+        engine::Log::Info("Notification Center notifications loaded");
+        current = &cache_.list;
+    } else {
+        current = Current();
+    }
+    if (current) {
         if (loadedNotificationList) {
             *loadedNotificationList = *current;
         } else {

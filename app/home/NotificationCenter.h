@@ -131,8 +131,10 @@ class NotificationCenter : public engine::Behaviour {
     NotificationList* Current();
     // The cached row at `index` marked done, its JSON with it.
     void MarkDone(size_t index);
-    // Writes the cached rows as the whole file.
-    void WriteCurrent();
+    // Writes the cached rows as the whole file; whether the file now holds them.
+    bool WriteCurrent();
+    // Rows a parsed list has room for beyond its own.
+    static constexpr size_t kAddRoom = 16;
 
     // The rows on screen, each with the stored row it was filled from. A build keeps the objects
     // of the rows it shows again unchanged, so that a removal or a check that changes one row
@@ -155,6 +157,8 @@ class NotificationCenter : public engine::Behaviour {
     // Marks the non-replay rows of `gameIds` done in one read and one save, then rebuilds once.
     void MarkAnswered(const std::set<int>& gameIds);
     void ShowAdded(const Notification& row);
+    // CheckFile's build; `justWritten`: the file holds the cached rows, written a moment ago.
+    void ShowStored(bool justWritten);
     void ShowBanner();
     void FillRow(HomeNotification& row, const Notification& stored);
     // Whether a "DailyPoll" row for `pollId` may be stored or shown now.

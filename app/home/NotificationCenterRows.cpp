@@ -73,22 +73,28 @@ void NotificationCenter::ShowRows(const std::vector<const Notification*>& rows) 
     next.reserve(rows.size());
     std::unordered_set<const engine::SceneObject*> kept;
     for (const auto* row : rows) {
-        ShownRow entry{*row, {}, {}, {}};
+        ShownRow* old = nullptr;
         auto [first, last] = onScreen.equal_range(row->notificationGameId);
         for (auto it = first; it != last; ++it) {
-            const ShownRow& old = shown_[it->second];
-            if (old.row != *row) continue;
-            if (auto* r = Keepable(old.list, {list, early})) {
-                entry.list = r;
-                entry.age = old.age;
-                kept.insert(&r->object());
-            }
-            if (auto* r = Keepable(old.menu, {strip})) {
-                entry.menu = r;
-                kept.insert(&r->object());
-            }
+            if (shown_[it->second].row != *row) continue;
+            old = &shown_[it->second];
             onScreen.erase(it);
             break;
+        }
+        if (!old) {
+            next.push_back(ShownRow{*row, {}, {}, {}});
+            continue;
+        }
+        // The same row again: its stored copy moves over instead of being copied afresh.
+        ShownRow entry{std::move(old->row), {}, {}, {}};
+        if (auto* r = Keepable(old->list, {list, early})) {
+            entry.list = r;
+            entry.age = std::move(old->age);
+            kept.insert(&r->object());
+        }
+        if (auto* r = Keepable(old->menu, {strip})) {
+            entry.menu = r;
+            kept.insert(&r->object());
         }
         next.push_back(std::move(entry));
     }

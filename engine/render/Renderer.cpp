@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/media/Sprite.h"
+#include "engine/render/BandPool.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,8 @@
 namespace engine::render {
 
 Renderer::Renderer(float scale) : scale_(scale > 0 ? scale : 0.5f), surface_(pixelWidth(), pixelHeight()) {}
+
+Renderer::~Renderer() = default;
 
 void Renderer::SetScale(float scale) {
     if (scale > 0) scale_ = scale;
@@ -84,23 +87,39 @@ const Surface& Renderer::Draw(const Scene& scene) {
     const bool everything =
         damage_.x <= 0 && damage_.y <= 0 && damage_.right() >= all.w && damage_.bottom() >= all.h;
     PlanPieces(first, showsBackground);
-    // The background is cleared where no opaque shape will cover it.
-    for (uint32_t k = 0; k < backgroundPieces_; ++k)
-        surface_.Clear(background, pieces_[firstBackgroundPiece_ + k]);
-    for (size_t i = first; i < items_.size(); ++i) {
-        Item& item = items_[i];
-        if (item.pieceCount == 0) continue;
-        if (!everything) item.clip = item.clip.Narrowed(damage_);
-        if (!item.cut) {
-            DrawItem(item);
-            continue;
+    if (!everything)
+        for (size_t i = first; i < items_.size(); ++i) items_[i].clip = items_[i].clip.Narrowed(damage_);
+    // What every item draws, worked out once here; when the glyph cache had to let go of glyphs
+    // meanwhile (a screen of more glyphs than it holds), it is drawn as it is worked out instead.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ops_.clear();
+        rasters_.clear();
+        glyphsLost_ = false;
+        immediate_ = attempt == 1;
+        for (uint32_t k = 0; k < backgroundPieces_; ++k) {
+            Op clear{Op::Kind::Clear};
+            clear.color = background;
+            clear.to = pieces_[firstBackgroundPiece_ + k];
+            Emit(clear);
         }
-        Item part = item;
-        for (uint32_t k = 0; k < item.pieceCount; ++k) {
-            part.clip = item.clip.Narrowed(pieces_[item.firstPiece + k]);
-            DrawItem(part);
+        for (size_t i = first; i < items_.size(); ++i) {
+            const Item& item = items_[i];
+            if (item.pieceCount == 0) continue;
+            if (!item.cut) {
+                DrawItem(item);
+                continue;
+            }
+            Item part = item;
+            for (uint32_t k = 0; k < item.pieceCount; ++k) {
+                part.clip = item.clip.Narrowed(pieces_[item.firstPiece + k]);
+                DrawItem(part);
+            }
         }
+        if (!glyphsLost_) break;
     }
+    if (!immediate_) DrawBands();
+    ops_.clear();
+    rasters_.clear();
     return surface_;
 }
 
@@ -261,6 +280,13 @@ void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const
         clip.sector.start += std::atan2(xf->b, xf->a);
     }
 
+    Op op{Op::Kind::Picture};
+    op.turned = xf != nullptr;
+    if (xf) op.xf = *xf;
+    op.color = c;
+    op.to = to;
+    op.radii = radii;
+    op.clip = clip;
     const media::Sprite* sprite = img.sprite.get();
     if (sprite && sprite->vector && !sprite->Empty()) {
         // An outline picture is rasterised at the size it is shown at (kept per size), and no
@@ -269,22 +295,29 @@ void Renderer::DrawImage(const Image& img, float alpha, const Clip& outer, const
         int h = std::max(1, static_cast<int>(std::ceil(to.h - 0.01f)));
         int cap = std::max(1, static_cast<int>(std::lround(media::VectorPicture::kMaxSide * scale_)));
         if (auto t = sprite->vector->RasterAt(w, h, cap)) {
-            PixelSource src{t->Pixels().data(), t->Width(), t->Height(), t->Stamp()};
-            PixelRect from{0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
-            surface_.DrawImage(src, from, to, c, radii, clip, xf);
+            op.src = {t->Pixels().data(), t->Width(), t->Height(), t->Stamp()};
+            op.from = {0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+            rasters_.push_back(std::move(t));
+            Emit(op);
         }
     } else if (sprite && !sprite->Empty()) {
         const media::Texture& t = *sprite->texture;
-        PixelSource src{t.Pixels().data(), t.Width(), t.Height(), t.Stamp()};
-        PixelRect from{sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height};
-        surface_.DrawImage(src, from, to, c, radii, clip, xf);
+        op.src = {t.Pixels().data(), t.Width(), t.Height(), t.Stamp()};
+        op.from = {sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height};
+        Emit(op);
     } else if (!sprite) {
-        surface_.FillRect(to, c, radii, clip, xf);
+        op.kind = Op::Kind::Fill;
+        Emit(op);
     }
     if (img.borderWidth > 0) {
         Color bc = img.borderColor;
         bc.a *= alpha;
-        surface_.StrokeRect(to, img.borderWidth * k, bc, radii, outer, xf);
+        op.kind = Op::Kind::Stroke;
+        op.src = {};
+        op.color = bc;
+        op.width = img.borderWidth * k;
+        op.clip = outer;
+        Emit(op);
     }
 }
 

@@ -18,7 +18,15 @@
 //
 // What a plain opaque shape drawn later covers whole (its middle, away from rounded corners) is
 // left out of everything under it: those pixels end up the shape's colour whatever lay there.
+//
+// The damage is drawn in bands of rows small enough to stay in the processor's cache: each band
+// draws everything that reaches it, in order, clipped to its rows, so the layers of a band (a
+// page, a card, a bar, its text) meet in the cache and the picture is written out once. What
+// each item draws is worked out once, on the calling thread (text layouts, glyphs, pictures
+// rasterised at their size), and a large damage has its bands drawn by a few helper threads
+// beside the calling one. The pixels are the same for any band height and any thread count.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -32,13 +40,21 @@ class Image;
 class Label;
 class TextInput;
 }  // namespace engine
+namespace engine::media {
+class Texture;
+}
 
 namespace engine::render {
+
+class BandPool;
 
 class Renderer {
   public:
     // `scale` output pixels per reference unit (0.5 draws a 540 x 1170 picture).
     explicit Renderer(float scale = 0.5f);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     float scale() const { return scale_; }
     void SetScale(float scale);
@@ -63,6 +79,12 @@ class Renderer {
     bool skipHidden = true;
     // The pixels of the last draw's items left out because something opaque covers them.
     int64_t hiddenPixels() const { return hiddenPixels_; }
+    // The height of the bands the damage is drawn in, in rows; 0 picks about a quarter of a
+    // megabyte of pixels per band, a height past the picture's draws the damage in one band.
+    int bandRows = 0;
+    // Threads that draw bands beside the calling one when the damage is large (they are started
+    // on the first such draw and kept); -1 picks up to three, as the machine allows.
+    int helperThreads = -1;
 
     // A reference-screen rectangle (origin at the centre, y up) in output pixels (y down).
     PixelRect ToPixels(const Rect& world) const;
@@ -74,6 +96,27 @@ class Renderer {
         Clip clip;
         bool turned = false;  // a rotation above or here
         Transform xf;
+    };
+    // The rows [top, bottom) being drawn.
+    struct Rows {
+        int top, bottom;
+    };
+    // One drawing call on the surface, kept to be made in each band it reaches, clipped to it.
+    struct Op {
+        enum class Kind : uint8_t { Clear, Fill, Stroke, Picture, Pixels, Mask };
+        explicit Op(Kind k) : kind(k) {}
+        Kind kind;
+        bool turned = false;
+        Rows rows{0, 0};  // the rows it may touch
+        Color color;      // the colour, tint or fade (alpha)
+        PixelRect to, from;
+        Radii radii;
+        float width = 0;  // of a border
+        Clip clip;
+        Transform xf;
+        PixelSource src;                // a picture, or a colour glyph
+        const uint8_t* mask = nullptr;  // a glyph's coverage
+        int x = 0, y = 0;               // where a glyph's bitmap lands
     };
     struct Item {
         int sort;
@@ -97,7 +140,18 @@ class Renderer {
     void Describe(Item& item) const;
     // Where this draw differs from the last one (the whole picture when they cannot be matched).
     PixelRect Changed(size_t first) const;
+    // Works out what the item draws (its drawing calls, in order).
     void DrawItem(const Item& item);
+    // Keeps a drawing call (its rows worked out here), or makes it at once in `immediate_` mode.
+    void Emit(Op op);
+    // Makes the drawing calls of `ops_` that reach `rows`, in order, clipped to them.
+    void DrawRows(Rows rows);
+    void Make(const Op& op, Rows rows);
+    // Draws the kept calls band after band, on the helpers too when there are many pixels.
+    void DrawBands();
+    // The part of `clip` in `rows`: inside them every pixel's coverage is the same as the whole
+    // clip's.
+    static Clip InRows(const Clip& clip, Rows rows);
     // Works out the pieces of each item (from `first` on) and of the background (when shown)
     // inside the damage, from the top down.
     void PlanPieces(size_t first, bool background);
@@ -124,6 +178,11 @@ class Renderer {
     std::vector<PixelRect> pieces_, occluders_, scratch_, spare_;
     uint32_t firstBackgroundPiece_ = 0, backgroundPieces_ = 0;
     int64_t hiddenPixels_ = 0;
+    std::vector<Op> ops_;
+    std::vector<std::shared_ptr<const media::Texture>> rasters_;  // pictures the kept calls draw from
+    bool immediate_ = false;   // drawing calls are made as they come, over the whole damage
+    bool glyphsLost_ = false;  // the glyph cache let go of glyphs kept calls point at
+    std::unique_ptr<BandPool> pool_;
 };
 
 }  // namespace engine::render

@@ -39,6 +39,10 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
     const float ox = box.x, oy = box.y;
     const bool cut = label.overflow != TextOverflow::Overflow;
     GlyphCache& cache = GlyphCache::Get();
+    Op op{Op::Kind::Mask};
+    op.turned = xf != nullptr;
+    if (xf) op.xf = *xf;
+    op.clip = clip;
 
     for (const TextLine& line : layout.lines) {
         const float baseline = oy - line.baseline * sy * scale_;
@@ -58,16 +62,27 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
             int quarters = static_cast<int>(pen) % GlyphCache::kPhases;
             if (quarters < 0) quarters += GlyphCache::kPhases;
             int whole = static_cast<int>((pen - quarters) / GlyphCache::kPhases);
+            const size_t held = cache.size();
             const GlyphBitmap* bm = cache.Find(g.face, g.style.size * sy * scale_, g.glyphIndex, quarters,
                                                GlyphCache::kMaxReferenceSide * scale_);
+            // Fewer glyphs held than before: the cache started again, and the glyphs of kept
+            // calls are gone.
+            if (cache.size() < held) glyphsLost_ = true;
             if (!bm || bm->Empty()) continue;
             int x = whole + bm->left;
             int y = static_cast<int>(std::lround(oy - g.baseline * sy * scale_)) - bm->top;
+            op.x = x, op.y = y;
+            op.color = c;
             if (bm->color()) {
-                surface_.DrawPixels({bm->rgba.data(), bm->width, bm->height}, x, y, c.a, clip, xf);
+                op.kind = Op::Kind::Pixels;
+                op.src = {bm->rgba.data(), bm->width, bm->height};
+                op.mask = nullptr;
             } else {
-                surface_.DrawMask(bm->coverage.data(), bm->width, bm->height, bm->width, x, y, c, clip, xf);
+                op.kind = Op::Kind::Mask;
+                op.src = {nullptr, bm->width, bm->height};
+                op.mask = bm->coverage.data();
             }
+            Emit(op);
         }
     }
 
@@ -82,7 +97,12 @@ void Renderer::DrawLabel(const Label& label, float alpha, const Clip& clip, cons
     float width = std::max(1.f, 3 * sx * scale_);
     Color c = label.color;
     c.a *= alpha;
-    surface_.FillRect({ox + x * sx * scale_, top, width, height}, c, {}, clip, xf);
+    op.kind = Op::Kind::Fill;
+    op.to = {ox + x * sx * scale_, top, width, height};
+    op.radii = {};
+    op.color = c;
+    op.src = {};
+    Emit(op);
 }
 
 }  // namespace engine::render

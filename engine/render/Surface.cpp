@@ -1,5 +1,7 @@
 #include "engine/render/Surface.h"
 
+#include "engine/render/SurfaceBlend.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -70,6 +72,8 @@ PixelRect Transform::Bounds(const PixelRect& r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+thread_local int Surface::drawingThread = 0;
+
 Surface::Surface(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
@@ -78,7 +82,7 @@ Surface::Surface(int width, int height)
 void Surface::Resize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
-    shapes_.clear();
+    for (Keeping& k : keeping_) k.shapes.clear();
     rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
 }
 
@@ -92,34 +96,6 @@ namespace {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-inline unsigned Div255(unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-
-// Source-over of colour (r, g, b) at alpha A (0..255) onto a straight-alpha pixel, in whole
-// numbers: over an opaque pixel (the usual case: the screen is cleared opaque) each channel is
-// (c A + d (255 - A)) / 255 rounded; over a translucent one the straight-alpha mix, scaled by
-// 255 * 255 so it needs no fractions.
-inline void BlendPixel(uint8_t* p, unsigned r, unsigned g, unsigned b, unsigned A) {
-    if (A == 0) return;
-    const unsigned da = p[3];
-    if (A >= 255 || da == 0) {
-        p[0] = static_cast<uint8_t>(r), p[1] = static_cast<uint8_t>(g), p[2] = static_cast<uint8_t>(b);
-        p[3] = static_cast<uint8_t>(std::min(A, 255u));
-        return;
-    }
-    const unsigned inv = 255 - A;
-    if (da == 255) {
-        p[0] = static_cast<uint8_t>(Div255(r * A + p[0] * inv));
-        p[1] = static_cast<uint8_t>(Div255(g * A + p[1] * inv));
-        p[2] = static_cast<uint8_t>(Div255(b * A + p[2] * inv));
-        return;
-    }
-    const unsigned sa = A * 255, dw = da * inv, oa = sa + dw;
-    p[0] = static_cast<uint8_t>((r * sa + p[0] * dw + oa / 2) / oa);
-    p[1] = static_cast<uint8_t>((g * sa + p[1] * dw + oa / 2) / oa);
-    p[2] = static_cast<uint8_t>((b * sa + p[2] * dw + oa / 2) / oa);
-    p[3] = static_cast<uint8_t>(Div255(oa));
-}
-
 // A 0..1 alpha as 0..255.
 inline unsigned AlphaByte(float a) {
     return a <= 0 ? 0u : static_cast<unsigned>(std::min(a, 1.f) * 255.f + 0.5f);
@@ -127,58 +103,6 @@ inline unsigned AlphaByte(float a) {
 
 inline void Blend(uint8_t* p, float r, float g, float b, float a) {
     BlendPixel(p, ToByte(r), ToByte(g), ToByte(b), AlphaByte(a));
-}
-
-// Blends `color` through coverage `m` along a row, four pixels at a time where the machine can
-// and they are opaque (the usual case under text): out = (color * A + dst * (255 - A)) / 255
-// rounded, A = m * ca / 255 rounded, with x / 255 computed exactly as
-// (x + 128 + ((x + 128) >> 8)) >> 8. A coverage of 0 leaves a pixel as it was.
-// Inlined into each caller, so the constants it sets up are made once per glyph, not once per row.
-[[gnu::always_inline]] inline void MaskRun(uint8_t* p, const uint8_t* m, int n, int cr, int cg, int cb,
-                                           int ca) {
-    auto one = [&](int i) {
-        if (m[i]) BlendPixel(p + i * 4, cr, cg, cb, Div255(m[i] * static_cast<unsigned>(ca)));
-    };
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
-    const __m128i alpha = _mm_set1_epi16(static_cast<short>(ca));
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i src =
-        _mm_setr_epi16(static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255,
-                       static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 255);
-    auto div = [&](__m128i x) {
-        x = _mm_add_epi16(x, k128);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    // Four wholly covered pixels of a fully opaque colour are the colour, whatever lay under them.
-    const __m128i solid =
-        _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(cr) | static_cast<uint32_t>(cg) << 8 |
-                                        static_cast<uint32_t>(cb) << 16 | 0xFF000000u));
-    for (; i + 4 <= n; i += 4) {
-        uint32_t m4;
-        std::memcpy(&m4, m + i, 4);
-        if (m4 == 0) continue;
-        if (m4 == 0xFFFFFFFFu && ca == 255) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), solid);
-            continue;
-        }
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
-            for (int k = 0; k < 4; ++k) one(i + k);
-            continue;
-        }
-        __m128i a =
-            div(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(m4)), zero), alpha));
-        a = _mm_unpacklo_epi16(a, a);
-        const __m128i a01 = _mm_unpacklo_epi32(a, a), a23 = _mm_unpackhi_epi32(a, a);
-        __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
-        lo = div(_mm_add_epi16(_mm_mullo_epi16(src, a01), _mm_mullo_epi16(lo, _mm_sub_epi16(k255, a01))));
-        hi = div(_mm_add_epi16(_mm_mullo_epi16(src, a23), _mm_mullo_epi16(hi, _mm_sub_epi16(k255, a23))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) one(i);
 }
 
 // A rectangle with rounded corners (radii limited to half the shorter side) and its coverage of
@@ -212,6 +136,67 @@ struct Rounded {
         cov *= corner(r.right() - br, r.bottom() - br, br, false, false);
         cov *= corner(r.x + bl, r.bottom() - bl, bl, true, false);
         return cov;
+    }
+
+    // Coverage(x + 0.5, py) of the n pixels from column x on, into `out`: the same floats as
+    // pixel by pixel (the same operations in the same order, each lane rounded alike), four
+    // pixels at a time where the machine can. A border's or a corner's edge pixels are worked out
+    // so on every draw that keeps no runs.
+    void CoverageRow(float py, int x, int n, float* out) const {
+        int i = 0;
+#if defined(__SSE2__)
+        const float rows = std::clamp(py - r.y + 0.5f, 0.f, 1.f),
+                    rowsBelow = std::clamp(r.bottom() - py + 0.5f, 0.f, 1.f);
+        // The corners whose rows these are, in the order Coverage multiplies them in.
+        struct Arc {
+            float cx, dy2, radius;
+            bool left;
+        };
+        Arc arcs[4];
+        int count = 0;
+        auto arc = [&](float cx, float cy, float radius, bool left, bool top) {
+            if (radius <= 0 || !(top ? py < cy : py > cy)) return;
+            const float dy = py - cy;
+            arcs[count++] = {cx, dy * dy, radius, left};
+        };
+        arc(r.x + tl, r.y + tl, tl, true, true);
+        arc(r.right() - tr, r.y + tr, tr, false, true);
+        arc(r.right() - br, r.bottom() - br, br, false, false);
+        arc(r.x + bl, r.bottom() - bl, bl, true, false);
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
+        auto clamp = [&](__m128 v) { return _mm_min_ps(_mm_max_ps(v, zero), one); };
+        const __m128 left = _mm_set1_ps(r.x), right = _mm_set1_ps(r.right());
+        // The last one to three pixels too (most edges are one pixel wide): the lanes past the
+        // end are worked out and dropped.
+        for (; ActiveSimd() != Simd::None && i < n; i += 4) {
+            const __m128 px = _mm_add_ps(
+                _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x + i), _mm_setr_epi32(0, 1, 2, 3))), half);
+            const __m128 sides =
+                _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(clamp(_mm_add_ps(_mm_sub_ps(px, left), half)),
+                                                 clamp(_mm_add_ps(_mm_sub_ps(right, px), half))),
+                                      _mm_set1_ps(rows)),
+                           _mm_set1_ps(rowsBelow));
+            __m128 cov = sides;
+            for (int k = 0; k < count; ++k) {
+                const Arc& a = arcs[k];
+                const __m128 cx = _mm_set1_ps(a.cx);
+                const __m128 in = a.left ? _mm_cmplt_ps(px, cx) : _mm_cmpgt_ps(px, cx);
+                const __m128 dx = _mm_sub_ps(px, cx);
+                const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_set1_ps(a.dy2)));
+                const __m128 v = clamp(_mm_add_ps(_mm_sub_ps(_mm_set1_ps(a.radius), d), half));
+                cov = _mm_mul_ps(cov, _mm_or_ps(_mm_and_ps(in, v), _mm_andnot_ps(in, one)));
+            }
+            const __m128 got = _mm_and_ps(_mm_cmpgt_ps(sides, zero), cov);
+            if (i + 4 <= n) {
+                _mm_storeu_ps(out + i, got);
+            } else {
+                float lanes[4];
+                _mm_storeu_ps(lanes, got);
+                std::memcpy(out + i, lanes, static_cast<size_t>(n - i) * sizeof(float));
+            }
+        }
+#endif
+        for (; i < n; ++i) out[i] = Coverage(static_cast<float>(x + i) + 0.5f, py);
     }
 
     // Columns [a, b) of the row centred at py outside which the coverage is surely zero: left of
@@ -300,6 +285,30 @@ struct Coverer {
         return c;
     }
 
+    // At(x + 0.5, py) of the n pixels (at most 64) from column x on, into `out`: the same floats,
+    // the shape's and the clip's coverage worked out a stretch at a time (pixel by pixel without
+    // wide instructions, so that pictures drawn both ways can be compared).
+    void AtRow(float py, int x, int n, float* out) const {
+        if (sector || ActiveSimd() == Simd::None) {
+            for (int i = 0; i < n; ++i) out[i] = At(static_cast<float>(x + i) + 0.5f, py);
+            return;
+        }
+        float rect[64], rounded[64];
+        shape.CoverageRow(py, x, n, out);
+        clipRect.CoverageRow(py, x, n, rect);
+        if (hasClipShape) clipShape.CoverageRow(py, x, n, rounded);
+        for (int i = 0; i < n; ++i) {
+            float c = out[i];
+            if (c <= 0) {
+                out[i] = 0;
+                continue;
+            }
+            c *= rect[i];
+            if (c > 0 && hasClipShape) c *= rounded[i];
+            out[i] = c;
+        }
+    }
+
     // The clip alone, for drawing through a transform.
     float ClipAt(float px, float py) const {
         float c = clipRect.Coverage(px, py);
@@ -341,66 +350,6 @@ struct Coverer {
 struct Span {
     int x0, y0, x1, y1;
 };
-
-// Sets n pixels to one value: a block of 64 is written once and copied along the run, so the
-// source of every copy stays in the nearest cache and the run costs about what a memset does.
-void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]) {
-    if (n == 0) return;
-    if (v[0] == v[1] && v[1] == v[2] && v[2] == v[3]) {
-        std::memset(p, v[0], n * 4);
-        return;
-    }
-    constexpr size_t kBlock = 64;
-    uint8_t block[kBlock * 4];
-    for (size_t i = 0; i < kBlock; ++i) std::memcpy(block + i * 4, v, 4);
-    size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock) std::memcpy(p + i * 4, block, sizeof block);
-    std::memcpy(p + i * 4, block, (n - i) * 4);
-}
-
-// Blends one colour over a run of pixels (straight alpha). Over opaque pixels (the usual case)
-// the result stays opaque and every byte is (v * A + d * (255 - A)) / 255 rounded, the alpha
-// byte included (255 in, 255 out): four pixels at a time in 16-bit lanes where the machine can,
-// as in MaskRun. Pixels that are not opaque take the straight-alpha mix one by one.
-void BlendRun(uint8_t* p, int n, const uint8_t v[4], int A) {
-    const unsigned inv = 255u - static_cast<unsigned>(A);
-    const unsigned src[4] = {v[0] * static_cast<unsigned>(A), v[1] * static_cast<unsigned>(A),
-                             v[2] * static_cast<unsigned>(A), 255u * static_cast<unsigned>(A)};
-    auto one = [&](uint8_t* q) {
-        if (q[3] != 255) {
-            BlendPixel(q, v[0], v[1], v[2], static_cast<unsigned>(A));
-            return;
-        }
-        for (int k = 0; k < 3; ++k) q[k] = static_cast<uint8_t>(Div255(src[k] + q[k] * inv));
-    };
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128);
-    const __m128i kinv = _mm_set1_epi16(static_cast<short>(inv));
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    // Lanes hold at most 255 * 255 plus 128, so 16-bit unsigned arithmetic never overflows.
-    const __m128i s4 =
-        _mm_setr_epi16(static_cast<short>(src[0]), static_cast<short>(src[1]), static_cast<short>(src[2]),
-                       static_cast<short>(src[3]), static_cast<short>(src[0]), static_cast<short>(src[1]),
-                       static_cast<short>(src[2]), static_cast<short>(src[3]));
-    auto div = [&](__m128i x) {
-        x = _mm_add_epi16(x, k128);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; i + 4 <= n; i += 4) {
-        uint8_t* q = p + i * 4;
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
-            for (int k = 0; k < 4; ++k) one(q + k * 4);
-            continue;
-        }
-        const __m128i lo = div(_mm_add_epi16(s4, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kinv)));
-        const __m128i hi = div(_mm_add_epi16(s4, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kinv)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) one(p + i * 4);
-}
 
 Span Pixels(const PixelRect& r, const PixelRect& clip, int w, int h) {
     PixelRect c = PixelRect::Intersect(r, clip);
@@ -464,21 +413,34 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
         cv.shape.Reach(py, lo, hi);
         lo = std::max(lo, s.x0), hi = std::min(hi, s.x1);
         cv.ClipWhole(py, wa, wb);
-        auto at = [&](int x) {
-            return x >= wa && x < wb ? cv.shape.Coverage(x + 0.5f, py) : cv.At(x + 0.5f, py);
+        // Pixels [xa, xb) one by one, left to right, their coverage worked out a stretch at a
+        // time: where the clip covers them whole, it is the shape's.
+        auto stretch = [&](int xa, int xb, bool whole) {
+            float cov[64];
+            for (int x = xa; x < xb; x += 64) {
+                const int n = std::min(64, xb - x);
+                if (whole) {
+                    cv.shape.CoverageRow(py, x, n, cov);
+                } else {
+                    cv.AtRow(py, x, n, cov);
+                }
+                for (int k = 0; k < n; ++k)
+                    if (cov[k] > 0) pixel(x + k, y, cov[k]);
+            }
         };
-        for (int x = lo; x < std::min(a, hi); ++x) {
-            float c = at(x);
-            if (c > 0) pixel(x, y, c);
-        }
+        auto each = [&](int xa, int xb) {
+            if (xa >= xb) return;
+            const int ma = std::clamp(wa, xa, xb), mb = std::clamp(wb, ma, xb);
+            stretch(xa, ma, false);
+            stretch(ma, mb, true);
+            stretch(mb, xb, false);
+        };
+        each(lo, std::min(a, hi));
         if (a < b) {
             float c = cv.At(a + 0.5f, py);
             if (c > 0) row(y, a, b, c);
         }
-        for (int x = std::max(b, lo); x < hi; ++x) {
-            float c = at(x);
-            if (c > 0) pixel(x, y, c);
-        }
+        each(std::max(b, lo), hi);
     }
 }
 
@@ -593,45 +555,59 @@ void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& cli
 void Surface::KeepRuns() {
     // A shape of very many runs (a large disc) is not worth its memory.
     constexpr size_t kMostRuns = 1 << 14;
-    if (!shapes_.empty() && shapes_.back().runs.size() > kMostRuns) shapes_.pop_back();
+    Keeping* mine = Mine();
+    if (mine && !mine->shapes.empty() && mine->shapes.back().runs.size() > kMostRuns) mine->shapes.pop_back();
 }
 
 void Surface::DrawRuns(const std::vector<CoverRun>& runs, const uint8_t v[4], float alpha) {
     uint8_t* base = rgba_.data();
-    for (const CoverRun& run : runs)
-        BlendCovered(base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4, run.x1 - run.x0, v, alpha,
-                     run.coverage);
+    auto at = [&](const CoverRun& run) { return base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4; };
+    // The pixels of a shape's edge lie a row apart, each row on a page of its own: each run's
+    // pixels are asked for a few runs before they are blended, so the fetches overlap.
+    constexpr size_t kAhead = 8;
+    const size_t n = runs.size();
+    for (size_t k = 0; k < std::min(n, kAhead); ++k) __builtin_prefetch(at(runs[k]), 1);
+    for (size_t k = 0; k < n; ++k) {
+        const CoverRun& run = runs[k];
+        if (k + kAhead < n) __builtin_prefetch(at(runs[k + kAhead]), 1);
+        BlendCovered(at(run), run.x1 - run.x0, v, alpha, run.coverage);
+    }
 }
 
 const Surface::KeptShape* Surface::KeptShapeFor(const ShapeKey& key, std::vector<CoverRun>*& record) {
     record = nullptr;
-    ++shapeDraws_;
+    Keeping* mine = Mine();
+    if (!mine) return nullptr;
+    auto& shapes = mine->shapes;
+    auto& seenShapes = mine->seenShapes;
+    uint64_t& shapeDraws = mine->shapeDraws;
+    ++shapeDraws;
     uint64_t hash = 1469598103934665603ull;
     for (float f : key) hash = (hash ^ std::bit_cast<uint32_t>(f)) * 1099511628211ull;
-    for (auto& k : shapes_) {
+    for (auto& k : shapes) {
         if (k.hash == hash && k.key == key) {
-            k.used = shapeDraws_;
+            k.used = shapeDraws;
             return &k;
         }
     }
     // A shape is kept from its second draw at one place on: one that moves every frame is not.
     constexpr size_t kSeen = 256, kMostKept = 192;
     constexpr uint64_t kForgetAfter = 2048;
-    auto seen = std::find(seenShapes_.begin(), seenShapes_.end(), hash);
-    if (seen == seenShapes_.end()) {
-        if (seenShapes_.size() >= kSeen) seenShapes_.erase(seenShapes_.begin());
-        seenShapes_.push_back(hash);
+    auto seen = std::find(seenShapes.begin(), seenShapes.end(), hash);
+    if (seen == seenShapes.end()) {
+        if (seenShapes.size() >= kSeen) seenShapes.erase(seenShapes.begin());
+        seenShapes.push_back(hash);
         return nullptr;
     }
-    seenShapes_.erase(seen);
-    std::erase_if(shapes_, [&](const KeptShape& k) { return shapeDraws_ - k.used > kForgetAfter; });
-    if (shapes_.size() >= kMostKept) {
-        shapes_.erase(
-            std::min_element(shapes_.begin(), shapes_.end(),
+    seenShapes.erase(seen);
+    std::erase_if(shapes, [&](const KeptShape& k) { return shapeDraws - k.used > kForgetAfter; });
+    if (shapes.size() >= kMostKept) {
+        shapes.erase(
+            std::min_element(shapes.begin(), shapes.end(),
                              [](const KeptShape& a, const KeptShape& b) { return a.used < b.used; }));
     }
-    shapes_.push_back({hash, key, {}, shapeDraws_});
-    record = &shapes_.back().runs;
+    shapes.push_back({hash, key, {}, shapeDraws});
+    record = &shapes.back().runs;
     return nullptr;
 }
 
@@ -844,26 +820,29 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
 template <class Make>
 Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelRect& from,
                                             const PixelRect& to, Make&& make) {
-    if (src.stamp == 0) return nullptr;
-    ++draws_;
+    Keeping* mine = Mine();
+    if (src.stamp == 0 || !mine) return nullptr;
+    auto& resampled = mine->resampled;
+    uint64_t& draws = mine->draws;
+    ++draws;
     auto same = [](const PixelRect& a, const PixelRect& b) {
         return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
     };
-    for (auto& r : resampled_) {
+    for (auto& r : resampled) {
         if (r.stamp == src.stamp && same(r.from, from) && same(r.to, to)) {
-            r.used = draws_;
+            r.used = draws;
             return &r;
         }
     }
     // Pictures not drawn for a while (or the least recently drawn, past a few dozen) are let go.
     constexpr uint64_t kForgetAfter = 512;
     constexpr size_t kMostKept = 48;
-    std::erase_if(resampled_, [&](const Resampled& r) { return draws_ - r.used > kForgetAfter; });
-    if (resampled_.size() >= kMostKept) {
+    std::erase_if(resampled, [&](const Resampled& r) { return draws - r.used > kForgetAfter; });
+    if (resampled.size() >= kMostKept) {
         auto oldest =
-            std::min_element(resampled_.begin(), resampled_.end(),
+            std::min_element(resampled.begin(), resampled.end(),
                              [](const Resampled& a, const Resampled& b) { return a.used < b.used; });
-        resampled_.erase(oldest);
+        resampled.erase(oldest);
     }
     Resampled r;
     r.stamp = src.stamp;
@@ -876,10 +855,10 @@ Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelR
     if (r.w <= 0 || r.h <= 0 || static_cast<size_t>(r.w) * r.h > (size_t{1} << 23)) return nullptr;
     r.pixels.assign(static_cast<size_t>(r.w) * r.h, 0);
     r.rowMixed.assign(static_cast<size_t>(r.h), 0);
-    r.used = draws_;
+    r.used = draws;
     make(r);
-    resampled_.push_back(std::move(r));
-    return &resampled_.back();
+    resampled.push_back(std::move(r));
+    return &resampled.back();
 }
 
 void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, int y0, Color color,
@@ -915,12 +894,15 @@ void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, i
                         clip.rect.y <= s.y0 && clip.rect.right() >= s.x1 && clip.rect.bottom() >= s.y1;
     if (inside) {
         const int ca = static_cast<int>(std::clamp(color.a, 0.f, 1.f) * 255.f + 0.5f);
-        const int cr = ToByte(color.r), cg = ToByte(color.g), cb = ToByte(color.b);
-        for (int y = s.y0; y < s.y1; ++y) {
-            const uint8_t* m = mask + static_cast<size_t>(y - y0) * pitch + (s.x0 - x0);
-            uint8_t* p = base + (static_cast<size_t>(y) * w + s.x0) * 4;
-            MaskRun(p, m, s.x1 - s.x0, cr, cg, cb, ca);
-        }
+        MaskBlend job;
+        job.mask = mask + static_cast<size_t>(s.y0 - y0) * pitch + (s.x0 - x0);
+        job.maskPitch = static_cast<size_t>(pitch);
+        job.dst = base + (static_cast<size_t>(s.y0) * w + s.x0) * 4;
+        job.dstPitch = static_cast<size_t>(w) * 4;
+        job.w = s.x1 - s.x0, job.h = s.y1 - s.y0;
+        job.r = ToByte(color.r), job.g = ToByte(color.g), job.b = ToByte(color.b);
+        job.alpha = ca;
+        BlendMask(job);
         return;
     }
     // Clipped by a rounded shape or a fractional edge: the clip's coverage scales the colour's
@@ -932,10 +914,14 @@ void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, i
         const uint8_t m = mask[static_cast<size_t>(y - y0) * pitch + (x - x0)];
         if (m) BlendPixel(base + (static_cast<size_t>(y) * w + x) * 4, cr, cg, cb, Div255(m * alphaAt(cov)));
     };
+    MaskBlend run;
+    run.r = static_cast<uint8_t>(cr), run.g = static_cast<uint8_t>(cg), run.b = static_cast<uint8_t>(cb);
     auto row = [&](int y, int xa, int xb, float cov) {
-        MaskRun(base + (static_cast<size_t>(y) * w + xa) * 4,
-                mask + static_cast<size_t>(y - y0) * pitch + (xa - x0), xb - xa, cr, cg, cb,
-                static_cast<int>(alphaAt(cov)));
+        run.dst = base + (static_cast<size_t>(y) * w + xa) * 4;
+        run.mask = mask + static_cast<size_t>(y - y0) * pitch + (xa - x0);
+        run.w = xb - xa, run.h = 1;
+        run.alpha = static_cast<int>(alphaAt(cov));
+        BlendMask(run);
     };
     Scan(cv, s, pixel, row);
 }
@@ -961,7 +947,7 @@ void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, co
         uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + s.x0) * 4;
         int x = s.x0;
 #if defined(__SSE2__)
-        // Four pixels at a time over an opaque background, as in MaskRun.
+        // Four pixels at a time over an opaque background, as the mask loops do.
         const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
         const __m128i fade = _mm_set1_epi16(static_cast<short>(ca));
         const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -1085,7 +1071,29 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
                 if (cov > 0) blend(row, y, x0, x1, cov);
                 continue;
             }
-            for (int x = x0; x < x1; ++x) {
+            // (Pixel by pixel throughout when drawing without wide instructions.)
+            const bool stretches = ActiveSimd() != Simd::None;
+            const int ma = stretches ? std::clamp(wa, x0, x1) : x1,
+                      mb = stretches ? std::clamp(wb, ma, x1) : x1;
+            for (int x = x0; x < ma; ++x) {
+                const float cov = coverage(x, py);
+                if (cov > 0) blend(row, y, x, x + 1, cov);
+            }
+            // Inside the clip's whole columns both edges' coverage is worked out a stretch at a
+            // time, then combined as `coverage` does.
+            float outer[64], in[64];
+            for (int x = ma; x < mb; x += 64) {
+                const int n = std::min(64, mb - x);
+                outerShape.CoverageRow(py, x, n, outer);
+                if (!inner.Empty()) innerShape.CoverageRow(py, x, n, in);
+                for (int i = 0; i < n; ++i) {
+                    const float o = outer[i];
+                    if (o <= 0) continue;
+                    const float cov = o * std::clamp((o - (inner.Empty() ? 0.f : in[i])) / o, 0.f, 1.f);
+                    if (cov > 0) blend(row, y, x + i, x + i + 1, cov);
+                }
+            }
+            for (int x = mb; x < x1; ++x) {
                 const float cov = coverage(x, py);
                 if (cov > 0) blend(row, y, x, x + 1, cov);
             }

@@ -13,6 +13,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -61,12 +62,24 @@ std::string WriteTemp(const std::filesystem::path& temp, std::string_view bytes,
 }
 
 // Flushes replaced files and their folders to the disk on its own thread, in the order they
-// came, each file once however often it was replaced while it waited.
+// came, each file once however often it was replaced while it waited. It also closes the last
+// handle on each file a replace took the name from: the system frees such a file's blocks when
+// that handle closes, which would otherwise be inside the caller's rename.
 class Flusher {
   public:
-    void Add(std::filesystem::path file) {
+    // `replaced`: an open handle on the file the replace took the name from, or -1.
+    void Add(std::filesystem::path file, int replaced) {
         std::lock_guard lock(mutex_);
         if (std::find(queue_.begin(), queue_.end(), file) == queue_.end()) queue_.push_back(std::move(file));
+        if (replaced >= 0) {
+            // A flush held up by a busy disk leaves few handles open: past the bound, the
+            // caller frees the old file itself.
+            if (replaced_.size() < kMaxReplaced) {
+                replaced_.push_back(replaced);
+            } else {
+                ::close(replaced);
+            }
+        }
         if (!started_) {
             started_ = true;
             std::thread([this] { Run(); }).detach();
@@ -75,17 +88,32 @@ class Flusher {
     }
     void Wait() {
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+        idle_.wait(lock, [this] { return queue_.empty() && replaced_.empty() && !busy_; });
     }
 
   private:
+    static constexpr size_t kMaxReplaced = 32;
+
     void Run() {
         std::unique_lock lock(mutex_);
+        std::vector<int> closing;
         for (;;) {
-            wake_.wait(lock, [this] { return !queue_.empty(); });
+            wake_.wait(lock, [this] { return !queue_.empty() || !replaced_.empty(); });
+            busy_ = true;
+            closing.swap(replaced_);
+            if (!closing.empty()) {
+                lock.unlock();
+                for (int fd : closing) ::close(fd);
+                closing.clear();
+                lock.lock();
+            }
+            if (queue_.empty()) {
+                busy_ = false;
+                idle_.notify_all();
+                continue;
+            }
             auto file = std::move(queue_.front());
             queue_.pop_front();
-            busy_ = true;
             lock.unlock();
             // Whatever file now has the name is flushed: a newer replace is as good.
             int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -96,13 +124,14 @@ class Flusher {
             SyncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
             lock.lock();
             busy_ = false;
-            if (queue_.empty()) idle_.notify_all();
+            if (queue_.empty() && replaced_.empty()) idle_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<std::filesystem::path> queue_;
+    std::vector<int> replaced_;
     bool busy_ = false;
     bool started_ = false;
 };
@@ -129,6 +158,12 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
     auto temp = path;
     temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     std::string error = WriteTemp(temp, bytes, sync);
+    // A write that flushes later also frees the old file later: a handle kept on it until the
+    // flusher closes it keeps the freeing of its blocks out of the rename. (Non-blocking, so a
+    // name that is no regular file cannot hold the open up.)
+    const int replaced = error.empty() && durability == Durability::FlushLater
+                             ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
+                             : -1;
     if (error.empty()) {
         RenameFn hook;
         {
@@ -138,11 +173,12 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
         error = hook ? hook(temp, path) : RealRename(temp, path);
     }
     if (!error.empty()) {
+        if (replaced >= 0) ::close(replaced);
         ::unlink(temp.c_str());
         return error;
     }
     if (sync) SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
-    if (durability == Durability::FlushLater) TheFlusher().Add(path);
+    if (durability == Durability::FlushLater) TheFlusher().Add(path, replaced);
     return {};
 }
 

@@ -190,6 +190,29 @@ TEST_F(StorageTest, EveryDurabilityReplacesTheWholeFileOrLeavesTheOldOne) {
     }
 }
 
+// Replacing a file that flushes later frees the old one off the caller's thread: once the
+// flushes are done, however many replaces came quicker than them, no handle stays open.
+TEST_F(StorageTest, ReplacesThatFlushLaterLeaveNoHandleOpen) {
+    auto openHandles = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    using D = engine::AtomicFile::Durability;
+    const fs::path file = folder / "NotificationCenter.json";
+    engine::AtomicFile::WaitForFlushes();
+    const auto before = openHandles();
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(engine::AtomicFile::Write(file, std::string(5000, 'a' + i % 26), D::FlushLater), "");
+    }
+    engine::AtomicFile::SetRenameForTesting(
+        [](const fs::path&, const fs::path&) { return std::string("disk full"); });
+    EXPECT_NE(engine::AtomicFile::Write(file, "lost", D::FlushLater), "");
+    engine::AtomicFile::SetRenameForTesting({});
+    EXPECT_EQ(engine::AtomicFile::Read(file), std::string(5000, 'a' + 199 % 26));
+    engine::AtomicFile::WaitForFlushes();
+    EXPECT_EQ(openHandles(), before);
+    EXPECT_EQ(FilesLeft(), std::vector<std::string>{"NotificationCenter.json"});
+}
+
 TEST_F(StorageTest, DeleteAllLeavesNothingBehind) {
     Prefs::SetString("AppLang", "English");
     Prefs::SetInt("GoldenShowIndex", 2);
