@@ -561,17 +561,9 @@ void Surface::KeepRuns() {
 
 void Surface::DrawRuns(const std::vector<CoverRun>& runs, const uint8_t v[4], float alpha) {
     uint8_t* base = rgba_.data();
-    auto at = [&](const CoverRun& run) { return base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4; };
-    // The pixels of a shape's edge lie a row apart, each row on a page of its own: each run's
-    // pixels are asked for a few runs before they are blended, so the fetches overlap.
-    constexpr size_t kAhead = 8;
-    const size_t n = runs.size();
-    for (size_t k = 0; k < std::min(n, kAhead); ++k) __builtin_prefetch(at(runs[k]), 1);
-    for (size_t k = 0; k < n; ++k) {
-        const CoverRun& run = runs[k];
-        if (k + kAhead < n) __builtin_prefetch(at(runs[k + kAhead]), 1);
-        BlendCovered(at(run), run.x1 - run.x0, v, alpha, run.coverage);
-    }
+    for (const CoverRun& run : runs)
+        BlendCovered(base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4, run.x1 - run.x0, v, alpha,
+                     run.coverage);
 }
 
 const Surface::KeptShape* Surface::KeptShapeFor(const ShapeKey& key, std::vector<CoverRun>*& record) {
