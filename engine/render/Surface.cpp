@@ -766,8 +766,13 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
             if (r.pixels[k] == 0) r.rowMixed[j] = 1;
         });
     });
-    // A tinted or faded draw (an icon in a colour, a picture fading in) keeps its texels too.
-    if (kept && (!white || tint.a < 1) && kept->texels.empty()) {
+    // A tinted or faded draw (an icon in a colour, a picture fading in) keeps its texels too, and
+    // so does a picture with pixels blended with what lies under them (an illustration's soft
+    // edges), which are drawn from their texels on every draw.
+    auto mixed = [&] {
+        return std::find(kept->rowMixed.begin(), kept->rowMixed.end(), 1) != kept->rowMixed.end();
+    };
+    if (kept && kept->texels.empty() && (!white || tint.a < 1 || mixed())) {
         kept->texels.resize(kept->pixels.size());
         eachKept(*kept,
                  [&](size_t k, int, const Tap& ct, const Tap& rt) { kept->texels[k] = texel(ct, rt); });
