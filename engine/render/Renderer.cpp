@@ -89,34 +89,7 @@ const Surface& Renderer::Draw(const Scene& scene) {
     PlanPieces(first, showsBackground);
     if (!everything)
         for (size_t i = first; i < items_.size(); ++i) items_[i].clip = items_[i].clip.Narrowed(damage_);
-    // What every item draws, worked out once here; when the glyph cache had to let go of glyphs
-    // meanwhile (a screen of more glyphs than it holds), it is drawn as it is worked out instead.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        ops_.clear();
-        rasters_.clear();
-        glyphsLost_ = false;
-        immediate_ = attempt == 1;
-        for (uint32_t k = 0; k < backgroundPieces_; ++k) {
-            Op clear{Op::Kind::Clear};
-            clear.color = background;
-            clear.to = pieces_[firstBackgroundPiece_ + k];
-            Emit(clear);
-        }
-        for (size_t i = first; i < items_.size(); ++i) {
-            const Item& item = items_[i];
-            if (item.pieceCount == 0) continue;
-            if (!item.cut) {
-                DrawItem(item);
-                continue;
-            }
-            Item part = item;
-            for (uint32_t k = 0; k < item.pieceCount; ++k) {
-                part.clip = item.clip.Narrowed(pieces_[item.firstPiece + k]);
-                DrawItem(part);
-            }
-        }
-        if (!glyphsLost_) break;
-    }
+    Record(first);
     if (!immediate_) DrawBands();
     ops_.clear();
     rasters_.clear();

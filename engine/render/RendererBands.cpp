@@ -47,6 +47,37 @@ Clip Renderer::InRows(const Clip& clip, Rows rows) {
     return c;
 }
 
+void Renderer::Record(size_t first) {
+    // When the glyph cache had to let go of glyphs meanwhile (a screen of more glyphs than it
+    // holds), the calls are made as they are worked out instead.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ops_.clear();
+        rasters_.clear();
+        glyphsLost_ = false;
+        immediate_ = attempt == 1;
+        for (uint32_t k = 0; k < backgroundPieces_; ++k) {
+            Op clear{Op::Kind::Clear};
+            clear.color = background;
+            clear.to = pieces_[firstBackgroundPiece_ + k];
+            Emit(clear);
+        }
+        for (size_t i = first; i < items_.size(); ++i) {
+            const Item& item = items_[i];
+            if (item.pieceCount == 0) continue;
+            if (!item.cut) {
+                DrawItem(item);
+                continue;
+            }
+            Item part = item;
+            for (uint32_t k = 0; k < item.pieceCount; ++k) {
+                part.clip = item.clip.Narrowed(pieces_[item.firstPiece + k]);
+                DrawItem(part);
+            }
+        }
+        if (!glyphsLost_) break;
+    }
+}
+
 void Renderer::Emit(Op op) {
     // The rows the call may touch: its clip's, and its shape's when it is upright (a turned one
     // reaches wherever its clip lets it).

@@ -1,8 +1,14 @@
+#include <array>
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/media/Sprite.h"
+#include "engine/render/BandPool.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Builder.h"
@@ -137,6 +143,31 @@ TEST_F(RendererBandsTest, AGlyphCacheStartingAgainInTheMiddleOfAFrameLosesNoGlyp
     const render::Surface& drawn = DrawLaidOut(again, scene());
     EXPECT_LT(cache.size(), render::GlyphCache::kMaxGlyphs - 4) << "the cache started again";
     EXPECT_TRUE(drawn.pixels() == expected);
+}
+
+// Round after round, every band is handed out exactly once, to the calling thread (0) or to a
+// helper (always the same number on one thread), and Run returns only once all are drawn.
+TEST(BandPool, HandsOutEveryBandOnceARoundAndWaitsForAll) {
+    render::BandPool pool(3);
+    for (int round = 0; round < 200; ++round) {
+        const int count = std::array{0, 1, 2, 7, 39}[round % 5];
+        std::vector<std::atomic<int>> calls(static_cast<size_t>(count));
+        std::atomic<bool> badThread{false};
+        std::mutex mutex;
+        std::map<std::thread::id, int> numbers;
+        pool.Run(count, [&](int band, int thread) {
+            if (thread < 0 || thread > 3) badThread = true;
+            {
+                std::lock_guard lock(mutex);
+                if (numbers.try_emplace(std::this_thread::get_id(), thread).first->second != thread)
+                    badThread = true;
+            }
+            calls[static_cast<size_t>(band)].fetch_add(1);
+        });
+        for (int band = 0; band < count; ++band)
+            ASSERT_EQ(calls[static_cast<size_t>(band)].load(), 1) << "round " << round << ", band " << band;
+        ASSERT_FALSE(badThread) << "round " << round;
+    }
 }
 
 }  // namespace
