@@ -3,7 +3,7 @@
 namespace engine::render {
 
 BandPool::BandPool(int helpers) {
-    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { Help(); });
+    for (int i = 1; i <= helpers; ++i) threads_.emplace_back([this, i] { Help(i); });
 }
 
 BandPool::~BandPool() {
@@ -15,17 +15,19 @@ BandPool::~BandPool() {
     for (auto& t : threads_) t.join();
 }
 
-void BandPool::Run(int count, const std::function<void(int, bool)>& work) {
+void BandPool::Run(int count, const std::function<void(int, int)>& work) {
     {
         std::lock_guard lock(mutex_);
         work_ = &work;
         count_ = count;
-        next_.store(0, std::memory_order_relaxed);
+        taken_.store(0, std::memory_order_relaxed);
+        fromEnd_.store(0, std::memory_order_relaxed);
         open_ = true;
         ++round_;
     }
     wake_.notify_all();
-    for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count;) work(i, false);
+    // Every claim counts in `taken_`, so the two ends never meet on one band.
+    for (int front = 0; taken_.fetch_add(1, std::memory_order_relaxed) < count; ++front) work(front, 0);
     // A helper that wakes after this finds the round closed and sleeps on; the ones that joined
     // are waited for.
     std::unique_lock lock(mutex_);
@@ -34,7 +36,7 @@ void BandPool::Run(int count, const std::function<void(int, bool)>& work) {
     work_ = nullptr;
 }
 
-void BandPool::Help() {
+void BandPool::Help(int number) {
     uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -46,7 +48,8 @@ void BandPool::Help() {
         const auto* work = work_;
         const int count = count_;
         lock.unlock();
-        for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count;) (*work)(i, true);
+        while (taken_.fetch_add(1, std::memory_order_relaxed) < count)
+            (*work)(count - 1 - fromEnd_.fetch_add(1, std::memory_order_relaxed), number);
         lock.lock();
         if (--busy_ == 0) done_.notify_all();
     }

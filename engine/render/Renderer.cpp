@@ -89,34 +89,7 @@ const Surface& Renderer::Draw(const Scene& scene) {
     PlanPieces(first, showsBackground);
     if (!everything)
         for (size_t i = first; i < items_.size(); ++i) items_[i].clip = items_[i].clip.Narrowed(damage_);
-    // What every item draws, worked out once here; when the glyph cache had to let go of glyphs
-    // meanwhile (a screen of more glyphs than it holds), it is drawn as it is worked out instead.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        ops_.clear();
-        rasters_.clear();
-        glyphsLost_ = false;
-        immediate_ = attempt == 1;
-        for (uint32_t k = 0; k < backgroundPieces_; ++k) {
-            Op clear{Op::Kind::Clear};
-            clear.color = background;
-            clear.to = pieces_[firstBackgroundPiece_ + k];
-            Emit(clear);
-        }
-        for (size_t i = first; i < items_.size(); ++i) {
-            const Item& item = items_[i];
-            if (item.pieceCount == 0) continue;
-            if (!item.cut) {
-                DrawItem(item);
-                continue;
-            }
-            Item part = item;
-            for (uint32_t k = 0; k < item.pieceCount; ++k) {
-                part.clip = item.clip.Narrowed(pieces_[item.firstPiece + k]);
-                DrawItem(part);
-            }
-        }
-        if (!glyphsLost_) break;
-    }
+    Record(first);
     if (!immediate_) DrawBands();
     ops_.clear();
     rasters_.clear();
@@ -124,7 +97,7 @@ const Surface& Renderer::Draw(const Scene& scene) {
 }
 
 bool Renderer::CoversScreen(const Item& item) const {
-    auto* img = dynamic_cast<const Image*>(item.graphic);
+    const Image* img = item.image;
     if (!img || item.turned || img->sprite || item.alpha < 1 || img->color.a < 1) return false;
     if (img->type == Image::Type::Filled && img->fillAmount < 1) return false;
     for (float r : img->cornerRadius)
@@ -163,13 +136,14 @@ void Renderer::Collect(const SceneObject& o, State state) {
     for (auto& c : o.components()) {
         auto* g = dynamic_cast<const Graphic*>(c.get());
         if (!g || c->IsDestroyed() || !g->enabled || state.alpha <= 0) continue;
-        if (!state.turned && dynamic_cast<const Image*>(g) &&
-            PixelRect::Intersect(box, state.clip.rect).Empty())
-            continue;
+        auto* image = dynamic_cast<const Image*>(g);
+        if (!state.turned && image && PixelRect::Intersect(box, state.clip.rect).Empty()) continue;
         const TextInput* caret = nullptr;
         if (focused_ && focused_->textComponent.Get() == g) caret = focused_;
         items_.push_back(
             {state.sort, g, state.alpha, state.clip, caret, state.turned, state.xf, 0, {}, 0, 0, false});
+        items_.back().image = image;
+        items_.back().label = image ? nullptr : dynamic_cast<const Label*>(g);
     }
 
     if (mask) {
@@ -189,9 +163,9 @@ void Renderer::Collect(const SceneObject& o, State state) {
 
 void Renderer::DrawItem(const Item& item) {
     const Transform* xf = item.turned ? &item.xf : nullptr;
-    if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
+    if (const Image* img = item.image) {
         DrawImage(*img, item.alpha, item.clip, xf);
-    } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {
+    } else if (const Label* label = item.label) {
         DrawLabel(*label, item.alpha, item.clip, item.caretOf, xf);
     }
 }

@@ -132,6 +132,8 @@ class Renderer {
         // shapes drawn later hide it; `cut` when they hide some of it.
         uint32_t firstPiece = 0, pieceCount = 0;
         bool cut = false;
+        const Image* image = nullptr;  // the graphic as what it is, found once
+        const Label* label = nullptr;
         bool Same(const Item& o) const;
     };
 
@@ -140,6 +142,9 @@ class Renderer {
     void Describe(Item& item) const;
     // Where this draw differs from the last one (the whole picture when they cannot be matched).
     PixelRect Changed(size_t first) const;
+    // Works out the drawing calls of the background's pieces and of the items' (from `first`
+    // on), in order, into `ops_`.
+    void Record(size_t first);
     // Works out what the item draws (its drawing calls, in order).
     void DrawItem(const Item& item);
     // Keeps a drawing call (its rows worked out here), or makes it at once in `immediate_` mode.

@@ -47,6 +47,37 @@ Clip Renderer::InRows(const Clip& clip, Rows rows) {
     return c;
 }
 
+void Renderer::Record(size_t first) {
+    // When the glyph cache had to let go of glyphs meanwhile (a screen of more glyphs than it
+    // holds), the calls are made as they are worked out instead.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ops_.clear();
+        rasters_.clear();
+        glyphsLost_ = false;
+        immediate_ = attempt == 1;
+        for (uint32_t k = 0; k < backgroundPieces_; ++k) {
+            Op clear{Op::Kind::Clear};
+            clear.color = background;
+            clear.to = pieces_[firstBackgroundPiece_ + k];
+            Emit(clear);
+        }
+        for (size_t i = first; i < items_.size(); ++i) {
+            const Item& item = items_[i];
+            if (item.pieceCount == 0) continue;
+            if (!item.cut) {
+                DrawItem(item);
+                continue;
+            }
+            Item part = item;
+            for (uint32_t k = 0; k < item.pieceCount; ++k) {
+                part.clip = item.clip.Narrowed(pieces_[item.firstPiece + k]);
+                DrawItem(part);
+            }
+        }
+        if (!glyphsLost_) break;
+    }
+}
+
 void Renderer::Emit(Op op) {
     // The rows the call may touch: its clip's, and its shape's when it is upright (a turned one
     // reaches wherever its clip lets it).
@@ -102,20 +133,26 @@ void Renderer::DrawRows(Rows rows) {
 
 void Renderer::DrawBands() {
     const int top = FloorRow(damage_.y), bottom = CeilRow(damage_.bottom());
-    const int height = bandRows > 0 ? bandRows : std::max(16, kBandBytes / (4 * surface_.width()));
-    const int bands = (bottom - top + height - 1) / height;
-    auto band = [&](int i) { return Rows{top + i * height, std::min(bottom, top + (i + 1) * height)}; };
     int helpers = helperThreads;
     if (helpers < 0) helpers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 3);
-    if (helpers == 0 || bands < 2 || damage_.w * damage_.h < kSharedFrom) {
+    if (damage_.w * damage_.h < kSharedFrom) helpers = 0;
+    int height = bandRows;
+    if (height <= 0) {
+        height = std::max(16, kBandBytes / (4 * surface_.width()));
+        // Shared out, a few bands for each thread, so that one woken late does not hold up the
+        // picture.
+        if (helpers > 0) height = std::min(height, std::max(16, (bottom - top) / (4 * (helpers + 1)) + 1));
+    }
+    const int bands = (bottom - top + height - 1) / height;
+    auto band = [&](int i) { return Rows{top + i * height, std::min(bottom, top + (i + 1) * height)}; };
+    if (helpers == 0 || bands < 2) {
         for (int i = 0; i < bands; ++i) DrawRows(band(i));
         return;
     }
     if (!pool_ || pool_->helpers() != helpers) pool_ = std::make_unique<BandPool>(helpers);
-    pool_->Run(bands, [&](int i, bool helper) {
-        // Helpers keep nothing on the surface between draws (the calling thread does), so no two
-        // threads ever touch the same kept drawing.
-        Surface::keepsDrawings = !helper;
+    pool_->Run(bands, [&](int i, int thread) {
+        // Each thread keeps its own drawings on the surface; past as many as it keeps for, none.
+        Surface::drawingThread = thread < Surface::kDrawingThreads ? thread : -1;
         DrawRows(band(i));
     });
 }

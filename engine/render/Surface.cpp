@@ -72,7 +72,7 @@ PixelRect Transform::Bounds(const PixelRect& r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-thread_local bool Surface::keepsDrawings = true;
+thread_local int Surface::drawingThread = 0;
 
 Surface::Surface(int width, int height)
     : width_(std::max(1, width)),
@@ -82,7 +82,7 @@ Surface::Surface(int width, int height)
 void Surface::Resize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
-    shapes_.clear();
+    for (Keeping& k : keeping_) k.shapes.clear();
     rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
 }
 
@@ -136,6 +136,67 @@ struct Rounded {
         cov *= corner(r.right() - br, r.bottom() - br, br, false, false);
         cov *= corner(r.x + bl, r.bottom() - bl, bl, true, false);
         return cov;
+    }
+
+    // Coverage(x + 0.5, py) of the n pixels from column x on, into `out`: the same floats as
+    // pixel by pixel (the same operations in the same order, each lane rounded alike), four
+    // pixels at a time where the machine can. A border's or a corner's edge pixels are worked out
+    // so on every draw that keeps no runs.
+    void CoverageRow(float py, int x, int n, float* out) const {
+        int i = 0;
+#if defined(__SSE2__)
+        const float rows = std::clamp(py - r.y + 0.5f, 0.f, 1.f),
+                    rowsBelow = std::clamp(r.bottom() - py + 0.5f, 0.f, 1.f);
+        // The corners whose rows these are, in the order Coverage multiplies them in.
+        struct Arc {
+            float cx, dy2, radius;
+            bool left;
+        };
+        Arc arcs[4];
+        int count = 0;
+        auto arc = [&](float cx, float cy, float radius, bool left, bool top) {
+            if (radius <= 0 || !(top ? py < cy : py > cy)) return;
+            const float dy = py - cy;
+            arcs[count++] = {cx, dy * dy, radius, left};
+        };
+        arc(r.x + tl, r.y + tl, tl, true, true);
+        arc(r.right() - tr, r.y + tr, tr, false, true);
+        arc(r.right() - br, r.bottom() - br, br, false, false);
+        arc(r.x + bl, r.bottom() - bl, bl, true, false);
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
+        auto clamp = [&](__m128 v) { return _mm_min_ps(_mm_max_ps(v, zero), one); };
+        const __m128 left = _mm_set1_ps(r.x), right = _mm_set1_ps(r.right());
+        // The last one to three pixels too (most edges are one pixel wide): the lanes past the
+        // end are worked out and dropped.
+        for (; ActiveSimd() != Simd::None && i < n; i += 4) {
+            const __m128 px = _mm_add_ps(
+                _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x + i), _mm_setr_epi32(0, 1, 2, 3))), half);
+            const __m128 sides =
+                _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(clamp(_mm_add_ps(_mm_sub_ps(px, left), half)),
+                                                 clamp(_mm_add_ps(_mm_sub_ps(right, px), half))),
+                                      _mm_set1_ps(rows)),
+                           _mm_set1_ps(rowsBelow));
+            __m128 cov = sides;
+            for (int k = 0; k < count; ++k) {
+                const Arc& a = arcs[k];
+                const __m128 cx = _mm_set1_ps(a.cx);
+                const __m128 in = a.left ? _mm_cmplt_ps(px, cx) : _mm_cmpgt_ps(px, cx);
+                const __m128 dx = _mm_sub_ps(px, cx);
+                const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_set1_ps(a.dy2)));
+                const __m128 v = clamp(_mm_add_ps(_mm_sub_ps(_mm_set1_ps(a.radius), d), half));
+                cov = _mm_mul_ps(cov, _mm_or_ps(_mm_and_ps(in, v), _mm_andnot_ps(in, one)));
+            }
+            const __m128 got = _mm_and_ps(_mm_cmpgt_ps(sides, zero), cov);
+            if (i + 4 <= n) {
+                _mm_storeu_ps(out + i, got);
+            } else {
+                float lanes[4];
+                _mm_storeu_ps(lanes, got);
+                std::memcpy(out + i, lanes, static_cast<size_t>(n - i) * sizeof(float));
+            }
+        }
+#endif
+        for (; i < n; ++i) out[i] = Coverage(static_cast<float>(x + i) + 0.5f, py);
     }
 
     // Columns [a, b) of the row centred at py outside which the coverage is surely zero: left of
@@ -222,6 +283,30 @@ struct Coverer {
         if (c > 0 && hasClipShape) c *= clipShape.Coverage(px, py);
         if (c > 0 && sector) c *= SectorCoverage(*sector, px, py);
         return c;
+    }
+
+    // At(x + 0.5, py) of the n pixels (at most 64) from column x on, into `out`: the same floats,
+    // the shape's and the clip's coverage worked out a stretch at a time (pixel by pixel without
+    // wide instructions, so that pictures drawn both ways can be compared).
+    void AtRow(float py, int x, int n, float* out) const {
+        if (sector || ActiveSimd() == Simd::None) {
+            for (int i = 0; i < n; ++i) out[i] = At(static_cast<float>(x + i) + 0.5f, py);
+            return;
+        }
+        float rect[64], rounded[64];
+        shape.CoverageRow(py, x, n, out);
+        clipRect.CoverageRow(py, x, n, rect);
+        if (hasClipShape) clipShape.CoverageRow(py, x, n, rounded);
+        for (int i = 0; i < n; ++i) {
+            float c = out[i];
+            if (c <= 0) {
+                out[i] = 0;
+                continue;
+            }
+            c *= rect[i];
+            if (c > 0 && hasClipShape) c *= rounded[i];
+            out[i] = c;
+        }
     }
 
     // The clip alone, for drawing through a transform.
@@ -328,21 +413,34 @@ void Scan(const Coverer& cv, const Span& s, PixelFn&& pixel, RowFn&& row) {
         cv.shape.Reach(py, lo, hi);
         lo = std::max(lo, s.x0), hi = std::min(hi, s.x1);
         cv.ClipWhole(py, wa, wb);
-        auto at = [&](int x) {
-            return x >= wa && x < wb ? cv.shape.Coverage(x + 0.5f, py) : cv.At(x + 0.5f, py);
+        // Pixels [xa, xb) one by one, left to right, their coverage worked out a stretch at a
+        // time: where the clip covers them whole, it is the shape's.
+        auto stretch = [&](int xa, int xb, bool whole) {
+            float cov[64];
+            for (int x = xa; x < xb; x += 64) {
+                const int n = std::min(64, xb - x);
+                if (whole) {
+                    cv.shape.CoverageRow(py, x, n, cov);
+                } else {
+                    cv.AtRow(py, x, n, cov);
+                }
+                for (int k = 0; k < n; ++k)
+                    if (cov[k] > 0) pixel(x + k, y, cov[k]);
+            }
         };
-        for (int x = lo; x < std::min(a, hi); ++x) {
-            float c = at(x);
-            if (c > 0) pixel(x, y, c);
-        }
+        auto each = [&](int xa, int xb) {
+            if (xa >= xb) return;
+            const int ma = std::clamp(wa, xa, xb), mb = std::clamp(wb, ma, xb);
+            stretch(xa, ma, false);
+            stretch(ma, mb, true);
+            stretch(mb, xb, false);
+        };
+        each(lo, std::min(a, hi));
         if (a < b) {
             float c = cv.At(a + 0.5f, py);
             if (c > 0) row(y, a, b, c);
         }
-        for (int x = std::max(b, lo); x < hi; ++x) {
-            float c = at(x);
-            if (c > 0) pixel(x, y, c);
-        }
+        each(std::max(b, lo), hi);
     }
 }
 
@@ -457,54 +555,51 @@ void Surface::FillRect(const PixelRect& r, Color c, Radii radii, const Clip& cli
 void Surface::KeepRuns() {
     // A shape of very many runs (a large disc) is not worth its memory.
     constexpr size_t kMostRuns = 1 << 14;
-    if (!shapes_.empty() && shapes_.back().runs.size() > kMostRuns) shapes_.pop_back();
+    Keeping* mine = Mine();
+    if (mine && !mine->shapes.empty() && mine->shapes.back().runs.size() > kMostRuns) mine->shapes.pop_back();
 }
 
 void Surface::DrawRuns(const std::vector<CoverRun>& runs, const uint8_t v[4], float alpha) {
     uint8_t* base = rgba_.data();
-    auto at = [&](const CoverRun& run) { return base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4; };
-    // The pixels of a shape's edge lie a row apart, each row on a page of its own: each run's
-    // pixels are asked for a few runs before they are blended, so the fetches overlap.
-    constexpr size_t kAhead = 8;
-    const size_t n = runs.size();
-    for (size_t k = 0; k < std::min(n, kAhead); ++k) __builtin_prefetch(at(runs[k]), 1);
-    for (size_t k = 0; k < n; ++k) {
-        const CoverRun& run = runs[k];
-        if (k + kAhead < n) __builtin_prefetch(at(runs[k + kAhead]), 1);
-        BlendCovered(at(run), run.x1 - run.x0, v, alpha, run.coverage);
-    }
+    for (const CoverRun& run : runs)
+        BlendCovered(base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4, run.x1 - run.x0, v, alpha,
+                     run.coverage);
 }
 
 const Surface::KeptShape* Surface::KeptShapeFor(const ShapeKey& key, std::vector<CoverRun>*& record) {
     record = nullptr;
-    if (!keepsDrawings) return nullptr;
-    ++shapeDraws_;
+    Keeping* mine = Mine();
+    if (!mine) return nullptr;
+    auto& shapes = mine->shapes;
+    auto& seenShapes = mine->seenShapes;
+    uint64_t& shapeDraws = mine->shapeDraws;
+    ++shapeDraws;
     uint64_t hash = 1469598103934665603ull;
     for (float f : key) hash = (hash ^ std::bit_cast<uint32_t>(f)) * 1099511628211ull;
-    for (auto& k : shapes_) {
+    for (auto& k : shapes) {
         if (k.hash == hash && k.key == key) {
-            k.used = shapeDraws_;
+            k.used = shapeDraws;
             return &k;
         }
     }
     // A shape is kept from its second draw at one place on: one that moves every frame is not.
     constexpr size_t kSeen = 256, kMostKept = 192;
     constexpr uint64_t kForgetAfter = 2048;
-    auto seen = std::find(seenShapes_.begin(), seenShapes_.end(), hash);
-    if (seen == seenShapes_.end()) {
-        if (seenShapes_.size() >= kSeen) seenShapes_.erase(seenShapes_.begin());
-        seenShapes_.push_back(hash);
+    auto seen = std::find(seenShapes.begin(), seenShapes.end(), hash);
+    if (seen == seenShapes.end()) {
+        if (seenShapes.size() >= kSeen) seenShapes.erase(seenShapes.begin());
+        seenShapes.push_back(hash);
         return nullptr;
     }
-    seenShapes_.erase(seen);
-    std::erase_if(shapes_, [&](const KeptShape& k) { return shapeDraws_ - k.used > kForgetAfter; });
-    if (shapes_.size() >= kMostKept) {
-        shapes_.erase(
-            std::min_element(shapes_.begin(), shapes_.end(),
+    seenShapes.erase(seen);
+    std::erase_if(shapes, [&](const KeptShape& k) { return shapeDraws - k.used > kForgetAfter; });
+    if (shapes.size() >= kMostKept) {
+        shapes.erase(
+            std::min_element(shapes.begin(), shapes.end(),
                              [](const KeptShape& a, const KeptShape& b) { return a.used < b.used; }));
     }
-    shapes_.push_back({hash, key, {}, shapeDraws_});
-    record = &shapes_.back().runs;
+    shapes.push_back({hash, key, {}, shapeDraws});
+    record = &shapes.back().runs;
     return nullptr;
 }
 
@@ -671,26 +766,53 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
             if (r.pixels[k] == 0) r.rowMixed[j] = 1;
         });
     });
-    // A tinted or faded draw (an icon in a colour, a picture fading in) keeps its texels too.
-    if (kept && (!white || tint.a < 1) && kept->texels.empty()) {
+    // A tinted or faded draw (an icon in a colour, a picture fading in) keeps its texels too, and
+    // so does a picture with pixels blended with what lies under them (an illustration's soft
+    // edges), which are drawn from their texels on every draw.
+    auto mixed = [&] {
+        return std::find(kept->rowMixed.begin(), kept->rowMixed.end(), 1) != kept->rowMixed.end();
+    };
+    if (kept && kept->texels.empty() && (!white || tint.a < 1 || mixed())) {
         kept->texels.resize(kept->pixels.size());
         eachKept(*kept,
                  [&](size_t k, int, const Tap& ct, const Tap& rt) { kept->texels[k] = texel(ct, rt); });
     }
+    // A run of a kept picture's texels is blended several pixels at a time (their words are the
+    // bytes R, G, B, A where the machine stores the low byte first).
+    const bool texelRuns = kept && !kept->texels.empty() && std::endian::native == std::endian::little;
+    auto texelsAt = [&](int x, int y) {
+        return reinterpret_cast<const uint8_t*>(kept->texels.data() +
+                                                static_cast<size_t>(y - kept->y0) * kept->w + (x - kept->x0));
+    };
     auto row = [&](int y, int x0, int x1, float cov) {
         const unsigned fade = fadeOf(cov);
         if (fade == 0) return;
+        uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
         if (fade != 255 || !white) {
+            if (texelRuns) {
+                TexelBlend job;
+                job.texels = texelsAt(x0, y);
+                job.tint[0] = static_cast<uint8_t>(tr), job.tint[1] = static_cast<uint8_t>(tg);
+                job.tint[2] = static_cast<uint8_t>(tb);
+                job.fade = fade;
+                return BlendTexels(p, x1 - x0, job);
+            }
             for (int x = x0; x < x1; ++x) sample(x, y, fade);
             return;
         }
-        uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
         if (kept) {
             const uint32_t* k =
                 kept->pixels.data() + static_cast<size_t>(y - kept->y0) * kept->w + (x0 - kept->x0);
             if (!kept->rowMixed[y - kept->y0]) {
                 std::memcpy(p, k, static_cast<size_t>(x1 - x0) * 4);
                 return;
+            }
+            if (texelRuns) {
+                // The opaque pixels as kept, the others blended from their texels.
+                TexelBlend job;
+                job.texels = texelsAt(x0, y);
+                job.solid = reinterpret_cast<const uint8_t*>(k);
+                return BlendTexels(p, x1 - x0, job);
             }
             for (int x = x0; x < x1; ++x, p += 4, ++k) {
                 if (*k) {
@@ -717,26 +839,29 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
 template <class Make>
 Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelRect& from,
                                             const PixelRect& to, Make&& make) {
-    if (src.stamp == 0 || !keepsDrawings) return nullptr;
-    ++draws_;
+    Keeping* mine = Mine();
+    if (src.stamp == 0 || !mine) return nullptr;
+    auto& resampled = mine->resampled;
+    uint64_t& draws = mine->draws;
+    ++draws;
     auto same = [](const PixelRect& a, const PixelRect& b) {
         return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
     };
-    for (auto& r : resampled_) {
+    for (auto& r : resampled) {
         if (r.stamp == src.stamp && same(r.from, from) && same(r.to, to)) {
-            r.used = draws_;
+            r.used = draws;
             return &r;
         }
     }
     // Pictures not drawn for a while (or the least recently drawn, past a few dozen) are let go.
     constexpr uint64_t kForgetAfter = 512;
     constexpr size_t kMostKept = 48;
-    std::erase_if(resampled_, [&](const Resampled& r) { return draws_ - r.used > kForgetAfter; });
-    if (resampled_.size() >= kMostKept) {
+    std::erase_if(resampled, [&](const Resampled& r) { return draws - r.used > kForgetAfter; });
+    if (resampled.size() >= kMostKept) {
         auto oldest =
-            std::min_element(resampled_.begin(), resampled_.end(),
+            std::min_element(resampled.begin(), resampled.end(),
                              [](const Resampled& a, const Resampled& b) { return a.used < b.used; });
-        resampled_.erase(oldest);
+        resampled.erase(oldest);
     }
     Resampled r;
     r.stamp = src.stamp;
@@ -749,10 +874,10 @@ Surface::Resampled* Surface::KeptResampling(const PixelSource& src, const PixelR
     if (r.w <= 0 || r.h <= 0 || static_cast<size_t>(r.w) * r.h > (size_t{1} << 23)) return nullptr;
     r.pixels.assign(static_cast<size_t>(r.w) * r.h, 0);
     r.rowMixed.assign(static_cast<size_t>(r.h), 0);
-    r.used = draws_;
+    r.used = draws;
     make(r);
-    resampled_.push_back(std::move(r));
-    return &resampled_.back();
+    resampled.push_back(std::move(r));
+    return &resampled.back();
 }
 
 void Surface::DrawMask(const uint8_t* mask, int mw, int mh, int pitch, int x0, int y0, Color color,
@@ -839,41 +964,10 @@ void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, co
     for (int y = s.y0; y < s.y1; ++y) {
         const uint8_t* q = src.rgba + (static_cast<size_t>(y - y0) * src.width + (s.x0 - x0)) * 4;
         uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + s.x0) * 4;
-        int x = s.x0;
-#if defined(__SSE2__)
-        // Four pixels at a time over an opaque background, as the mask loops do.
-        const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
-        const __m128i fade = _mm_set1_epi16(static_cast<short>(ca));
-        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        auto div = [&](__m128i v) {
-            v = _mm_add_epi16(v, k128);
-            return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-        };
-        for (; x + 4 <= s.x1; x += 4, q += 16, p += 16) {
-            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero)) == 0xFFFF) continue;
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            if ((_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask))) != 0xFFFF) break;
-            __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
-            // Each pixel's alpha in all four of its lanes, faded.
-            __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
-            __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
-            alo = div(_mm_mullo_epi16(alo, fade));
-            ahi = div(_mm_mullo_epi16(ahi, fade));
-            // The source's alpha lane becomes 255, so the result stays opaque.
-            const __m128i opaqueLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
-            const __m128i keep = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
-            slo = _mm_or_si128(_mm_and_si128(slo, keep), opaqueLane);
-            shi = _mm_or_si128(_mm_and_si128(shi, keep), opaqueLane);
-            __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-            dlo =
-                div(_mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(k255, alo))));
-            dhi =
-                div(_mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(k255, ahi))));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(dlo, dhi));
-        }
-#endif
-        for (; x < s.x1; ++x, q += 4, p += 4) BlendPixel(p, q[0], q[1], q[2], Div255(q[3] * ca));
+        TexelBlend job;
+        job.texels = q;
+        job.fade = ca;
+        BlendTexels(p, s.x1 - s.x0, job);
     }
 }
 
@@ -965,7 +1059,29 @@ void Surface::StrokeRect(const PixelRect& r, float width, Color c, Radii radii, 
                 if (cov > 0) blend(row, y, x0, x1, cov);
                 continue;
             }
-            for (int x = x0; x < x1; ++x) {
+            // (Pixel by pixel throughout when drawing without wide instructions.)
+            const bool stretches = ActiveSimd() != Simd::None;
+            const int ma = stretches ? std::clamp(wa, x0, x1) : x1,
+                      mb = stretches ? std::clamp(wb, ma, x1) : x1;
+            for (int x = x0; x < ma; ++x) {
+                const float cov = coverage(x, py);
+                if (cov > 0) blend(row, y, x, x + 1, cov);
+            }
+            // Inside the clip's whole columns both edges' coverage is worked out a stretch at a
+            // time, then combined as `coverage` does.
+            float outer[64], in[64];
+            for (int x = ma; x < mb; x += 64) {
+                const int n = std::min(64, mb - x);
+                outerShape.CoverageRow(py, x, n, outer);
+                if (!inner.Empty()) innerShape.CoverageRow(py, x, n, in);
+                for (int i = 0; i < n; ++i) {
+                    const float o = outer[i];
+                    if (o <= 0) continue;
+                    const float cov = o * std::clamp((o - (inner.Empty() ? 0.f : in[i])) / o, 0.f, 1.f);
+                    if (cov > 0) blend(row, y, x + i, x + i + 1, cov);
+                }
+            }
+            for (int x = mb; x < x1; ++x) {
                 const float cov = coverage(x, py);
                 if (cov > 0) blend(row, y, x, x + 1, cov);
             }

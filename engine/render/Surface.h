@@ -120,9 +120,11 @@ class Surface {
 
     PixelRect Bounds() const { return {0, 0, static_cast<float>(width_), static_cast<float>(height_)}; }
 
-    // Off on a thread drawing beside another one into the same surface (disjoint rows): its
-    // drawing calls keep nothing for later draws (kept runs, resampled pictures) and use none.
-    static thread_local bool keepsDrawings;
+    // Several threads may draw into disjoint rows of one surface at once. Each keeps its own
+    // drawings for later draws (kept runs, resampled pictures): this says which of them the
+    // calling thread is, 0 (the default) to kDrawingThreads - 1, or -1 to keep and use none.
+    static constexpr int kDrawingThreads = 4;
+    static thread_local int drawingThread;
 
   private:
     // Draws through a transform: every pixel is mapped back into drawing coordinates, where
@@ -166,11 +168,19 @@ class Surface {
 
     int width_, height_;
     std::vector<uint8_t> rgba_;
-    std::vector<KeptShape> shapes_;
-    std::vector<uint64_t> seenShapes_;  // shapes drawn once and not kept, oldest first
-    uint64_t shapeDraws_ = 0;
-    std::vector<Resampled> resampled_;
-    uint64_t draws_ = 0;
+    // What one drawing thread keeps.
+    struct Keeping {
+        std::vector<KeptShape> shapes;
+        std::vector<uint64_t> seenShapes;  // shapes drawn once and not kept, oldest first
+        uint64_t shapeDraws = 0;
+        std::vector<Resampled> resampled;
+        uint64_t draws = 0;
+    };
+    // The calling thread's, or null when it keeps nothing.
+    Keeping* Mine() {
+        return drawingThread >= 0 && drawingThread < kDrawingThreads ? &keeping_[drawingThread] : nullptr;
+    }
+    std::array<Keeping, kDrawingThreads> keeping_;
 };
 
 }  // namespace engine::render

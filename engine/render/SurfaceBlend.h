@@ -48,7 +48,7 @@ inline void BlendPixel(uint8_t* p, unsigned r, unsigned g, unsigned b, unsigned 
 }
 
 // Sets n pixels to one value.
-void FillPixels(uint8_t* p, size_t n, const uint8_t v[4]);
+void FillPixels(uint8_t* p, size_t n, const uint8_t v[4], Simd simd = ActiveSimd());
 
 // Blends the opaque colour `v` (its alpha byte 255) at alpha A over n pixels: each pixel as
 // BlendPixel(p, v[0], v[1], v[2], A) leaves it.
@@ -67,5 +67,17 @@ struct MaskBlend {
     int alpha = 255;  // 0..255
 };
 void BlendMask(const MaskBlend& job, Simd simd = ActiveSimd());
+
+// Blends n straight-alpha source pixels (bytes R, G, B, A) over the pixels under them, each
+// tinted and faded: as BlendPixel(p, Div255(c * tint) per colour byte, Div255(a * fade)) leaves
+// it. Where `solid` is given, a pixel whose value there is not 0 is set to it instead (a kept
+// picture's opaque pixels).
+struct TexelBlend {
+    const uint8_t* texels = nullptr;
+    const uint8_t* solid = nullptr;
+    uint8_t tint[3] = {255, 255, 255};
+    unsigned fade = 255;  // 0..255
+};
+void BlendTexels(uint8_t* p, int n, const TexelBlend& job, Simd simd = ActiveSimd());
 
 }  // namespace engine::render

@@ -32,9 +32,13 @@ class Label : public Graphic, public ILayoutElement {
     // Whether markup tags in the text are read (only for the app's own texts).
     bool richText() const { return richText_; }
     // Text as typed or received: shown as it is.
-    void SetText(std::string t) { text_ = std::move(t), richText_ = false; }
+    void SetText(std::string t) {
+        text_ = std::move(t), richText_ = false, textHash_ = LayoutHash::Of(text_);
+    }
     // The app's own text, with markup.
-    void SetMarkup(std::string t) { text_ = std::move(t), richText_ = true; }
+    void SetMarkup(std::string t) {
+        text_ = std::move(t), richText_ = true, textHash_ = LayoutHash::Of(text_);
+    }
 
     // The width of the text on one line (only hard breaks start new lines); an auto-sizing
     // label measures at its largest size.
@@ -52,13 +56,14 @@ class Label : public Graphic, public ILayoutElement {
     float preferredWidth() const override { return preferredWidthOfText(); }
     float preferredHeight() const override { return preferredHeightOfText(); }
     void HashLayoutInputs(LayoutHash& h) const override {
-        h.Add(std::string_view(text_)), h.Add(static_cast<int>(font)), h.Add(fontSize), h.Add(richText_);
+        h.Add(textHash_), h.Add(static_cast<int>(font)), h.Add(fontSize), h.Add(richText_);
         h.Add(wordWrap), h.Add(lineSpacing), h.Add(autoSize), h.Add(minFontSize), h.Add(maxFontSize);
     }
 
   private:
     std::string text_;
     bool richText_ = false;
+    uint64_t textHash_ = LayoutHash::Of({});  // of text_, kept with it
 
     struct Key {
         std::string text;

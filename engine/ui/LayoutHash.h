@@ -18,10 +18,14 @@ struct LayoutHash {
     void Add(bool b) { Add(static_cast<uint64_t>(b ? 1 : 2)); }
     void Add(int i) { Add(static_cast<uint64_t>(static_cast<uint32_t>(i))); }
     void Add(Vec2 v) { Add(v.x), Add(v.y); }
-    void Add(std::string_view s) {
+    void Add(std::string_view s) { Add(Of(s)); }
+
+    // A text's own hash, for a component that keeps it with its text rather than hashing the
+    // text on every pass.
+    static uint64_t Of(std::string_view s) {
         uint64_t h = 1469598103934665603ull;
         for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-        Add(h);
+        return h;
     }
 };
 

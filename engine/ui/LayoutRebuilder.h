@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/ui/LayoutPlan.h"
 
 namespace engine {
 
@@ -30,8 +31,7 @@ class LayoutRebuilder {
     static void Reset();
 
   private:
-    static void Rebuild(SceneObject& root);
-    static uint64_t Signature(SceneObject& root);
+    static inline LayoutPlan plan_;
     static inline std::vector<Handle<LayoutController>> controllers_;
     static inline std::unordered_map<const SceneObject*, uint64_t> signatures_;
     static inline bool forced_ = false;

@@ -1,7 +1,14 @@
+#include <array>
+#include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/media/Sprite.h"
+#include "engine/render/BandPool.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Builder.h"
@@ -81,8 +88,8 @@ const render::Surface& DrawLaidOut(render::Renderer& r, const Scene& scene) {
 }
 
 // The same picture, to the byte, whatever the height of the bands the damage is drawn in and
-// however many threads draw them: drawn from nothing, and redrawn around a changed text and a
-// moved card.
+// however many threads draw them: drawn from nothing three times (the later ones with what each
+// thread kept of its shapes and pictures), and redrawn around a changed text and a moved card.
 TEST_F(RendererBandsTest, EveryBandHeightAndThreadCountDrawsThePictureOfOneBand) {
     struct Case {
         int rows, helpers;
@@ -98,14 +105,20 @@ TEST_F(RendererBandsTest, EveryBandHeightAndThreadCountDrawsThePictureOfOneBand)
             banded.helperThreads = helpers;
             whole.bandRows = 1 << 20;
             whole.helperThreads = 0;
-            for (int step = 0; step < 3; ++step) {
+            const std::function<void()> changes[] = {
+                [&] { banded.Invalidate(), whole.Invalidate(); },
+                [&] { banded.Invalidate(), whole.Invalidate(); },
+                [&] { screen.title->GetComponent<Label>()->SetText("A walk after dinner \xF0\x9F\x8C\x99"); },
+                [&] { screen.card->Rect().anchoredPosition.y -= 41.3f; },
+                [] {},
+            };
+            int step = 0;
+            for (const auto& change : changes) {
                 const render::Surface& a = DrawLaidOut(banded, scene());
                 const render::Surface& b = DrawLaidOut(whole, scene());
                 EXPECT_EQ(banded.damage().h, whole.damage().h) << "step " << step;
-                EXPECT_TRUE(a.pixels() == b.pixels()) << "step " << step;
-                if (step == 0)
-                    screen.title->GetComponent<Label>()->SetText("A walk after dinner \xF0\x9F\x8C\x99");
-                if (step == 1) screen.card->Rect().anchoredPosition.y -= 41.3f;
+                EXPECT_TRUE(a.pixels() == b.pixels()) << "step " << step++;
+                change();
                 Step();
             }
             Destroy(screen.root);
@@ -130,6 +143,31 @@ TEST_F(RendererBandsTest, AGlyphCacheStartingAgainInTheMiddleOfAFrameLosesNoGlyp
     const render::Surface& drawn = DrawLaidOut(again, scene());
     EXPECT_LT(cache.size(), render::GlyphCache::kMaxGlyphs - 4) << "the cache started again";
     EXPECT_TRUE(drawn.pixels() == expected);
+}
+
+// Round after round, every band is handed out exactly once, to the calling thread (0) or to a
+// helper (always the same number on one thread), and Run returns only once all are drawn.
+TEST(BandPool, HandsOutEveryBandOnceARoundAndWaitsForAll) {
+    render::BandPool pool(3);
+    for (int round = 0; round < 200; ++round) {
+        const int count = std::array{0, 1, 2, 7, 39}[round % 5];
+        std::vector<std::atomic<int>> calls(static_cast<size_t>(count));
+        std::atomic<bool> badThread{false};
+        std::mutex mutex;
+        std::map<std::thread::id, int> numbers;
+        pool.Run(count, [&](int band, int thread) {
+            if (thread < 0 || thread > 3) badThread = true;
+            {
+                std::lock_guard lock(mutex);
+                if (numbers.try_emplace(std::this_thread::get_id(), thread).first->second != thread)
+                    badThread = true;
+            }
+            calls[static_cast<size_t>(band)].fetch_add(1);
+        });
+        for (int band = 0; band < count; ++band)
+            ASSERT_EQ(calls[static_cast<size_t>(band)].load(), 1) << "round " << round << ", band " << band;
+        ASSERT_FALSE(badThread) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // has; whichever they use, every byte must be what the one-pixel source-over formula gives.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -170,6 +171,83 @@ TEST(SurfaceBlend, TranslucentRunsEqualTheOnePixelFormulaWithEveryInstructionSet
     }
 }
 
+TEST(SurfaceBlend, PicturesBlendEqualTheOnePixelFormulaWithEveryInstructionSet) {
+    struct Case {
+        const char* name;
+        int n;
+        unsigned fade;
+        uint8_t tint[3];
+        bool solid;
+        Under under;
+    };
+    const Case cases[] = {
+        {"a picture at full strength", 37, 255, {255, 255, 255}, false, Under::Opaque},
+        {"faded over anything", 29, 131, {255, 255, 255}, false, Under::Mixed},
+        {"an icon in a colour", 23, 255, {29, 154, 158}, false, Under::Opaque},
+        {"a faded icon over a translucent layer", 18, 77, {250, 128, 3}, false, Under::Translucent},
+        {"kept opaque pixels among soft ones", 41, 255, {255, 255, 255}, true, Under::Mixed},
+        {"one pixel", 1, 200, {10, 20, 30}, true, Under::Opaque},
+        {"three pixels", 3, 255, {255, 255, 255}, false, Under::Opaque},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 rng(static_cast<unsigned>(c.n * 31 + c.fade));
+        const auto under = Pixels(static_cast<size_t>(c.n) + 2, c.under, rng);
+        // Texels opaque, clear and in between; kept pixels opaque where given, else 0.
+        auto texels = Pixels(static_cast<size_t>(c.n), Under::Mixed, rng);
+        std::vector<uint8_t> solid(static_cast<size_t>(c.n) * 4, 0);
+        for (int i = 0; i < c.n; ++i) {
+            if (rng() % 4 == 0) texels[i * 4 + 3] = 0;
+            if (c.solid && rng() % 3 == 0)
+                for (int k = 0; k < 4; ++k) solid[i * 4 + k] = k == 3 ? 255 : static_cast<uint8_t>(rng());
+        }
+        auto want = under;
+        for (int i = 0; i < c.n; ++i) {
+            uint8_t* p = &want[(1 + static_cast<size_t>(i)) * 4];
+            if (c.solid && solid[i * 4 + 3]) {
+                std::memcpy(p, &solid[i * 4], 4);
+                continue;
+            }
+            const uint8_t* t = &texels[static_cast<size_t>(i) * 4];
+            unsigned rgb[3];
+            for (int k = 0; k < 3; ++k) rgb[k] = (t[k] * static_cast<unsigned>(c.tint[k]) + 127) / 255;
+            Over(p, rgb[0], rgb[1], rgb[2], (t[3] * c.fade + 127) / 255);
+        }
+        for (Simd level : Levels()) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << Name(level));
+            auto got = under;
+            TexelBlend job;
+            job.texels = texels.data();
+            job.solid = c.solid ? solid.data() : nullptr;
+            std::memcpy(job.tint, c.tint, 3);
+            job.fade = c.fade;
+            BlendTexels(got.data() + 4, c.n, job, level);
+            ASSERT_EQ(FirstDifference(got, want), -1);
+        }
+    }
+}
+
+TEST(SurfaceBlend, FillsSetEveryPixelOfTheRunAndNothingAround) {
+    constexpr size_t kMost = 1080, kAround = 12;
+    alignas(64) static uint8_t buffer[(kMost + 2 * kAround) * 4];
+    const uint8_t colours[][4] = {{0x12, 0x34, 0x56, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF}, {9, 8, 7, 0}};
+    for (Simd level : Levels()) {
+        for (const auto& v : colours) {
+            for (size_t n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 31, 33, 64, 100, 1080}) {
+                for (size_t offset = 0; offset < kAround; ++offset) {
+                    SCOPED_TRACE(testing::Message() << n << " pixels at " << offset << ", " << Name(level));
+                    std::memset(buffer, 0xA5, sizeof buffer);
+                    FillPixels(buffer + offset * 4, n, v, level);
+                    for (size_t i = 0; i < n + 2 * kAround && i < kMost + 2 * kAround; ++i) {
+                        const bool inside = i >= offset && i < offset + n;
+                        for (int k = 0; k < 4; ++k)
+                            ASSERT_EQ(buffer[i * 4 + k], inside ? v[k] : 0xA5) << "pixel " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Chooses an instruction set for the surface for one scope.
 struct UsingSimd {
     explicit UsingSimd(Simd s) : before(UseSimd(s)) {}
@@ -177,9 +255,10 @@ struct UsingSimd {
     Simd before;
 };
 
-// Glyphs drawn on a surface: cut by its edges, by a clip, by a rounded or fractional clip, and
-// over panels with rounded corners, translucent and not: the same picture with every set, and
-// where the clip is whole, each pixel the formula's.
+// Glyphs, a panel and a border with rounded corners drawn on a surface, cut by its edges, by a
+// clip, by a rounded or fractional clip, over translucent and opaque pixels: the same picture with
+// every set (the edges' coverage included), and where the clip is whole, each glyph pixel the
+// formula's.
 TEST(SurfaceBlend, GlyphsOnASurfaceAreTheSamePictureWithEveryInstructionSet) {
     constexpr int kW = 71, kH = 43;
     std::mt19937 rng(7);
@@ -211,7 +290,9 @@ TEST(SurfaceBlend, GlyphsOnASurfaceAreTheSamePictureWithEveryInstructionSet) {
                 UsingSimd using_(level);
                 Surface s(kW, kH);
                 s.Clear(Color::Hex("#FCFBF8"));
-                s.FillRect({5.5f, 4.25f, 50, 30}, Color{0.9f, 0.4f, 0.3f, 0.6f}, {9, 9, 9, 9}, all);
+                s.FillRect({5.5f, 4.25f, 50, 30}, Color{0.9f, 0.4f, 0.3f, 0.6f}, {9, 9, 9, 9}, c.clip);
+                s.StrokeRect({1.3f, 2.6f, 66.2f, 38.1f}, 2.5f, Color::Hex("#059A9E"), {17, 4, 0, 11.5f},
+                             c.clip);
                 s.FillRect({30, 20, 40, 20}, Color::Clear(), {}, all);
                 s.Clear(Color{0.2f, 0.3f, 0.4f, 0.5f}, {0, 36, 71, 7});
                 const auto under = s.pixels();
