@@ -126,9 +126,15 @@ void NotificationCenter::ShowRows(const std::vector<const Notification*>& rows) 
             age += earlier ? "\n1" : "\n0";
             const bool refill = !row || !sameContext || age != entry.age || !IconSettled(*row);
             entry.age = std::move(age);
+            // A kept row that is not filled again and stays earlier goes straight to the front of
+            // the earlier group: through the recent list and back, it would end there the same.
+            const bool staysEarlier = row && !refill && earlier && early && row->object().parent() == early &&
+                                      NotificationCenter::Instance.Get() == this;
             if (row) {
                 auto& rect = row->object().Rect();
-                if (row->object().parent() == list) {
+                if (staysEarlier) {
+                    // Moved below.
+                } else if (row->object().parent() == list) {
                     rect.SetAsLastSibling();
                 } else {
                     rect.SetParent(list);

@@ -232,8 +232,8 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
     return text;
 }
 
-std::optional<std::string> AtomicFile::ReadUnlessSame(const std::filesystem::path& path, std::string_view known,
-                                                      bool& same) {
+std::optional<std::string> AtomicFile::ReadUnlessSame(const std::filesystem::path& path,
+                                                      std::string_view known, bool& same) {
     same = false;
     size_t size = 0;
     int fd = OpenRegular(path, size);

@@ -227,7 +227,10 @@ TEST_F(NotificationScene, TheListABuildReadIsTheFileAfterAnyRunOfChanges) {
              center->waitCheck = center->checkRate;
              RunFor(0.1);
          }},
-        {"another writer's file", [&] { Store({Make(20), Make(21)}), center->CheckFile(); }},
+        {"another writer's file",
+         [&] {
+             Store({Make(20), Make(21)}), center->CheckFile();
+         }},
         {"more adds than are worth tracking",
          [&] {
              for (int id = 100; id < 170; ++id) center->AddNotification(Make(id));
