@@ -697,8 +697,8 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
     Resampled* kept = nullptr;
     auto sample = [&](int x, int y, unsigned fade) {
         if (kept && !kept->texels.empty()) {
-            return put(x, y, kept->texels[static_cast<size_t>(y - kept->y0) * kept->w + (x - kept->x0)],
-                       fade);
+            const size_t k = static_cast<size_t>(y - kept->y0) * kept->w + (x - kept->x0);
+            if (kept->everyTexel || kept->pixels[k] == 0) return put(x, y, kept->texels[k], fade);
         }
         if (y != rowY) rowY = y, rowTap = tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi);
         put(x, y, texel(cols[x - s.x0], rowTap), fade);
@@ -766,20 +766,25 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
             if (r.pixels[k] == 0) r.rowMixed[j] = 1;
         });
     });
-    // A tinted or faded draw (an icon in a colour, a picture fading in) keeps its texels too, and
-    // so does a picture with pixels blended with what lies under them (an illustration's soft
-    // edges), which are drawn from their texels on every draw.
-    auto mixed = [&] {
-        return std::find(kept->rowMixed.begin(), kept->rowMixed.end(), 1) != kept->rowMixed.end();
-    };
-    if (kept && kept->texels.empty() && (!white || tint.a < 1 || mixed())) {
+    // A tinted or faded draw (an icon in a colour, a picture fading in) keeps its texels too; a
+    // full-strength untinted one of a picture with pixels blended with what lies under them (an
+    // illustration's soft edges) keeps those pixels' texels, which it draws from on every draw.
+    if (kept && !kept->everyTexel && (!white || tint.a < 1)) {
         kept->texels.resize(kept->pixels.size());
         eachKept(*kept,
                  [&](size_t k, int, const Tap& ct, const Tap& rt) { kept->texels[k] = texel(ct, rt); });
+        kept->everyTexel = true;
+    } else if (kept && kept->texels.empty() &&
+               std::find(kept->rowMixed.begin(), kept->rowMixed.end(), 1) != kept->rowMixed.end()) {
+        kept->texels.assign(kept->pixels.size(), 0);
+        eachKept(*kept, [&](size_t k, int, const Tap& ct, const Tap& rt) {
+            if (kept->pixels[k] == 0) kept->texels[k] = texel(ct, rt);
+        });
     }
     // A run of a kept picture's texels is blended several pixels at a time (their words are the
     // bytes R, G, B, A where the machine stores the low byte first).
     const bool texelRuns = kept && !kept->texels.empty() && std::endian::native == std::endian::little;
+    const bool everyTexelRuns = texelRuns && kept->everyTexel;
     auto texelsAt = [&](int x, int y) {
         return reinterpret_cast<const uint8_t*>(kept->texels.data() +
                                                 static_cast<size_t>(y - kept->y0) * kept->w + (x - kept->x0));
@@ -789,7 +794,7 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
         if (fade == 0) return;
         uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
         if (fade != 255 || !white) {
-            if (texelRuns) {
+            if (everyTexelRuns) {
                 TexelBlend job;
                 job.texels = texelsAt(x0, y);
                 job.tint[0] = static_cast<uint8_t>(tr), job.tint[1] = static_cast<uint8_t>(tg);

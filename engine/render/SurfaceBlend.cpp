@@ -218,6 +218,7 @@ struct TexelsSse2 {
     __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
     __m128i alphaLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
     bool white = j.tint[0] == 255 && j.tint[1] == 255 && j.tint[2] == 255;
+    bool full = white && j.fade == 255;
 
     explicit TexelsSse2(const TexelBlend& job) : j(job) {}
 
@@ -231,6 +232,15 @@ struct TexelsSse2 {
     }
 
     [[gnu::always_inline]] void Four(uint8_t* p, int i) const {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(j.texels + i * 4));
+        const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque));
+        // Four clear texels leave what lies under them; four opaque ones at full strength and
+        // untinted are themselves, whatever lies under them.
+        if (!j.solid && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), zero)) == 0xFFFF) return;
+        if (!j.solid && full && alphas == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s);
+            return;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
             TexelBlend one = j;
@@ -238,7 +248,6 @@ struct TexelsSse2 {
             if (one.solid) one.solid += i * 4;
             return BlendTexelsPlain(p, 4, one);
         }
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(j.texels + i * 4));
         __m128i out = _mm_packus_epi16(Two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
                                        Two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
         if (j.solid) {

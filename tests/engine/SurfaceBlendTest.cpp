@@ -179,6 +179,7 @@ TEST(SurfaceBlend, PicturesBlendEqualTheOnePixelFormulaWithEveryInstructionSet) 
         uint8_t tint[3];
         bool solid;
         Under under;
+        bool margins = false;  // long clear stretches, as around a colour glyph
     };
     const Case cases[] = {
         {"a picture at full strength", 37, 255, {255, 255, 255}, false, Under::Opaque},
@@ -188,6 +189,7 @@ TEST(SurfaceBlend, PicturesBlendEqualTheOnePixelFormulaWithEveryInstructionSet) 
         {"kept opaque pixels among soft ones", 41, 255, {255, 255, 255}, true, Under::Mixed},
         {"one pixel", 1, 200, {10, 20, 30}, true, Under::Opaque},
         {"three pixels", 3, 255, {255, 255, 255}, false, Under::Opaque},
+        {"a colour glyph's clear margins", 45, 255, {255, 255, 255}, false, Under::Mixed, true},
     };
     for (const Case& c : cases) {
         std::mt19937 rng(static_cast<unsigned>(c.n * 31 + c.fade));
@@ -196,7 +198,7 @@ TEST(SurfaceBlend, PicturesBlendEqualTheOnePixelFormulaWithEveryInstructionSet) 
         auto texels = Pixels(static_cast<size_t>(c.n), Under::Mixed, rng);
         std::vector<uint8_t> solid(static_cast<size_t>(c.n) * 4, 0);
         for (int i = 0; i < c.n; ++i) {
-            if (rng() % 4 == 0) texels[i * 4 + 3] = 0;
+            if (rng() % 4 == 0 || (c.margins && i % 16 < 12)) texels[i * 4 + 3] = 0;
             if (c.solid && rng() % 3 == 0)
                 for (int k = 0; k < 4; ++k) solid[i * 4 + k] = k == 3 ? 255 : static_cast<uint8_t>(rng());
         }
