@@ -9,6 +9,8 @@
 // "budget" is the time as a share of the bound's frame part (1 = exactly at the bound).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/json/Plain.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Builder.h"
@@ -35,12 +38,15 @@ struct ListScreen {
     engine::Runtime runtime;
     NotificationCenter* center = nullptr;
     std::string file;
+    std::filesystem::path folder;
 
     ListScreen() {
         engine::Log::SetConsoleEnabled(false);
         auto content = engine::ContentFolder::FindFrom(std::filesystem::current_path());
         if (!content.empty()) engine::ContentFolder::Set(content);
-        auto folder = std::filesystem::temp_directory_path() / "velmor-bench-notifications";
+        // A folder of this run's own: runs side by side never share the list's file.
+        folder = std::filesystem::temp_directory_path() /
+                 ("velmor-bench-notifications-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::DataFolder::SetRoot(folder);
@@ -90,6 +96,11 @@ struct ListScreen {
             GameData::allGames.push_back(game);
         }
         Reset();
+    }
+    ~ListScreen() {
+        engine::AtomicFile::WaitForFlushes();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     }
     // The 500-row file and the 100 rows it shows, as before each timed step.
     void Reset() {

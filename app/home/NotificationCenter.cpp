@@ -48,36 +48,87 @@ void NotificationCenter::Remember(std::string text, NotificationList list, std::
     cache_.text = std::move(text);
     cache_.list = std::move(list);
     cache_.rowJson = std::move(rowJson);
+    edits_ = {};
+}
+
+void NotificationCenter::NoteChanged(size_t index) {
+    edits_.changed.push_back(index);
+    if (edits_.changed.size() + edits_.order.size() > 64) edits_.known = false;
+}
+
+void NotificationCenter::NoteErased(size_t index) {
+    edits_.order.push_back(index);
+    std::erase(edits_.changed, index);
+    for (auto& i : edits_.changed) {
+        if (i > index) --i;
+    }
+    if (edits_.changed.size() + edits_.order.size() > 64) edits_.known = false;
+}
+
+void NotificationCenter::NoteAppended(size_t index) {
+    edits_.order.push_back(RowEdits::kAppended);
+    NoteChanged(index);
+}
+
+void NotificationCenter::CopyToLoaded(const NotificationList& current) {
+    if (!loadedNotificationList) {
+        loadedNotificationList = current;
+    } else if (!edits_.known) {
+        // Assigned row by row: the rows kept from the last build reuse their storage.
+        *loadedNotificationList = current;
+    } else {
+        auto& rows = loadedNotificationList->notifications;
+        for (size_t op : edits_.order) {
+            if (op == RowEdits::kAppended) {
+                rows.emplace_back();
+            } else if (op < rows.size()) {
+                rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(op));
+            }
+        }
+        if (rows.size() == current.notifications.size()) {
+            for (size_t i : edits_.changed) rows[i] = current.notifications[i];
+        } else {
+            rows = current.notifications;
+        }
+    }
+    edits_ = {};
+    edits_.known = true;
 }
 
 NotificationCenter::NotificationList* NotificationCenter::Current() {
-    if (!engine::DataFolder::Exists(kFilePath)) {
-        engine::Log::Info("Notification Center file does not exist can't load anything.");
-        return nullptr;
+    // The file as this controller last read or wrote it is only compared, not kept again.
+    bool same = false;
+    auto read = engine::DataFolder::ReadTextUnlessSame(kFilePath, cache_.text, same);
+    if (!read) {
+        if (!engine::DataFolder::Exists(kFilePath)) {
+            engine::Log::Info("Notification Center file does not exist can't load anything.");
+            return nullptr;
+        }
+        read.emplace();  // there but unreadable: as an empty file
     }
-    auto text = engine::DataFolder::ReadText(kFilePath).value_or("");
+    if (same) {
+        engine::Log::Info("Notification Center notifications loaded");
+        return &cache_.list;
+    }
+    auto text = std::move(*read);
     if (text.size() < 2) {
         Remember({}, {}, {});
         return &cache_.list;
     }
-    if (!cache_.text.empty() && text == cache_.text) {
-        engine::Log::Info("Notification Center notifications loaded");
-        return &cache_.list;
-    }
-    auto read = engine::json::FromPlainJson<NotificationList>(text);
+    auto parsed = engine::json::FromPlainJson<NotificationList>(text);
     engine::Log::Info("Notification Center notifications loaded");
     // Text that is not the record counts as an empty list; the next save replaces it.
-    if (!read.Ok() || !read.value) {
+    if (!parsed.Ok() || !parsed.value) {
         Remember({}, {}, {});
         return &cache_.list;
     }
     // Room for the rows the next adds bring, so that an add does not move every row.
-    const size_t room = read.value->notifications.size() + kAddRoom;
-    read.value->notifications.reserve(room);
+    const size_t room = parsed.value->notifications.size() + kAddRoom;
+    parsed.value->notifications.reserve(room);
     std::vector<std::string> rowJson;
     rowJson.reserve(room);
-    for (const auto& row : read.value->notifications) rowJson.push_back(engine::json::ToPlainJson(row));
-    Remember(std::move(text), std::move(*read.value), std::move(rowJson));
+    for (const auto& row : parsed.value->notifications) rowJson.push_back(engine::json::ToPlainJson(row));
+    Remember(std::move(text), std::move(*parsed.value), std::move(rowJson));
     return &cache_.list;
 }
 
@@ -186,6 +237,7 @@ engine::Task<void> NotificationCenter::AddTask(Notification newNotification) {
         co_await RemoveNotification(id, true, false);
     }
     list->notifications.push_back(newNotification);
+    NoteAppended(list->notifications.size() - 1);
     cache_.rowJson.push_back(engine::json::ToPlainJson(newNotification));
     WriteCurrent();
     engine::Log::Info("[NC] new notif added show at {}", newNotification.showAt);
@@ -204,6 +256,7 @@ engine::Task<int64_t> NotificationCenter::RemoveNotification(int gameId, bool re
         if (remove) {
             removed = rows[i].messageId;
             rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+            NoteErased(i);
             cache_.rowJson.erase(cache_.rowJson.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (!(rows[i].isReplay && isChecking)) {
             MarkDone(i);
@@ -221,6 +274,7 @@ void NotificationCenter::MarkDone(size_t index) {
     if (row.doneByUser) return;
     row.doneByUser = true;
     cache_.rowJson[index] = engine::json::ToPlainJson(row);
+    NoteChanged(index);
 }
 
 void NotificationCenter::MarkAnswered(const std::set<int>& gameIds) {
@@ -291,11 +345,11 @@ void NotificationCenter::ShowStored(bool justWritten) {
         engine::DataFolder::Write(kFilePath, "");
         engine::Log::Info("File created with content: ");
         loadedNotificationList = NotificationList{};
+        edits_ = {};
         ShowEmptyState();
         return;
     }
-    // Assigned row by row: the rows kept from the last build reuse their storage. Rows this
-    // controller has just written are what the file holds: they are not read back.
+    // Rows this controller has just written are what the file holds: they are not read back.
     NotificationList* current = nullptr;
     if (justWritten) {
         engine::Log::Info("Notification Center notifications loaded");
@@ -304,13 +358,10 @@ void NotificationCenter::ShowStored(bool justWritten) {
         current = Current();
     }
     if (current) {
-        if (loadedNotificationList) {
-            *loadedNotificationList = *current;
-        } else {
-            loadedNotificationList = *current;
-        }
+        CopyToLoaded(*current);
     } else {
         loadedNotificationList.reset();
+        edits_ = {};
     }
     if (!loadedNotificationList || !GameData::myPartner) {
         RemoveAllNotification();

@@ -131,6 +131,23 @@ class NotificationCenter : public engine::Behaviour {
     NotificationList* Current();
     // The cached row at `index` marked done, its JSON with it.
     void MarkDone(size_t index);
+    // The edits made to the cached rows since a build last copied them into
+    // loadedNotificationList, so that the next build copies only what changed: every erase (its
+    // index) and append (kAppended) in order, then the indices, in the rows as they are now, of
+    // the rows changed or appended. Unknown (the next build copies every row) after the cache
+    // was replaced, or after more edits than are worth tracking.
+    struct RowEdits {
+        static constexpr size_t kAppended = SIZE_MAX;
+        bool known = false;
+        std::vector<size_t> order;
+        std::vector<size_t> changed;
+    };
+    RowEdits edits_;
+    void NoteChanged(size_t index);
+    void NoteErased(size_t index);
+    void NoteAppended(size_t index);
+    // loadedNotificationList made equal to `current` (the cached rows).
+    void CopyToLoaded(const NotificationList& current);
     // Writes the cached rows as the whole file; whether the file now holds them.
     bool WriteCurrent();
     // Rows a parsed list has room for beyond its own.

@@ -70,7 +70,7 @@ void NotificationCenter::ShowRows(const std::vector<const Notification*>& rows) 
     std::unordered_multimap<int, size_t> onScreen;
     for (size_t i = 0; i < shown_.size(); ++i) onScreen.emplace(shown_[i].row.notificationGameId, i);
     std::vector<ShownRow> next;
-    next.reserve(rows.size());
+    next.reserve(rows.size() + kAddRoom);  // room for the adds shown before the next build
     std::unordered_set<const engine::SceneObject*> kept;
     for (const auto* row : rows) {
         ShownRow* old = nullptr;

@@ -97,7 +97,7 @@ const Surface& Renderer::Draw(const Scene& scene) {
 }
 
 bool Renderer::CoversScreen(const Item& item) const {
-    auto* img = dynamic_cast<const Image*>(item.graphic);
+    const Image* img = item.image;
     if (!img || item.turned || img->sprite || item.alpha < 1 || img->color.a < 1) return false;
     if (img->type == Image::Type::Filled && img->fillAmount < 1) return false;
     for (float r : img->cornerRadius)
@@ -136,13 +136,14 @@ void Renderer::Collect(const SceneObject& o, State state) {
     for (auto& c : o.components()) {
         auto* g = dynamic_cast<const Graphic*>(c.get());
         if (!g || c->IsDestroyed() || !g->enabled || state.alpha <= 0) continue;
-        if (!state.turned && dynamic_cast<const Image*>(g) &&
-            PixelRect::Intersect(box, state.clip.rect).Empty())
-            continue;
+        auto* image = dynamic_cast<const Image*>(g);
+        if (!state.turned && image && PixelRect::Intersect(box, state.clip.rect).Empty()) continue;
         const TextInput* caret = nullptr;
         if (focused_ && focused_->textComponent.Get() == g) caret = focused_;
         items_.push_back(
             {state.sort, g, state.alpha, state.clip, caret, state.turned, state.xf, 0, {}, 0, 0, false});
+        items_.back().image = image;
+        items_.back().label = image ? nullptr : dynamic_cast<const Label*>(g);
     }
 
     if (mask) {
@@ -162,9 +163,9 @@ void Renderer::Collect(const SceneObject& o, State state) {
 
 void Renderer::DrawItem(const Item& item) {
     const Transform* xf = item.turned ? &item.xf : nullptr;
-    if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
+    if (const Image* img = item.image) {
         DrawImage(*img, item.alpha, item.clip, xf);
-    } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {
+    } else if (const Label* label = item.label) {
         DrawLabel(*label, item.alpha, item.clip, item.caretOf, xf);
     }
 }

@@ -132,6 +132,8 @@ class Renderer {
         // shapes drawn later hide it; `cut` when they hide some of it.
         uint32_t firstPiece = 0, pieceCount = 0;
         bool cut = false;
+        const Image* image = nullptr;  // the graphic as what it is, found once
+        const Label* label = nullptr;
         bool Same(const Item& o) const;
     };
 

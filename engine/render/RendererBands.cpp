@@ -16,8 +16,8 @@ namespace {
 // Below this many pixels of damage (a label, a button, a row) the helpers are not woken: the
 // calling thread draws it sooner alone.
 constexpr float kSharedFrom = 1 << 18;
-// About a quarter of a megabyte of pixels per band: with what its items read, a band stays in a
-// core's own cache while its layers are drawn.
+// About a quarter of a megabyte of the damage's pixels per band: with what its items read, a
+// band stays in a core's own cache while its layers are drawn.
 constexpr int kBandBytes = 1 << 18;
 
 int FloorRow(float y) { return static_cast<int>(std::floor(y)); }
@@ -138,7 +138,12 @@ void Renderer::DrawBands() {
     if (damage_.w * damage_.h < kSharedFrom) helpers = 0;
     int height = bandRows;
     if (height <= 0) {
-        height = std::max(16, kBandBytes / (4 * surface_.width()));
+        // As few bands of the damage's own width as keep each within the bytes: a small damage
+        // (a label, a button) is drawn in one.
+        const int64_t width = std::max(1, CeilRow(damage_.right()) - FloorRow(damage_.x));
+        const int64_t rows = bottom - top, bytes = 4 * width * rows;
+        const int64_t count = std::max<int64_t>(1, (bytes + kBandBytes - 1) / kBandBytes);
+        height = static_cast<int>(std::max<int64_t>(std::min<int64_t>(16, rows), (rows + count - 1) / count));
         // Shared out, a few bands for each thread, so that one woken late does not hold up the
         // picture.
         if (helpers > 0) height = std::min(height, std::max(16, (bottom - top) / (4 * (helpers + 1)) + 1));

@@ -67,7 +67,7 @@ void Renderer::Describe(Item& item) const {
     LayoutHash h;
     h.Add(rt.WorldScale());
     PixelRect ink;
-    if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
+    if (const Image* img = item.image) {
         const PixelRect box = LocalToPixels(o, img->DrawRect());
         Add(h, box);
         Add(h, img->color);
@@ -86,7 +86,7 @@ void Renderer::Describe(Item& item) const {
         h.Add(img->borderWidth);
         Add(h, img->borderColor);
         ink = Widened(box, 1);
-    } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {
+    } else if (const Label* label = item.label) {
         const PixelRect box = LocalToPixels(o, rt.rect());
         Add(h, box);
         Add(h, label->color);

@@ -64,7 +64,7 @@ float Total(const std::vector<PixelRect>& pieces) {
 }  // namespace
 
 int Renderer::OpaqueBands(const Item& item, PixelRect bands[2]) const {
-    auto* img = dynamic_cast<const Image*>(item.graphic);
+    const Image* img = item.image;
     if (!img || item.turned || img->sprite) return 0;
     // Drawn at full strength only: the colour's alpha times the fade, and no partial fill.
     if (!(img->color.a * item.alpha >= 1)) return 0;
@@ -118,7 +118,7 @@ void Renderer::PlanPieces(size_t first, bool background) {
         const PixelRect area = PixelRect::Intersect(item.bounds, damage_);
         if (area.Empty()) continue;
         scratch_.assign(1, area);
-        item.cut = place(dynamic_cast<const Image*>(item.graphic) != nullptr);
+        item.cut = place(item.image != nullptr);
         item.pieceCount = static_cast<uint32_t>(pieces_.size()) - item.firstPiece;
         PixelRect bands[2];
         const int n = skipHidden && occluders_.size() < kMostCovers ? OpaqueBands(item, bands) : 0;

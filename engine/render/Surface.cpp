@@ -561,17 +561,9 @@ void Surface::KeepRuns() {
 
 void Surface::DrawRuns(const std::vector<CoverRun>& runs, const uint8_t v[4], float alpha) {
     uint8_t* base = rgba_.data();
-    auto at = [&](const CoverRun& run) { return base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4; };
-    // The pixels of a shape's edge lie a row apart, each row on a page of its own: each run's
-    // pixels are asked for a few runs before they are blended, so the fetches overlap.
-    constexpr size_t kAhead = 8;
-    const size_t n = runs.size();
-    for (size_t k = 0; k < std::min(n, kAhead); ++k) __builtin_prefetch(at(runs[k]), 1);
-    for (size_t k = 0; k < n; ++k) {
-        const CoverRun& run = runs[k];
-        if (k + kAhead < n) __builtin_prefetch(at(runs[k + kAhead]), 1);
-        BlendCovered(at(run), run.x1 - run.x0, v, alpha, run.coverage);
-    }
+    for (const CoverRun& run : runs)
+        BlendCovered(base + (static_cast<size_t>(run.y) * width_ + run.x0) * 4, run.x1 - run.x0, v, alpha,
+                     run.coverage);
 }
 
 const Surface::KeptShape* Surface::KeptShapeFor(const ShapeKey& key, std::vector<CoverRun>*& record) {
@@ -705,8 +697,8 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
     Resampled* kept = nullptr;
     auto sample = [&](int x, int y, unsigned fade) {
         if (kept && !kept->texels.empty()) {
-            return put(x, y, kept->texels[static_cast<size_t>(y - kept->y0) * kept->w + (x - kept->x0)],
-                       fade);
+            const size_t k = static_cast<size_t>(y - kept->y0) * kept->w + (x - kept->x0);
+            if (kept->everyTexel || kept->pixels[k] == 0) return put(x, y, kept->texels[k], fade);
         }
         if (y != rowY) rowY = y, rowTap = tap(from.y + (y + 0.5f - to.y) * sy - 0.5f, vLo, vHi);
         put(x, y, texel(cols[x - s.x0], rowTap), fade);
@@ -774,26 +766,58 @@ void Surface::DrawImage(const PixelSource& src, const PixelRect& from, const Pix
             if (r.pixels[k] == 0) r.rowMixed[j] = 1;
         });
     });
-    // A tinted or faded draw (an icon in a colour, a picture fading in) keeps its texels too.
-    if (kept && (!white || tint.a < 1) && kept->texels.empty()) {
+    // A tinted or faded draw (an icon in a colour, a picture fading in) keeps its texels too; a
+    // full-strength untinted one of a picture with pixels blended with what lies under them (an
+    // illustration's soft edges) keeps those pixels' texels, which it draws from on every draw.
+    if (kept && !kept->everyTexel && (!white || tint.a < 1)) {
         kept->texels.resize(kept->pixels.size());
         eachKept(*kept,
                  [&](size_t k, int, const Tap& ct, const Tap& rt) { kept->texels[k] = texel(ct, rt); });
+        kept->everyTexel = true;
+    } else if (kept && kept->texels.empty() &&
+               std::find(kept->rowMixed.begin(), kept->rowMixed.end(), 1) != kept->rowMixed.end()) {
+        kept->texels.assign(kept->pixels.size(), 0);
+        eachKept(*kept, [&](size_t k, int, const Tap& ct, const Tap& rt) {
+            if (kept->pixels[k] == 0) kept->texels[k] = texel(ct, rt);
+        });
     }
+    // A run of a kept picture's texels is blended several pixels at a time (their words are the
+    // bytes R, G, B, A where the machine stores the low byte first).
+    const bool texelRuns = kept && !kept->texels.empty() && std::endian::native == std::endian::little;
+    const bool everyTexelRuns = texelRuns && kept->everyTexel;
+    auto texelsAt = [&](int x, int y) {
+        return reinterpret_cast<const uint8_t*>(kept->texels.data() +
+                                                static_cast<size_t>(y - kept->y0) * kept->w + (x - kept->x0));
+    };
     auto row = [&](int y, int x0, int x1, float cov) {
         const unsigned fade = fadeOf(cov);
         if (fade == 0) return;
+        uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
         if (fade != 255 || !white) {
+            if (everyTexelRuns) {
+                TexelBlend job;
+                job.texels = texelsAt(x0, y);
+                job.tint[0] = static_cast<uint8_t>(tr), job.tint[1] = static_cast<uint8_t>(tg);
+                job.tint[2] = static_cast<uint8_t>(tb);
+                job.fade = fade;
+                return BlendTexels(p, x1 - x0, job);
+            }
             for (int x = x0; x < x1; ++x) sample(x, y, fade);
             return;
         }
-        uint8_t* p = base + (static_cast<size_t>(y) * w + x0) * 4;
         if (kept) {
             const uint32_t* k =
                 kept->pixels.data() + static_cast<size_t>(y - kept->y0) * kept->w + (x0 - kept->x0);
             if (!kept->rowMixed[y - kept->y0]) {
                 std::memcpy(p, k, static_cast<size_t>(x1 - x0) * 4);
                 return;
+            }
+            if (texelRuns) {
+                // The opaque pixels as kept, the others blended from their texels.
+                TexelBlend job;
+                job.texels = texelsAt(x0, y);
+                job.solid = reinterpret_cast<const uint8_t*>(k);
+                return BlendTexels(p, x1 - x0, job);
             }
             for (int x = x0; x < x1; ++x, p += 4, ++k) {
                 if (*k) {
@@ -945,41 +969,10 @@ void Surface::DrawPixels(const PixelSource& src, int x0, int y0, float alpha, co
     for (int y = s.y0; y < s.y1; ++y) {
         const uint8_t* q = src.rgba + (static_cast<size_t>(y - y0) * src.width + (s.x0 - x0)) * 4;
         uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + s.x0) * 4;
-        int x = s.x0;
-#if defined(__SSE2__)
-        // Four pixels at a time over an opaque background, as the mask loops do.
-        const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
-        const __m128i fade = _mm_set1_epi16(static_cast<short>(ca));
-        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        auto div = [&](__m128i v) {
-            v = _mm_add_epi16(v, k128);
-            return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-        };
-        for (; x + 4 <= s.x1; x += 4, q += 16, p += 16) {
-            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero)) == 0xFFFF) continue;
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            if ((_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask))) != 0xFFFF) break;
-            __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
-            // Each pixel's alpha in all four of its lanes, faded.
-            __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
-            __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
-            alo = div(_mm_mullo_epi16(alo, fade));
-            ahi = div(_mm_mullo_epi16(ahi, fade));
-            // The source's alpha lane becomes 255, so the result stays opaque.
-            const __m128i opaqueLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
-            const __m128i keep = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
-            slo = _mm_or_si128(_mm_and_si128(slo, keep), opaqueLane);
-            shi = _mm_or_si128(_mm_and_si128(shi, keep), opaqueLane);
-            __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-            dlo =
-                div(_mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(k255, alo))));
-            dhi =
-                div(_mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(k255, ahi))));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(dlo, dhi));
-        }
-#endif
-        for (; x < s.x1; ++x, q += 4, p += 4) BlendPixel(p, q[0], q[1], q[2], Div255(q[3] * ca));
+        TexelBlend job;
+        job.texels = q;
+        job.fade = ca;
+        BlendTexels(p, s.x1 - s.x0, job);
     }
 }
 

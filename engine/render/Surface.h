@@ -142,6 +142,7 @@ class Surface {
         std::vector<uint32_t> pixels;
         std::vector<uint8_t> rowMixed;  // rows with a pixel drawn live
         std::vector<uint32_t> texels;   // each pixel's texel before tint and fade, once drawn so
+        bool everyTexel = false;        // texels kept for the opaque pixels too, not only the others
         uint64_t used = 0;
     };
     // The kept resampling for this draw, made now when there is none; null for unstamped pictures.

@@ -48,6 +48,26 @@ void BlendRunPlain(uint8_t* p, int n, const uint8_t v[4], int A) {
     for (int i = 0; i < n; ++i) BlendPixel(p + i * 4, v[0], v[1], v[2], static_cast<unsigned>(A));
 }
 
+void BlendTexelsPlain(uint8_t* p, int n, const TexelBlend& j) {
+    const bool white = j.tint[0] == 255 && j.tint[1] == 255 && j.tint[2] == 255;
+    for (int i = 0; i < n; ++i, p += 4) {
+        if (j.solid) {
+            uint32_t s;
+            std::memcpy(&s, j.solid + i * 4, 4);
+            if (s) {
+                std::memcpy(p, &s, 4);
+                continue;
+            }
+        }
+        const uint8_t* t = j.texels + i * 4;
+        if (t[3] == 0) continue;
+        unsigned c[3] = {t[0], t[1], t[2]};
+        if (!white)
+            for (int k = 0; k < 3; ++k) c[k] = Div255(c[k] * j.tint[k]);
+        BlendPixel(p, c[0], c[1], c[2], Div255(t[3] * j.fade));
+    }
+}
+
 #if defined(__SSE2__)
 // In 16-bit lanes x / 255 rounded is (x + 128) * 257 >> 16: the same as Div255 for every x up
 // to 255 * 255, in two instructions.
@@ -183,6 +203,68 @@ struct RunSse2 {
     [[gnu::always_inline]] void Rest(uint8_t* p, int i, int n) const {
         for (; i + 4 <= n; i += 4) Four(p + i * 4);
         BlendRunPlain(p + i * 4, n - i, v, A);
+    }
+};
+
+// Four source pixels at a time over opaque pixels: each one's alpha, faded, in all four of its
+// lanes; its colour tinted, its alpha lane 255 so the result stays opaque. An alpha of 0 leaves
+// the pixel under it as it was, as the formula does.
+struct TexelsSse2 {
+    const TexelBlend& j;
+    __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255);
+    __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i fade = _mm_set1_epi16(static_cast<short>(j.fade));
+    __m128i tint = _mm_setr_epi16(j.tint[0], j.tint[1], j.tint[2], 255, j.tint[0], j.tint[1], j.tint[2], 255);
+    __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    __m128i alphaLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    bool white = j.tint[0] == 255 && j.tint[1] == 255 && j.tint[2] == 255;
+    bool full = white && j.fade == 255;
+
+    explicit TexelsSse2(const TexelBlend& job) : j(job) {}
+
+    // Two pixels' source (16-bit lanes) over two pixels under them.
+    [[gnu::always_inline]] __m128i Two(__m128i s, __m128i d) const {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        a = Div255x8(_mm_mullo_epi16(a, fade));
+        if (!white) s = Div255x8(_mm_mullo_epi16(s, tint));
+        s = _mm_or_si128(_mm_and_si128(s, colourLanes), alphaLane);
+        return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))));
+    }
+
+    [[gnu::always_inline]] void Four(uint8_t* p, int i) const {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(j.texels + i * 4));
+        const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque));
+        // Four clear texels leave what lies under them; four opaque ones at full strength and
+        // untinted are themselves, whatever lies under them.
+        if (!j.solid && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), zero)) == 0xFFFF) return;
+        if (!j.solid && full && alphas == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s);
+            return;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+            TexelBlend one = j;
+            one.texels += i * 4;
+            if (one.solid) one.solid += i * 4;
+            return BlendTexelsPlain(p, 4, one);
+        }
+        __m128i out = _mm_packus_epi16(Two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                       Two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        if (j.solid) {
+            const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(j.solid + i * 4));
+            const __m128i none = _mm_cmpeq_epi32(k, zero);
+            out = _mm_or_si128(_mm_and_si128(none, out), _mm_andnot_si128(none, k));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+    }
+
+    void Run(uint8_t* p, int n) const {
+        int i = 0;
+        for (; i + 4 <= n; i += 4) Four(p + i * 4, i);
+        TexelBlend rest = j;
+        rest.texels += i * 4;
+        if (rest.solid) rest.solid += i * 4;
+        BlendTexelsPlain(p + i * 4, n - i, rest);
     }
 };
 #endif
@@ -395,6 +477,15 @@ void BlendMask(const MaskBlend& j, Simd simd) {
             for (int y = 0; y < j.h; ++y)
                 MaskRowPlain(j.dst + y * j.dstPitch, j.mask + y * j.maskPitch, j.w, j);
     }
+}
+
+void BlendTexels(uint8_t* p, int n, const TexelBlend& j, Simd simd) {
+    if (n <= 0 || (j.fade == 0 && !j.solid)) return;
+#if defined(__SSE2__)
+    if (simd != Simd::None) return TexelsSse2(j).Run(p, n);
+#endif
+    (void)simd;
+    BlendTexelsPlain(p, n, j);
 }
 
 }  // namespace engine::render

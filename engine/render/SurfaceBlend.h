@@ -68,4 +68,16 @@ struct MaskBlend {
 };
 void BlendMask(const MaskBlend& job, Simd simd = ActiveSimd());
 
+// Blends n straight-alpha source pixels (bytes R, G, B, A) over the pixels under them, each
+// tinted and faded: as BlendPixel(p, Div255(c * tint) per colour byte, Div255(a * fade)) leaves
+// it. Where `solid` is given, a pixel whose value there is not 0 is set to it instead (a kept
+// picture's opaque pixels).
+struct TexelBlend {
+    const uint8_t* texels = nullptr;
+    const uint8_t* solid = nullptr;
+    uint8_t tint[3] = {255, 255, 255};
+    unsigned fade = 255;  // 0..255
+};
+void BlendTexels(uint8_t* p, int n, const TexelBlend& job, Simd simd = ActiveSimd());
+
 }  // namespace engine::render

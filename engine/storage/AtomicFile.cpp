@@ -182,33 +182,97 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
     return {};
 }
 
-std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
-    // One open, one size look-up and reads straight into the text: the files are read often
-    // (a list's file before every change), so no stream copies its bytes twice.
+namespace {
+
+// Opens `path` for reading when it is a regular file; its size in `size`.
+int OpenRegular(const std::filesystem::path& path, size_t& size) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
-    std::string text;
+    size = static_cast<size_t>(st.st_size);
+    return fd;
+}
+
+// Reads the rest of the file after the `text.size()` bytes already in `text`, then closes it;
+// false when a read fails.
+bool ReadRest(int fd, std::string& text, size_t size) {
+    size_t got = text.size();
     // One byte more than the size, so the read that finds the end needs no larger text.
-    text.resize(static_cast<size_t>(st.st_size) + 1);
-    size_t got = 0;
+    text.resize(std::max(size, got) + 1);
     for (;;) {
         if (got == text.size()) text.resize(got + 4096 + got / 2);  // the file grew meanwhile
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            return std::nullopt;
+            return false;
         }
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
     ::close(fd);
     text.resize(got);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
+    // One open, one size look-up and reads straight into the text: the files are read often
+    // (a list's file before every change), so no stream copies its bytes twice.
+    size_t size = 0;
+    int fd = OpenRegular(path, size);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    if (!ReadRest(fd, text, size)) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> AtomicFile::ReadUnlessSame(const std::filesystem::path& path, std::string_view known,
+                                                      bool& same) {
+    same = false;
+    size_t size = 0;
+    int fd = OpenRegular(path, size);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    if (!known.empty() && size == known.size()) {
+        // Compared a piece at a time; at the first difference the bytes so far are the known
+        // ones, and the rest is read as usual.
+        char piece[16384];
+        size_t got = 0;
+        for (;;) {
+            // Up to the size, then one byte more to find the end.
+            const size_t want = got < size ? std::min(sizeof piece, size - got) : 1;
+            ssize_t n = ::read(fd, piece, want);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ::close(fd);
+                return std::nullopt;
+            }
+            const auto count = static_cast<size_t>(n);
+            if (count == 0 && got == size) {
+                ::close(fd);
+                same = true;
+                return std::string();
+            }
+            if (count == 0 || got + count > size || std::memcmp(piece, known.data() + got, count) != 0) {
+                text.reserve(size + 1);
+                text.assign(known.data(), got);
+                text.append(piece, count);
+                if (count == 0) {
+                    ::close(fd);
+                    return text;
+                }
+                break;
+            }
+            got += count;
+        }
+    }
+    if (!ReadRest(fd, text, size)) return std::nullopt;
     return text;
 }
 

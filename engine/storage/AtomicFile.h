@@ -34,6 +34,12 @@ class AtomicFile {
     // The whole content of `path`, or nothing when it cannot be read.
     static std::optional<std::string> Read(const std::filesystem::path& path);
 
+    // The whole content of `path` unless it is exactly `known` (not empty): then `same` is set
+    // and the text is empty. Nothing when the file cannot be read. A file that is still what a
+    // caller last read or wrote is compared as it is read, and none of its bytes are kept.
+    static std::optional<std::string> ReadUnlessSame(const std::filesystem::path& path, std::string_view known,
+                                                     bool& same);
+
     // Waits until every flush `FlushLater` writes handed on has reached the disk.
     static void WaitForFlushes();
 

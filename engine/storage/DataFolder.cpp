@@ -74,6 +74,14 @@ std::optional<std::string> DataFolder::ReadText(std::string_view path) {
     return AtomicFile::Read(*full);
 }
 
+std::optional<std::string> DataFolder::ReadTextUnlessSame(std::string_view path, std::string_view known,
+                                                          bool& same) {
+    same = false;
+    auto full = Resolve(path);
+    if (!full) return std::nullopt;
+    return AtomicFile::ReadUnlessSame(*full, known, same);
+}
+
 std::optional<std::vector<std::uint8_t>> DataFolder::ReadBytes(std::string_view path) {
     auto text = ReadText(path);
     if (!text) return std::nullopt;

@@ -28,6 +28,8 @@ class DataFolder {
 
     static bool Exists(std::string_view path);
     static std::optional<std::string> ReadText(std::string_view path);
+    // The file's text unless it is exactly `known`: then `same` is set (AtomicFile::ReadUnlessSame).
+    static std::optional<std::string> ReadTextUnlessSame(std::string_view path, std::string_view known, bool& same);
     static std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view path);
 
     // Atomic whole-file writes; false (and an error in the log) when the file could not be

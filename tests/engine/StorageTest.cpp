@@ -213,6 +213,41 @@ TEST_F(StorageTest, ReplacesThatFlushLaterLeaveNoHandleOpen) {
     EXPECT_EQ(FilesLeft(), std::vector<std::string>{"NotificationCenter.json"});
 }
 
+// A read against the text last seen: the same file reports it and keeps nothing; any other
+// file reads whole, wherever it differs, however long it is.
+TEST_F(StorageTest, AReadAgainstAKnownTextGivesTheFileUnlessItIsTheSame) {
+    const std::string big(40000, 'r');
+    std::string bigChanged = big;
+    bigChanged[20000] = 's';
+    struct Case {
+        const char* name;
+        std::string known, file;
+    };
+    const Case cases[] = {
+        {"the same", "{\"a\":1}", "{\"a\":1}"},
+        {"the same, many pieces long", big, big},
+        {"the first byte differs", "{\"a\":1}", "[\"a\":1}"},
+        {"the last byte differs", "{\"a\":1}", "{\"a\":1]"},
+        {"a middle piece differs", big, bigChanged},
+        {"longer", "{\"a\":1}", "{\"a\":1}{}"},
+        {"shorter", "{\"a\":1}", "{\"a\""},
+        {"nothing known", "", "{\"a\":1}"},
+        {"an empty file", "{}", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(DataFolder::Write("/list.json", c.file));
+        bool same = false;
+        auto text = DataFolder::ReadTextUnlessSame("/list.json", c.known, same);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(same, !c.known.empty() && c.known == c.file);
+        EXPECT_EQ(*text, same ? std::string() : c.file);
+    }
+    bool same = true;
+    EXPECT_FALSE(DataFolder::ReadTextUnlessSame("/missing.json", "{}", same));
+    EXPECT_FALSE(same);
+}
+
 TEST_F(StorageTest, DeleteAllLeavesNothingBehind) {
     Prefs::SetString("AppLang", "English");
     Prefs::SetInt("GoldenShowIndex", 2);

@@ -171,6 +171,63 @@ TEST(SurfaceBlend, TranslucentRunsEqualTheOnePixelFormulaWithEveryInstructionSet
     }
 }
 
+TEST(SurfaceBlend, PicturesBlendEqualTheOnePixelFormulaWithEveryInstructionSet) {
+    struct Case {
+        const char* name;
+        int n;
+        unsigned fade;
+        uint8_t tint[3];
+        bool solid;
+        Under under;
+        bool margins = false;  // long clear stretches, as around a colour glyph
+    };
+    const Case cases[] = {
+        {"a picture at full strength", 37, 255, {255, 255, 255}, false, Under::Opaque},
+        {"faded over anything", 29, 131, {255, 255, 255}, false, Under::Mixed},
+        {"an icon in a colour", 23, 255, {29, 154, 158}, false, Under::Opaque},
+        {"a faded icon over a translucent layer", 18, 77, {250, 128, 3}, false, Under::Translucent},
+        {"kept opaque pixels among soft ones", 41, 255, {255, 255, 255}, true, Under::Mixed},
+        {"one pixel", 1, 200, {10, 20, 30}, true, Under::Opaque},
+        {"three pixels", 3, 255, {255, 255, 255}, false, Under::Opaque},
+        {"a colour glyph's clear margins", 45, 255, {255, 255, 255}, false, Under::Mixed, true},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 rng(static_cast<unsigned>(c.n * 31 + c.fade));
+        const auto under = Pixels(static_cast<size_t>(c.n) + 2, c.under, rng);
+        // Texels opaque, clear and in between; kept pixels opaque where given, else 0.
+        auto texels = Pixels(static_cast<size_t>(c.n), Under::Mixed, rng);
+        std::vector<uint8_t> solid(static_cast<size_t>(c.n) * 4, 0);
+        for (int i = 0; i < c.n; ++i) {
+            if (rng() % 4 == 0 || (c.margins && i % 16 < 12)) texels[i * 4 + 3] = 0;
+            if (c.solid && rng() % 3 == 0)
+                for (int k = 0; k < 4; ++k) solid[i * 4 + k] = k == 3 ? 255 : static_cast<uint8_t>(rng());
+        }
+        auto want = under;
+        for (int i = 0; i < c.n; ++i) {
+            uint8_t* p = &want[(1 + static_cast<size_t>(i)) * 4];
+            if (c.solid && solid[i * 4 + 3]) {
+                std::memcpy(p, &solid[i * 4], 4);
+                continue;
+            }
+            const uint8_t* t = &texels[static_cast<size_t>(i) * 4];
+            unsigned rgb[3];
+            for (int k = 0; k < 3; ++k) rgb[k] = (t[k] * static_cast<unsigned>(c.tint[k]) + 127) / 255;
+            Over(p, rgb[0], rgb[1], rgb[2], (t[3] * c.fade + 127) / 255);
+        }
+        for (Simd level : Levels()) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << Name(level));
+            auto got = under;
+            TexelBlend job;
+            job.texels = texels.data();
+            job.solid = c.solid ? solid.data() : nullptr;
+            std::memcpy(job.tint, c.tint, 3);
+            job.fade = c.fade;
+            BlendTexels(got.data() + 4, c.n, job, level);
+            ASSERT_EQ(FirstDifference(got, want), -1);
+        }
+    }
+}
+
 TEST(SurfaceBlend, FillsSetEveryPixelOfTheRunAndNothingAround) {
     constexpr size_t kMost = 1080, kAround = 12;
     alignas(64) static uint8_t buffer[(kMost + 2 * kAround) * 4];

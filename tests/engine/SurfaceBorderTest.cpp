@@ -135,7 +135,7 @@ TEST(SurfaceKeptShapes, ADrawFromKeptRunsEqualsAFirstDraw) {
 
 // A picture drawn again at the same place and size keeps its resampling, also for a tinted or
 // faded draw (an icon in a colour, a photo fading in): each later draw is the same to the byte as
-// a surface drawing it for the first time.
+// a surface drawing it for the first time, and as the same picture drawn unstamped, keeping nothing.
 TEST(SurfaceKeptPictures, ATintedOrFadedPictureDrawnAgainEqualsAFirstDraw) {
     media::Texture picture(37, 23);
     for (int y = 0; y < 23; ++y)
@@ -152,12 +152,15 @@ TEST(SurfaceKeptPictures, ATintedOrFadedPictureDrawnAgainEqualsAFirstDraw) {
         for (const Color& tint : tints) {
             for (Color under : {Color::Hex("#FCFBF8"), Color::Clear()}) {
                 SCOPED_TRACE(testing::Message() << "round " << round << " tint " << tint.r << "," << tint.a);
-                Surface first(kSize, kSize);
-                for (Surface* s : {&kept, &first}) {
+                Surface first(kSize, kSize), unkept(kSize, kSize);
+                for (Surface* s : {&kept, &first, &unkept}) {
                     s->Clear(under);
-                    s->DrawImage(src, from, to, tint, {20, 20, 20, 20}, Clip(all));
+                    PixelSource drawn = src;
+                    if (s == &unkept) drawn.stamp = 0;  // an unstamped picture keeps nothing
+                    s->DrawImage(drawn, from, to, tint, {20, 20, 20, 20}, Clip(all));
                 }
                 ASSERT_TRUE(kept.pixels() == first.pixels());
+                ASSERT_TRUE(kept.pixels() == unkept.pixels());
             }
         }
     }

@@ -190,3 +190,58 @@ TEST_F(NotificationScene, ARemovalMarksOrDeletesTheLastRowOfItsIdAndAlwaysRebuil
     EXPECT_EQ(Await(center->RemoveNotification(7, true, false)), 0);
     EXPECT_FALSE(engine::DataFolder::Exists(NotificationCenter::kFilePath));
 }
+
+// After any run of adds, deletions and marks between two builds, the list the last build read
+// is the file's list, row for row.
+TEST_F(NotificationScene, TheListABuildReadIsTheFileAfterAnyRunOfChanges) {
+    auto fileRows = [] {
+        auto text = engine::DataFolder::ReadText(NotificationCenter::kFilePath).value_or("");
+        auto read = engine::json::FromPlainJson<NotificationCenter::NotificationList>(text);
+        return read.value ? read.value->notifications : std::vector<Row>{};
+    };
+    auto add = [&](int id) {
+        center->AddNotification(Make(id));
+        RunFor(0.1);
+    };
+    auto drop = [&](int id) { Await(center->RemoveNotification(id, true, false)); };
+    auto mark = [&](int id) { Await(center->RemoveNotification(id, false, false)); };
+    struct Case {
+        const char* name;
+        std::function<void()> change;  // ends with a build
+    };
+    const Case cases[] = {
+        {"a mark", [&] { mark(3); }},
+        {"an add, then a deletion before it", [&] { add(7), drop(2); }},
+        {"marks and adds around deletions", [&] { add(8), mark(5), drop(1), add(9), drop(8); }},
+        {"a deletion of the last row, then a mark", [&] { drop(9), mark(7); }},
+        {"the 30 s check",
+         [&] {
+             GameData::allGames.clear();
+             for (int id : {4, 6, 7}) {
+                 VelmorClass::Vl_Game game;
+                 game.id = id;
+                 game.type = 2;
+                 game.answeredByMe = true;
+                 GameData::allGames.push_back(game);
+             }
+             center->waitCheck = center->checkRate;
+             RunFor(0.1);
+         }},
+        {"another writer's file", [&] { Store({Make(20), Make(21)}), center->CheckFile(); }},
+        {"more adds than are worth tracking",
+         [&] {
+             for (int id = 100; id < 170; ++id) center->AddNotification(Make(id));
+             RunFor(0.1);
+             drop(21), mark(120);
+         }},
+        {"a deletion after them", [&] { drop(100); }},
+    };
+    Store({Make(1), Make(2), Make(3), Make(4), Make(5), Make(6)});
+    center->CheckFile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        ASSERT_TRUE(center->loadedNotificationList);
+        EXPECT_EQ(center->loadedNotificationList->notifications, fileRows());
+    }
+}
