@@ -28,6 +28,11 @@ uint64_t Shape(const RectTransform& r) {
     return h.value;
 }
 
+// Asks for the first `lines` cache lines at `p`.
+void Prefetch(const void* p, int lines) {
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
+}
+
 // Calls `f` on the object's enabled controllers of one kind. They are gathered first: a
 // controller may add a component while it runs. Nothing is released before the frame's end, so
 // the pointers stay good.
@@ -68,6 +73,11 @@ void LayoutPlan::Walk(SceneObject& root) {
 }
 
 bool LayoutPlan::Visit(SceneObject& o, uint32_t depth, bool placed) {
+    // The walk waits on memory far more than it computes: every object and component is an
+    // allocation of its own. It asks for what it reads a step ahead, so the loads overlap: this
+    // object's components and children now, the children's own lists before it enters them.
+    for (auto& c : o.components()) Prefetch(c.get(), 2);
+    for (auto& ch : o.children()) Prefetch(ch.get(), 3);
     LayoutHash h;
     h.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&o)));
     h.Add(static_cast<uint64_t>(depth) << 32 | index_++);
@@ -95,6 +105,10 @@ bool LayoutPlan::Visit(SceneObject& o, uint32_t depth, bool placed) {
     const auto me = static_cast<uint32_t>(nodes_.size());
     nodes_.push_back({&o, 0});
     bool below = false;
+    for (auto& ch : o.children()) {
+        Prefetch(ch->components().data(), 1);
+        Prefetch(ch->children().data(), 1);
+    }
     for (auto& ch : o.children()) {
         if (ch->activeInHierarchy()) below |= Visit(*ch, depth + 1, group);
     }
