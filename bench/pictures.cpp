@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/core/Theme.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Theme.h"
+#include "app/kit/Pictures.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/media/ArtLibrary.h"

@@ -7,7 +7,7 @@
 #include "app/core/PrefKeys.h"
 #include "app/games/MakingGameManager.h"
 #include "app/games/PackContainerManager.h"
-#include "app/startup/IconList.h"
+#include "app/kit/IconList.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

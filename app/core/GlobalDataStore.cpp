@@ -3,7 +3,7 @@
 #include "app/core/GameData.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
-#include "app/home/ProfileUI.h"
+#include "app/kit/ProfileUI.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"

@@ -11,7 +11,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckInLook.h"
-#include "app/daily/LiveChildren.h"
+#include "app/kit/LiveChildren.h"
 #include "app/home/HomePage.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Clock.h"

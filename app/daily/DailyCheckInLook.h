@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/SceneObject.h"
 

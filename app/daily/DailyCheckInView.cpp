@@ -2,14 +2,14 @@
 // field, the share switch and the save bar) and the tell-me popup; the week view is built in
 // DailyCheckInWeekView.cpp.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyCheckInLook.h"
 #include "app/home/MainManager.h"
-#include "app/home/ProfileUI.h"
+#include "app/kit/ProfileUI.h"
 #include "app/startup/LandingManager.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -99,7 +99,7 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
         .Anchor(0.5f, 1)
         .Pivot(0.5f, 1)
         .At(0, -Theme::space6)
-        .Size(kWidth - 2 * Theme::minTapTarget, Theme::heading.lineHeight())
+        .Size(kWidth - 2 * Theme::minTapTarget, Theme::LineHeight(Theme::heading))
         .FontSize(Theme::heading.size)
         .Font(Theme::heading.font)
         .Color(Theme::tealDeep)
@@ -112,7 +112,7 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
                        .Anchor(0.5f, 1)
                        .Pivot(0.5f, 1)
                        .At(0, -240)
-                       .Size(kWidth, 4 * Theme::body.lineHeight())
+                       .Size(kWidth, 4 * Theme::LineHeight(Theme::body))
                        .FontSize(Theme::body.size)
                        .Font(Theme::body.font)
                        .Color(Theme::ink)
@@ -147,7 +147,7 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
             .Anchor(0.5f, 0)
             .Pivot(0.5f, 1)
             .At(0, -Theme::space1)
-            .Size(step, Theme::caption.lineHeight())
+            .Size(step, Theme::LineHeight(Theme::caption))
             .FontSize(Theme::caption.size)
             .Color(Theme::inkSoft)
             .AutoSize(Theme::caption.size * 0.7f, Theme::caption.size)

@@ -2,16 +2,16 @@
 // day labels, the partner-results switch and the day pager of seven rows, each with the day's
 // question, its date and the two bubbles (mine, then the partner's).
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyCheckInLook.h"
 #include "app/home/MainManager.h"
-#include "app/home/PageDot.h"
-#include "app/home/PageDotsIndicator.h"
+#include "app/kit/PageDot.h"
+#include "app/kit/PageDotsIndicator.h"
 #include "app/home/PageScroller.h"
 #include "app/home/PageSlider.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -65,7 +65,7 @@ engine::SceneObject& BubbleView(engine::SceneObject& pair, const std::string& na
         .Anchors({0, 1}, {1, 1})
         .Pivot(0.5f, 1)
         .StretchWidth(Theme::space4, Theme::space4)
-        .Height(Theme::label.lineHeight())
+        .Height(Theme::LineHeight(Theme::label))
         .At(0, -Theme::space3)
         .FontSize(Theme::label.size)
         .Font(Theme::label.font)
@@ -95,7 +95,7 @@ void DayRowView(engine::SceneObject& row, const std::string& youHeader, const st
         .Anchors({0, 1}, {1, 1})
         .Pivot(0.5f, 1)
         .StretchWidth(Theme::space2, Theme::space2)
-        .Height(3 * Theme::body.lineHeight())
+        .Height(3 * Theme::LineHeight(Theme::body))
         .At(0, 0)
         .FontSize(Theme::body.size)
         .Color(Theme::ink)
@@ -107,8 +107,8 @@ void DayRowView(engine::SceneObject& row, const std::string& youHeader, const st
     ui::Label(row, "Date")
         .Anchors({0, 1}, {1, 1})
         .Pivot(0.5f, 1)
-        .Height(Theme::caption.lineHeight())
-        .At(0, -3 * Theme::body.lineHeight() - Theme::space1)
+        .Height(Theme::LineHeight(Theme::caption))
+        .At(0, -3 * Theme::LineHeight(Theme::body) - Theme::space1)
         .FontSize(Theme::caption.size)
         .Color(Theme::inkSoft)
         .Center()
@@ -151,7 +151,7 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
     auto header = ui::Panel(result, "Week")
                       .Anchor(0.5f, 1)
                       .Pivot(0.5f, 1)
-                      .At(0, -Theme::space6 + (Theme::minTapTarget - Theme::heading.lineHeight()) / 2)
+                      .At(0, -Theme::space6 + (Theme::minTapTarget - Theme::LineHeight(Theme::heading)) / 2)
                       .Size(kWidth - 2 * Theme::minTapTarget, Theme::minTapTarget);
     leftArrow = &ArrowButton(header, "LeftArrow", "back", -1, [this] { PrevoiusWeek(); });
     rightArrow = &ArrowButton(header, "RightArrow", "chevronRight", 1, [this] { NextWeek(); });
@@ -207,14 +207,14 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
                     .Anchors({0, 0}, {1, 0})
                     .Pivot(0.5f, 0)
                     .StretchWidth()
-                    .Height(Theme::caption.lineHeight())
+                    .Height(Theme::LineHeight(Theme::caption))
                     .At(0, Theme::space1);
     daysTextParent = &days.object();
     for (int i = 0; i < CheckInRules::kDays; ++i) {
         ui::Label(days, "Day" + std::to_string(i))
             .Anchor(0, 0.5f)
             .At(ColumnX(i), 0)
-            .Size((kWidth - kAxis) / CheckInRules::kDays, Theme::caption.lineHeight())
+            .Size((kWidth - kAxis) / CheckInRules::kDays, Theme::LineHeight(Theme::caption))
             .FontSize(Theme::caption.size * 0.8f)
             .Color(Theme::inkSoft)
             .Center()

@@ -11,7 +11,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/chat/ChatManager.h"
-#include "app/daily/LiveChildren.h"
+#include "app/kit/LiveChildren.h"
 #include "app/daily/PollEntry.h"
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"

@@ -6,7 +6,7 @@
 #include "app/core/OnlineClients.h"
 #include "app/core/PrefKeys.h"
 #include "app/daily/DailyPollManager.h"
-#include "app/daily/LiveChildren.h"
+#include "app/kit/LiveChildren.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
 #include "app/startup/LandingManager.h"

@@ -5,7 +5,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/daily/DailyPollManager.h"
-#include "app/daily/LiveChildren.h"
+#include "app/kit/LiveChildren.h"
 #include "app/home/MainManager.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"

@@ -5,7 +5,7 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/daily/DailyPollManager.h"
-#include "app/daily/LiveChildren.h"
+#include "app/kit/LiveChildren.h"
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"

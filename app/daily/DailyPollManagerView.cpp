@@ -2,20 +2,29 @@
 // partner block and the chart, the bonus question screen, the hidden second chart and the
 // tutorial overlay.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/daily/PollEntry.h"
-#include "app/daily/PollViewParts.h"
+#include "app/kit/PollViewParts.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/home/MainManager.h"
-#include "app/home/ProfileUI.h"
-#include "app/startup/PairingViewParts.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/ProfileUI.h"
+#include "app/kit/Avatar.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Fields.h"
+#include "app/kit/Popup.h"
+#include "app/kit/Text.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
 
-using namespace PairingViewParts;
+using kit::Text;
+using kit::PillButton;
+using kit::IconButton;
+using kit::Popup;
+using kit::Card;
+using kit::Avatar;
 constexpr float kW = engine::Screen::width;
 constexpr float kH = engine::Screen::height;
 constexpr float kInner = kW - 2 * Theme::pageMargin;
@@ -30,7 +39,7 @@ ui::ImageBuilder Screen(engine::SceneObject& panel, const char* name) {
 }
 
 // A text anchored at the top of its box, `lines` lines high, centred on the panel.
-ui::LabelBuilder Block(engine::SceneObject& parent, std::string name, const Theme::TypeStyle& style,
+ui::LabelBuilder Block(engine::SceneObject& parent, std::string name, const engine::TextStyle& style,
                        engine::Color color, float width, int lines, float y) {
     return PollViewParts::TextBlock(parent, std::move(name), style, color, width, lines, 0, y);
 }
@@ -74,8 +83,8 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
     ScrollerContentBonus = content.object();
     Text(content, "Kicker", LxLocManager::text("DailyPoll/title"), Theme::label, Theme::teal)
         .Anchor(0.5f, 1)
-        .At(0, -Theme::label.lineHeight() / 2);
-    auto body = ui::Panel(content, "TodayPollMain").Size(kInner, 300).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -Theme::label.lineHeight() - Theme::space2);
+        .At(0, -Theme::LineHeight(Theme::label) / 2);
+    auto body = ui::Panel(content, "TodayPollMain").Size(kInner, 300).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -Theme::LineHeight(Theme::label) - Theme::space2);
     todayPollMain = body.object();
     titleTMP = ui::Label(body, "Title")
                    .Font(Theme::heading.font)
@@ -84,7 +93,7 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
                    .Wrap()
                    .Center()
                    .Color(Theme::ink)
-                   .Size(kInner, 3 * Theme::heading.lineHeight())
+                   .Size(kInner, 3 * Theme::LineHeight(Theme::heading))
                    .Anchor(0.5f, 1)
                    .Pivot(0.5f, 1)
                    .Raycast(false);
@@ -92,7 +101,7 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
                     .Size(900, 5 * PollEntry::kHeight)
                     .Anchor(0.5f, 1)
                     .Pivot(0.5f, 1)
-                    .At(0, -3 * Theme::heading.lineHeight() - Theme::space4)
+                    .At(0, -3 * Theme::LineHeight(Theme::heading) - Theme::space4)
                     .Vertical(Theme::space3, {}, false, engine::TextAnchor::UpperCenter);
     parent = rows.object();
     // The bonus box under the options: a toggle with its arrow, and the question that unfolds.
@@ -138,9 +147,9 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
     ui::Image(badge, "Icon").Sprite(Pictures::Icon("star", 48, Theme::ink), {48, 48}).Size(48, 48).Anchor(0, 0.5f).Pivot(0, 0.5f).At(Theme::space1, 0).Raycast(false);
     xpMainScreenText = ui::Label(badge, "Xp").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Wrap(false).Align(engine::TextAlign::Right).Color(Theme::ink).Size(80, 69).Anchor(1, 0.5f).Pivot(1, 0.5f).At(-Theme::space2, 0).Raycast(false);
     chartTitleTMP = Block(results, "ChartTitle", Theme::heading, Theme::ink, kInner, 2, y);
-    y -= 2 * Theme::heading.lineHeight() + Theme::space1;
+    y -= 2 * Theme::LineHeight(Theme::heading) + Theme::space1;
     totalVoteTMP = Block(results, "TotalVote", Theme::caption, Theme::inkSoft, kInner, 1, y);
-    y -= Theme::caption.lineHeight() + Theme::space2;
+    y -= Theme::LineHeight(Theme::caption) + Theme::space2;
     auto chart = ui::Panel(results, "RectChartParent")
                      .Size(900, 5 * RectanglePollEntry::kHeight + 4 * Theme::space1)
                      .Anchor(0.5f, 0.5f)
@@ -185,15 +194,15 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
     pingMyPartner = ActionButton(block, "PingMyPartner", -kBlockTop + Theme::cardPadding + Theme::secondaryButtonHeight / 2);
     loadingSkeletons.push_back(ui::Image(block, "Skeleton", Theme::line).Size(kInner - 2 * Theme::cardPadding, 57).Radius(28).At(0, -4).Raycast(false).object());
     y -= kBlockH + Theme::space2;
-    auto answers = ui::Panel(results, "Answers").Size(kInner, 2 * Theme::caption.lineHeight()).At(0, y - Theme::caption.lineHeight());
-    resultMyAnswer = ui::Label(answers, "MyAnswer").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Ellipsis().Align(engine::TextAlign::Left).Color(Theme::me).Size(kInner / 2 - Theme::space2, Theme::caption.lineHeight()).At(-kInner / 4, Theme::caption.lineHeight() / 2).Raycast(false);
-    resultpartnerAnswer = ui::Label(answers, "PartnerAnswer").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Ellipsis().Align(engine::TextAlign::Right).Color(Theme::tealDeep).Size(kInner / 2 - Theme::space2, Theme::caption.lineHeight()).At(kInner / 4, Theme::caption.lineHeight() / 2).Raycast(false);
-    resultMyBonusAnswer = ui::Label(answers, "MyBonusAnswer").Font(Theme::caption.font).AutoSize(24, Theme::caption.size).Ellipsis().Align(engine::TextAlign::Left).Color(Theme::inkSoft).Size(kInner / 2 - Theme::space2, Theme::caption.lineHeight()).At(-kInner / 4, -Theme::caption.lineHeight() / 2).Raycast(false);
-    resultpartnerBonusAnswer = ui::Label(answers, "PartnerBonusAnswer").Font(Theme::caption.font).AutoSize(24, Theme::caption.size).Ellipsis().Align(engine::TextAlign::Right).Color(Theme::inkSoft).Size(kInner / 2 - Theme::space2, Theme::caption.lineHeight()).At(kInner / 4, -Theme::caption.lineHeight() / 2).Raycast(false);
+    auto answers = ui::Panel(results, "Answers").Size(kInner, 2 * Theme::LineHeight(Theme::caption)).At(0, y - Theme::LineHeight(Theme::caption));
+    resultMyAnswer = ui::Label(answers, "MyAnswer").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Ellipsis().Align(engine::TextAlign::Left).Color(Theme::me).Size(kInner / 2 - Theme::space2, Theme::LineHeight(Theme::caption)).At(-kInner / 4, Theme::LineHeight(Theme::caption) / 2).Raycast(false);
+    resultpartnerAnswer = ui::Label(answers, "PartnerAnswer").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Ellipsis().Align(engine::TextAlign::Right).Color(Theme::tealDeep).Size(kInner / 2 - Theme::space2, Theme::LineHeight(Theme::caption)).At(kInner / 4, Theme::LineHeight(Theme::caption) / 2).Raycast(false);
+    resultMyBonusAnswer = ui::Label(answers, "MyBonusAnswer").Font(Theme::caption.font).AutoSize(24, Theme::caption.size).Ellipsis().Align(engine::TextAlign::Left).Color(Theme::inkSoft).Size(kInner / 2 - Theme::space2, Theme::LineHeight(Theme::caption)).At(-kInner / 4, -Theme::LineHeight(Theme::caption) / 2).Raycast(false);
+    resultpartnerBonusAnswer = ui::Label(answers, "PartnerBonusAnswer").Font(Theme::caption.font).AutoSize(24, Theme::caption.size).Ellipsis().Align(engine::TextAlign::Right).Color(Theme::inkSoft).Size(kInner / 2 - Theme::space2, Theme::LineHeight(Theme::caption)).At(kInner / 4, -Theme::LineHeight(Theme::caption) / 2).Raycast(false);
     finishPieChartBtn = PillButton(results, "FinishPieChartBtn", LxLocManager::text("DailyPoll/answerBonus"), Theme::tealDeep, 760, Theme::primaryButtonHeight)
                             .At(0, kBottom + Theme::space4 + Theme::primaryButtonHeight / 2);
     bonusQTMPResault = Block(results, "BonusQuestion", Theme::caption, Theme::inkSoft, kInner, 1,
-                             kBottom + Theme::space4 + Theme::primaryButtonHeight + Theme::space2 + Theme::caption.lineHeight());
+                             kBottom + Theme::space4 + Theme::primaryButtonHeight + Theme::space2 + Theme::LineHeight(Theme::caption));
 
     // ---- bonus question ----
     auto bonus = Screen(panel, "DoOpenPollMain");
@@ -217,7 +226,7 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
     auto tutorial = Popup(panel, "Tutorial");
     tutorialCanvas = tutorial.object();
     auto& card = Card(tutorial, kInner, 640);
-    Text(card, "Hint", LxLocManager::text("DailyPoll/tutorial"), Theme::body, Theme::ink).Height(3 * Theme::body.lineHeight()).Wrap().At(0, 120);
+    Text(card, "Hint", LxLocManager::text("DailyPoll/tutorial"), Theme::body, Theme::ink).Height(3 * Theme::LineHeight(Theme::body)).Wrap().At(0, 120);
     tutorialCloseButton = PillButton(card, "TutorialClose", LxLocManager::text("DailyPoll/gotIt"), Theme::teal, 560, Theme::secondaryButtonHeight).At(0, -200);
     IconButton(panel, "Close", "close", Theme::ink)
         .At(-kW / 2 + Theme::pageMargin + Theme::minTapTarget / 2, kTop - Theme::minTapTarget / 2)

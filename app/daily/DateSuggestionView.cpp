@@ -1,6 +1,6 @@
 // Builds the date-idea card: a title, the suggestion and a button for another one.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/daily/DateSuggestionManager.h"
 #include "engine/ui/Builder.h"
 
@@ -8,7 +8,7 @@ void DateSuggestionManager::Build(engine::SceneObject& parent) {
     constexpr float width = engine::Screen::width - 2 * Theme::pageMargin;
     constexpr float textHeight = 3 * Theme::body.size * Theme::lineHeightFactor;
     auto card = ui::Image(parent, "DateSuggestion", Theme::white)
-                    .Size(width, Theme::cardPadding * 2 + Theme::heading.lineHeight() + textHeight +
+                    .Size(width, Theme::cardPadding * 2 + Theme::LineHeight(Theme::heading) + textHeight +
                                      Theme::secondaryButtonHeight + 2 * Theme::space3)
                     .Radius(Theme::cardRadius)
                     .Border(3, Theme::line);
@@ -16,7 +16,7 @@ void DateSuggestionManager::Build(engine::SceneObject& parent) {
         .Anchors({0, 1}, {1, 1})
         .Pivot(0.5f, 1)
         .StretchWidth(Theme::cardPadding, Theme::cardPadding)
-        .Height(Theme::heading.lineHeight())
+        .Height(Theme::LineHeight(Theme::heading))
         .At(0, -Theme::cardPadding)
         .FontSize(Theme::heading.size)
         .Font(Theme::heading.font)
@@ -29,7 +29,7 @@ void DateSuggestionManager::Build(engine::SceneObject& parent) {
                      .Pivot(0.5f, 1)
                      .StretchWidth(Theme::cardPadding, Theme::cardPadding)
                      .Height(textHeight)
-                     .At(0, -Theme::cardPadding - Theme::heading.lineHeight() - Theme::space3)
+                     .At(0, -Theme::cardPadding - Theme::LineHeight(Theme::heading) - Theme::space3)
                      .FontSize(Theme::body.size)
                      .Color(Theme::ink)
                      .Wrap()

@@ -1,10 +1,10 @@
 // Builds the poll's row templates: an option row, a result bar and the avatar marker of the bar
 // the user chose.
 #include "app/core/GlobalDataStore.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/daily/PollEntry.h"
 #include "app/daily/RectanglePollEntry.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/Utf8.h"
 

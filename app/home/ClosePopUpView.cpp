@@ -1,7 +1,7 @@
 // The message popup's screen: the page behind dimmed, a centred card with the message (up to four
 // lines) and the button at its foot.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/home/ClosePopUp.h"
 #include "engine/ui/Builder.h"
 

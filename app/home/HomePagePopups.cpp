@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/core/LudraAnalyticsManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/home/HomePage.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
 #include "app/startup/LandingManager.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -21,7 +21,7 @@ constexpr float kPictureSize = 300;
 constexpr float kBarHeight = Theme::space3;
 
 ui::LabelBuilder Text(engine::SceneObject& parent, const char* name, const std::string& text,
-                      const Theme::TypeStyle& style, engine::Color color) {
+                      const engine::TextStyle& style, engine::Color color) {
     return ui::Label(parent, name, text).FontSize(style.size).Font(style.font).Color(color).Raycast(false);
 }
 
@@ -37,9 +37,9 @@ struct Column {
     engine::SceneObject& card;
     float top;  // distance from the card's top edge
     float height;
-    ui::LabelBuilder Add(const char* name, const std::string& text, const Theme::TypeStyle& style, engine::Color color,
+    ui::LabelBuilder Add(const char* name, const std::string& text, const engine::TextStyle& style, engine::Color color,
                          int lines = 1) {
-        const float h = style.lineHeight() * lines;
+        const float h = Theme::LineHeight(style) * lines;
         auto label = Text(card, name, text, style, color).At(0, height / 2 - top - h / 2).Size(kInner, h).Center();
         if (lines > 1) label.Wrap();
         label.Ellipsis();
@@ -174,9 +174,9 @@ void HomePage::BuildPopups(engine::SceneObject& page) {
         column.Add("Title", LxLocManager::text(titleTerm), Theme::heading, Theme::ink);
         if (bodyTerm) {
             auto body = column.Add("Body", LxLocManager::text(bodyTerm), Theme::body, Theme::inkSoft, 3);
-            const float full = Theme::body.lineHeight() * 3;
+            const float full = Theme::LineHeight(Theme::body) * 3;
             const float used =
-                std::clamp(body.component().preferredHeightOfText(), Theme::body.lineHeight(), full);
+                std::clamp(body.component().preferredHeightOfText(), Theme::LineHeight(Theme::body), full);
             auto& rect = body.object().Rect();
             rect.sizeDelta.y = used;
             rect.anchoredPosition.y += (full - used) / 2;
@@ -194,7 +194,7 @@ void HomePage::BuildPopups(engine::SceneObject& page) {
     };
     message("ForcedUnpair", 6, "Home/unpairedTitle", "Home/unpairedBody", "unpair", Theme::alert, 0);
     message("StreakLost", 7, "Home/streakLostTitle", "Home/streakLostBody", "streak", Theme::mist, 0);
-    const float countHeight = Theme::display.lineHeight() + Theme::body.lineHeight() + 2 * Theme::space2;
+    const float countHeight = Theme::LineHeight(Theme::display) + Theme::LineHeight(Theme::body) + 2 * Theme::space2;
     auto streak =
         message("CurrentStreak", 8, "Home/currentStreakTitle", nullptr, "streak", Theme::lime, countHeight);
     currentStreakText = streak.Add("Count", "0", Theme::display, Theme::tealDeep).component();

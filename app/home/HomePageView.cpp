@@ -2,10 +2,10 @@
 // partner answer marks), the partner-waiting line, the featured game card, and the ten popup
 // slots over their dimmed background.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/home/HomePage.h"
 #include "app/startup/LandingManager.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/media/Texture.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Builder.h"
@@ -31,7 +31,7 @@ constexpr float kFeaturedTop = kFeaturedTitleTop + Theme::heading.size * Theme::
 constexpr float kFeaturedHeight = 420;
 
 ui::LabelBuilder Text(engine::SceneObject& parent, const char* name, const std::string& text,
-                      const Theme::TypeStyle& style, engine::Color color) {
+                      const engine::TextStyle& style, engine::Color color) {
     return ui::Label(parent, name, text).FontSize(style.size).Font(style.font).Color(color).Raycast(false);
 }
 
@@ -41,7 +41,7 @@ void SectionTitle(engine::SceneObject& page, const char* name, const std::string
         .Anchor(0.5f, 1)
         .Pivot(0.5f, 1)
         .At(0, -top)
-        .Size(kContentWidth, Theme::heading.lineHeight())
+        .Size(kContentWidth, Theme::LineHeight(Theme::heading))
         .Align(engine::TextAlign::Left)
         .Ellipsis();
 }
@@ -107,13 +107,13 @@ Item PlanItem(engine::SceneObject& plan, const char* name, const std::string& ki
     const float textX = textLeft + textWidth / 2;
     auto text = Text(item.object(), "Text", "", Theme::body, Theme::white)
                     .At(textX, -Theme::space2)
-                    .Size(textWidth, Theme::body.lineHeight())
+                    .Size(textWidth, Theme::LineHeight(Theme::body))
                     .Align(engine::TextAlign::Left)
                     .AutoSize(Theme::caption.size, Theme::body.size)
                     .Ellipsis();
     auto kindLabel = Text(item.object(), "Kind", kind, Theme::caption, engine::Color(1, 1, 1, 0.8f))
-                         .At(textX, Theme::caption.lineHeight() / 2 + Theme::space1)
-                         .Size(textWidth, Theme::caption.lineHeight())
+                         .At(textX, Theme::LineHeight(Theme::caption) / 2 + Theme::space1)
+                         .Size(textWidth, Theme::LineHeight(Theme::caption))
                          .Align(engine::TextAlign::Left)
                          .Ellipsis();
     auto marks = ui::Panel(item, "Marks")
@@ -133,7 +133,7 @@ void HomePage::Build(engine::SceneObject& page) {
                    .Anchor(0.5f, 1)
                    .Pivot(0.5f, 1)
                    .At(-(bellSize + Theme::space2) / 2, -kGreetingTop)
-                   .Size(kContentWidth - bellSize - Theme::space2, Theme::title.lineHeight())
+                   .Size(kContentWidth - bellSize - Theme::space2, Theme::LineHeight(Theme::title))
                    .Align(engine::TextAlign::Left)
                    .AutoSize(Theme::caption.size, Theme::title.size)
                    .Ellipsis()
@@ -143,7 +143,7 @@ void HomePage::Build(engine::SceneObject& page) {
     auto bell = ui::Button(page, "Bell")
                     .Anchor(1, 1)
                     .Pivot(1, 0.5f)
-                    .At(-Theme::pageMargin + Theme::space2, -kGreetingTop - Theme::title.lineHeight() / 2)
+                    .At(-Theme::pageMargin + Theme::space2, -kGreetingTop - Theme::LineHeight(Theme::title) / 2)
                     .Size(bellSize, bellSize)
                     .Color(engine::Color::Clear())
                     .OnClick([me] {
@@ -157,7 +157,7 @@ void HomePage::Build(engine::SceneObject& page) {
     auto level = ui::Button(page, "CoupleLevel")
                      .Anchor(1, 1)
                      .Pivot(1, 0.5f)
-                     .At(-Theme::pageMargin - 147 - Theme::space2, -kTodayTitleTop - Theme::heading.lineHeight() / 2)
+                     .At(-Theme::pageMargin - 147 - Theme::space2, -kTodayTitleTop - Theme::LineHeight(Theme::heading) / 2)
                      .Size(levelWidth, chipHeight)
                      .Color(Theme::white)
                      .OnClick([me] {
@@ -183,7 +183,7 @@ void HomePage::Build(engine::SceneObject& page) {
     auto badge = ui::Image(page, "StreakBadge", Theme::lime)
                      .Anchor(1, 1)
                      .Pivot(1, 0.5f)
-                     .At(-Theme::pageMargin, -kTodayTitleTop - Theme::heading.lineHeight() / 2)
+                     .At(-Theme::pageMargin, -kTodayTitleTop - Theme::LineHeight(Theme::heading) / 2)
                      .Size(147, 78)
                      .Radius(39)
                      .Raycast(false);
@@ -223,7 +223,7 @@ void HomePage::Build(engine::SceneObject& page) {
                          .Anchor(0.5f, 1)
                          .Pivot(0.5f, 1)
                          .At(0, -kWaitingTop)
-                         .Size(kContentWidth, Theme::caption.lineHeight())
+                         .Size(kContentWidth, Theme::LineHeight(Theme::caption))
                          .Align(engine::TextAlign::Left)
                          .Ellipsis()
                          .component();
@@ -235,16 +235,16 @@ void HomePage::Build(engine::SceneObject& page) {
     card.object().GetComponent<engine::Image>()->SetCornerRadius(Theme::cardRadius);
     targetGameBtn = &card.component();
     const float inner = kContentWidth - 2 * Theme::cardPadding;
-    const float titleY = kFeaturedHeight / 2 - Theme::cardPadding - Theme::heading.lineHeight() / 2;
-    const float desY = titleY - Theme::heading.lineHeight() / 2 - Theme::space2 - Theme::body.lineHeight();
+    const float titleY = kFeaturedHeight / 2 - Theme::cardPadding - Theme::LineHeight(Theme::heading) / 2;
+    const float desY = titleY - Theme::LineHeight(Theme::heading) / 2 - Theme::space2 - Theme::LineHeight(Theme::body);
     auto title = Text(card.object(), "Title", appData.targetGameTitle, Theme::heading, Theme::white)
                      .At(0, titleY)
-                     .Size(inner, Theme::heading.lineHeight())
+                     .Size(inner, Theme::LineHeight(Theme::heading))
                      .Align(engine::TextAlign::Left)
                      .Ellipsis();
     auto des = Text(card.object(), "Description", appData.targetGameDescription, Theme::body, Theme::white)
                    .At(0, desY)
-                   .Size(inner, 2 * Theme::body.lineHeight())
+                   .Size(inner, 2 * Theme::LineHeight(Theme::body))
                    .Align(engine::TextAlign::Left)
                    .Wrap()
                    .Ellipsis();
@@ -254,7 +254,7 @@ void HomePage::Build(engine::SceneObject& page) {
     featureGameSkeletonLoadingGO.clear();
     for (int i = 0; i < 2; ++i) {
         const float width = i == 0 ? inner * 0.5f : inner * 0.85f;
-        const float y = i == 0 ? titleY : desY + Theme::body.lineHeight() / 2;
+        const float y = i == 0 ? titleY : desY + Theme::LineHeight(Theme::body) / 2;
         auto bar = ui::Image(card, i == 0 ? "Skeleton0" : "Skeleton1", engine::Color(1, 1, 1, 0.2f))
                        .At(-inner / 2 + width / 2, y)
                        .Size(width, Theme::space4)

@@ -7,7 +7,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/daily/DailyPollManager.h"
-#include "app/daily/LiveChildren.h"
+#include "app/kit/LiveChildren.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"

@@ -1,26 +1,33 @@
 // Builds the dashboard's poll results panel: the question, both partners side by side (name,
 // option, bonus answer) and the bar chart of every vote.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/daily/DailyPollManager.h"
-#include "app/daily/PollViewParts.h"
+#include "app/kit/PollViewParts.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/home/MainManager.h"
-#include "app/home/ProfileUI.h"
-#include "app/startup/PairingViewParts.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/ProfileUI.h"
+#include "app/kit/Avatar.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Fields.h"
+#include "app/kit/Popup.h"
+#include "app/kit/Text.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
 
-using namespace PairingViewParts;
+using kit::Text;
+using kit::IconButton;
+using kit::Popup;
+using kit::Avatar;
 constexpr float kW = engine::Screen::width;
 constexpr float kH = engine::Screen::height;
 constexpr float kInner = kW - 2 * Theme::pageMargin;
 constexpr float kColumn = kInner / 2 - Theme::space2;
 constexpr float kTop = kH / 2 - Theme::topSafeArea;
 
-engine::Handle<engine::Label> Cell(engine::SceneObject& parent, std::string name, const Theme::TypeStyle& style,
+engine::Handle<engine::Label> Cell(engine::SceneObject& parent, std::string name, const engine::TextStyle& style,
                                    engine::Color color, float x, float y, int lines = 1) {
     return PollViewParts::TextBlock(parent, std::move(name), style, color, kColumn, lines, x, y);
 }
@@ -63,10 +70,10 @@ void MainManager::BuildPollResults(engine::SceneObject& root) {
     // The poll's controller is built beside this panel and may not have taken its Instance yet.
     if (auto* poll = root.GetComponentInChildren<DailyPollManager>(true)) poll->xpResultScreenText = xp;
     y -= Theme::minTapTarget / 2 + Theme::space2;
-    Text(panel, "Kicker", LxLocManager::text("DailyPoll/resultsTitle"), Theme::label, Theme::teal).At(0, y - Theme::label.lineHeight() / 2);
-    y -= Theme::label.lineHeight() + Theme::space1;
+    Text(panel, "Kicker", LxLocManager::text("DailyPoll/resultsTitle"), Theme::label, Theme::teal).At(0, y - Theme::LineHeight(Theme::label) / 2);
+    y -= Theme::LineHeight(Theme::label) + Theme::space1;
     // Two lines of question leave the five bars room above the panel's two buttons.
-    float questionH = 2 * Theme::heading.lineHeight();
+    float questionH = 2 * Theme::LineHeight(Theme::heading);
     theQuestion = ui::Label(panel, "TheQuestion")
                       .Font(Theme::heading.font)
                       .AutoSize(Theme::body.size, Theme::heading.size)
@@ -81,8 +88,8 @@ void MainManager::BuildPollResults(engine::SceneObject& root) {
 
     // Me on the left in my colour, the partner on the right in theirs.
     // Padding, avatar, name, a two-line answer and a two-line bonus answer, padding.
-    const float kCardH = 2 * Theme::cardPadding + kAvatar + Theme::space2 + Theme::label.lineHeight() +
-                             2 * Theme::space1 + 2 * Theme::body.lineHeight() + 2 * Theme::caption.lineHeight();
+    const float kCardH = 2 * Theme::cardPadding + kAvatar + Theme::space2 + Theme::LineHeight(Theme::label) +
+                             2 * Theme::space1 + 2 * Theme::LineHeight(Theme::body) + 2 * Theme::LineHeight(Theme::caption);
     auto card = ui::Image(panel, "Answers", Theme::white).Size(kInner, kCardH).Radius(Theme::cardRadius).At(0, y - kCardH / 2).Raycast(false);
     float left = -kInner / 4, right = kInner / 4, cy = kCardH / 2 - Theme::cardPadding;
     ResultAvatar(card, "ClientAvatar", Theme::me, left, cy - kAvatar / 2, ProfileUI::ImageProfile::Client);
@@ -90,10 +97,10 @@ void MainManager::BuildPollResults(engine::SceneObject& root) {
     cy -= kAvatar + Theme::space2;
     clientName = Cell(card, "ClientName", Theme::label, Theme::me, left, cy);
     partnerName = Cell(card, "PartnerName", Theme::label, Theme::partner, right, cy);
-    cy -= Theme::label.lineHeight() + Theme::space1;
+    cy -= Theme::LineHeight(Theme::label) + Theme::space1;
     clientAnswer = Cell(card, "ClientAnswer", Theme::body, Theme::ink, left, cy, 2);
     partnerAnswer = Cell(card, "PartnerAnswer", Theme::body, Theme::ink, right, cy, 2);
-    cy -= 2 * Theme::body.lineHeight() + Theme::space1;
+    cy -= 2 * Theme::LineHeight(Theme::body) + Theme::space1;
     clientBonius = Cell(card, "ClientBonius", Theme::caption, Theme::inkSoft, left, cy, 2);
     partnerBonius = Cell(card, "PartnerBonius", Theme::caption, Theme::inkSoft, right, cy, 2);
     y -= kCardH + Theme::space3;

@@ -2,11 +2,11 @@
 // below the screen, and the hidden testing control with its label. The panels' contents are
 // filled by their own controllers (poll, check-in, packs and games).
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/home/MainManager.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -114,7 +114,7 @@ void MainManager::Build(engine::SceneObject& page) {
                     .Anchor(0.5f, 0)
                     .Pivot(0.5f, 0)
                     .At(0, Theme::bottomBarHeight + Theme::bottomSafeArea + Theme::space2)
-                    .Size(engine::Screen::width - 2 * Theme::pageMargin, 3 * Theme::caption.lineHeight())
+                    .Size(engine::Screen::width - 2 * Theme::pageMargin, 3 * Theme::LineHeight(Theme::caption))
                     .FontSize(Theme::caption.size)
                     .Wrap()
                     .Center()

@@ -10,7 +10,7 @@
 #include "app/home/HomeNotification.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
-#include "app/startup/IconList.h"
+#include "app/kit/IconList.h"
 #include "engine/core/Clock.h"
 
 namespace {

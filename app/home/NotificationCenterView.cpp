@@ -2,12 +2,12 @@
 // partner-waiting banner, the recent rows, the "earlier" group and the empty note; on the home
 // screen the menu strip. Rows are built here from code, one builder per row kind.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/home/HomeNotification.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
 #include "app/home/NotificationFilterBTN.h"
-#include "app/home/ProfileUI.h"
+#include "app/kit/ProfileUI.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr float kAllTabWidth = 120;
 constexpr float kRowRadius = 36;
 
 ui::LabelBuilder Text(engine::SceneObject& parent, const char* name, const std::string& text,
-                      const Theme::TypeStyle& style, engine::Color color) {
+                      const engine::TextStyle& style, engine::Color color) {
     return ui::Label(parent, name, text).FontSize(style.size).Font(style.font).Color(color).Raycast(false);
 }
 
@@ -55,12 +55,12 @@ HomeNotification& RowParts(engine::SceneObject& parent, const char* name, float 
         &ui::Image(disc, "Icon").Size(Theme::topicIconSize, Theme::topicIconSize).Raycast(false).component();
     const float textLeft = left + kIconBackground / 2 + Theme::space2;
     const float textWidth = width / 2 - textLeft - (menu ? Theme::space3 : kAvatar + 2 * Theme::space3);
-    auto lineAt = [&](const char* label, float y, const Theme::TypeStyle& style, engine::Color color) {
+    auto lineAt = [&](const char* label, float y, const engine::TextStyle& style, engine::Color color) {
         return &Text(row, label, "", style, color)
                     .Anchor(0.5f, 0.5f)
                     .Pivot(0, 0.5f)
                     .At(textLeft, y)
-                    .Size(textWidth, style.lineHeight())
+                    .Size(textWidth, Theme::LineHeight(style))
                     .Align(engine::TextAlign::Left)
                     .AutoSize(Theme::caption.size, style.size)
                     .Ellipsis()
@@ -82,7 +82,7 @@ HomeNotification& NotificationCenter::NewListRow(engine::SceneObject& parent) {
                               .Anchor(1, 1)
                               .Pivot(1, 1)
                               .At(-Theme::space3, -Theme::space1)
-                              .Size(kAgeWidth, Theme::caption.lineHeight())
+                              .Size(kAgeWidth, Theme::LineHeight(Theme::caption))
                               .Align(engine::TextAlign::Right)
                               .Wrap(false)
                               .Ellipsis()
@@ -184,16 +184,16 @@ void NotificationCenter::BuildList(engine::SceneObject& list) {
     newNotificationParent = &recent.object();
     earlierTitle =
         &Text(list, "EarlierTitle", LxLocManager::text("Notifications/earlier"), Theme::label, Theme::inkSoft)
-             .Size(kListWidth, Theme::label.lineHeight())
-             .Preferred(kListWidth, Theme::label.lineHeight())
+             .Size(kListWidth, Theme::LineHeight(Theme::label))
+             .Preferred(kListWidth, Theme::LineHeight(Theme::label))
              .Align(engine::TextAlign::Left)
              .object();
     auto earlier =
         ui::Panel(list, "Earlier").Size(kListWidth, 0).Vertical(Theme::space2, {}, false).Fit(false, true);
     newNotificationParentEarly = &earlier.object();
     emptyNote = &Text(list, "Empty", LxLocManager::text("Notifications/empty"), Theme::body, Theme::mist)
-                     .Size(kListWidth, Theme::body.lineHeight() * 3)
-                     .Preferred(kListWidth, Theme::body.lineHeight() * 3)
+                     .Size(kListWidth, Theme::LineHeight(Theme::body) * 3)
+                     .Preferred(kListWidth, Theme::LineHeight(Theme::body) * 3)
                      .Center()
                      .Wrap()
                      .object();

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/home/PageContainer.h"
-#include "app/home/PageDotsIndicator.h"
+#include "app/kit/PageContainer.h"
+#include "app/kit/PageDotsIndicator.h"
 #include "app/home/PageScroller.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Geometry.h"

@@ -1,5 +1,5 @@
 // Builds page strips in code: the scroll view with its scroller, the pages and the dot row.
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/home/PageSlider.h"
 #include "engine/ui/Builder.h"
 

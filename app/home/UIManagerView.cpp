@@ -2,13 +2,13 @@
 // pages of the packs, chat and settings subsystems until those subsystems build their own.
 #include "app/chat/ChatManager.h"
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/games/PackContainerManager.h"
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
 #include "app/settings/SettingsPageManager.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -21,7 +21,7 @@ ui::PanelBuilder TitledPage(engine::SceneObject& parent, const char* name, const
         .Anchor(0.5f, 1)
         .Pivot(0.5f, 1)
         .At(0, -Theme::topSafeArea - Theme::space4)
-        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::title.lineHeight())
+        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::LineHeight(Theme::title))
         .FontSize(Theme::title.size)
         .Font(Theme::title.font)
         .AutoSize(Theme::caption.size, Theme::title.size)

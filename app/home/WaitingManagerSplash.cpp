@@ -2,11 +2,11 @@
 #include "app/core/AddressableManager.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
-#include "app/startup/IconList.h"
+#include "app/kit/IconList.h"
 #include "app/startup/LandingManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/storage/Prefs.h"
@@ -24,7 +24,7 @@ void WaitingManager::BuildSplash(const IconList& icons) {
         .At(0, Theme::space8 + Theme::space6)
         .Raycast(false);
     ui::Label(*overlay, "Loading", LxLocManager::text("Startup/loading"))
-        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::body.lineHeight())
+        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::LineHeight(Theme::body))
         .At(0, -Theme::space8)
         .FontSize(Theme::body.size)
         .Font(Theme::body.font)

@@ -1,16 +1,26 @@
 // Builds the settings page: its title, the partner card (add a partner, or the partner's name
 // with the unpair button), the unpair confirmation and the pairing panels.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/settings/SettingsPageManager.h"
-#include "app/startup/PairingViewParts.h"
+#include "app/kit/Avatar.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Fields.h"
+#include "app/kit/Popup.h"
+#include "app/kit/Text.h"
 #include "engine/ui/Builder.h"
 
 namespace {
 
-using namespace PairingViewParts;
-const float kCardHeight = 2 * Theme::cardPadding + Theme::heading.lineHeight() + Theme::space1 +
-                              Theme::body.lineHeight() + Theme::space4 + Theme::primaryButtonHeight;
+using kit::Text;
+using kit::PillButton;
+using kit::LinkButton;
+using kit::Popup;
+using kit::MessageCard;
+using kit::Avatar;
+using kit::kMessageCardInner;
+const float kCardHeight = 2 * Theme::cardPadding + Theme::LineHeight(Theme::heading) + Theme::space1 +
+                              Theme::LineHeight(Theme::body) + Theme::space4 + Theme::primaryButtonHeight;
 
 }  // namespace
 
@@ -25,20 +35,20 @@ engine::SceneObject& SettingsPageManager::BuildPage(engine::SceneObject& parent)
     };
     const float width = engine::Screen::width - 2 * Theme::pageMargin;
     const float inner = width - 2 * Theme::cardPadding;
-    float y = engine::Screen::height / 2 - Theme::topSafeArea - Theme::title.lineHeight() / 2;
+    float y = engine::Screen::height / 2 - Theme::topSafeArea - Theme::LineHeight(Theme::title) / 2;
     Text(page, "Title", LxLocManager::text("Nav/settings"), Theme::title, Theme::ink).At(0, y);
-    y -= Theme::title.lineHeight() / 2 + Theme::space4 + kCardHeight / 2;
+    y -= Theme::LineHeight(Theme::title) / 2 + Theme::space4 + kCardHeight / 2;
 
     auto card = ui::Image(page, "PartnerCard", Theme::white)
                     .Size(width, kCardHeight)
                     .Radius(Theme::cardRadius)
                     .At(0, y)
                     .Raycast(false);
-    float cy = kCardHeight / 2 - Theme::cardPadding - Theme::heading.lineHeight() / 2;
+    float cy = kCardHeight / 2 - Theme::cardPadding - Theme::LineHeight(Theme::heading) / 2;
     Text(card, "Heading", LxLocManager::text("Pairing/yourPartner"), Theme::heading, Theme::tealDeep)
         .Width(inner)
         .At(0, cy);
-    cy -= Theme::heading.lineHeight() / 2 + Theme::space1 + Theme::body.lineHeight() / 2;
+    cy -= Theme::LineHeight(Theme::heading) / 2 + Theme::space1 + Theme::LineHeight(Theme::body) / 2;
     self.partnerNameText = Text(card, "PartnerName", "", Theme::body, Theme::inkSoft).Width(inner).At(0, cy);
     const float buttonY = -kCardHeight / 2 + Theme::cardPadding + Theme::primaryButtonHeight / 2;
     self.addPartnerBtn = &PillButton(card, "AddPartner", LxLocManager::text("Pairing/addPartner"), Theme::teal,

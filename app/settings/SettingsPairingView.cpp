@@ -1,15 +1,25 @@
 // Builds the settings page's add-partner panel (own code with a copy button, the partner's code,
 // the confirm button and the not-found panel), the copied-code popup and the paired panel.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/settings/SettingsPageManager.h"
-#include "app/startup/PairingViewParts.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Avatar.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Fields.h"
+#include "app/kit/Popup.h"
+#include "app/kit/Text.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
 
-using namespace PairingViewParts;
+using kit::Text;
+using kit::PillButton;
+using kit::IconButton;
+using kit::CodeField;
+using kit::Popup;
+using kit::MakeAvatar;
+using kit::Avatar;
 constexpr float kWidth = 760;
 constexpr float kAvatar = 260;
 
@@ -30,12 +40,12 @@ void SettingsPageManager::BuildPairingPanels(engine::SceneObject& root) {
                              .At(-engine::Screen::width / 2 + Theme::pageMargin + Theme::minTapTarget / 2,
                                  top - Theme::minTapTarget / 2)
                              .OnClick(call(&SettingsPageManager::BackFromAddPartner));
-    float y = top - Theme::minTapTarget - Theme::space4 - Theme::title.lineHeight() / 2;
+    float y = top - Theme::minTapTarget - Theme::space4 - Theme::LineHeight(Theme::title) / 2;
     Text(panel, "Title", LxLocManager::text("Pairing/addPartner"), Theme::title, Theme::ink).At(0, y);
-    y -= Theme::title.lineHeight() / 2 + Theme::space6;
+    y -= Theme::LineHeight(Theme::title) / 2 + Theme::space6;
     Text(panel, "MyCodeCaption", LxLocManager::text("Pairing/myCode"), Theme::caption, Theme::inkSoft)
         .At(0, y);
-    y -= Theme::caption.lineHeight() / 2 + Theme::space1 + Theme::textFieldHeight / 2;
+    y -= Theme::LineHeight(Theme::caption) / 2 + Theme::space1 + Theme::textFieldHeight / 2;
     myCodeInput = CodeField(panel, "MyCode", true).At(0, y);
     y -= Theme::textFieldHeight / 2 + Theme::space2 + Theme::secondaryButtonHeight / 2;
     copyMyCodeBtn = PillButton(panel, "CopyCode", LxLocManager::text("Pairing/copyCode"), Theme::tealDeep,
@@ -45,7 +55,7 @@ void SettingsPageManager::BuildPairingPanels(engine::SceneObject& root) {
     y -= Theme::secondaryButtonHeight / 2 + Theme::space6;
     Text(panel, "PartnerCaption", LxLocManager::text("Pairing/partnerCode"), Theme::caption, Theme::inkSoft)
         .At(0, y);
-    y -= Theme::caption.lineHeight() / 2 + Theme::space1 + Theme::textFieldHeight / 2;
+    y -= Theme::LineHeight(Theme::caption) / 2 + Theme::space1 + Theme::textFieldHeight / 2;
     auto field = CodeField(panel, "PartnerCode", false).At(0, y);
     partnerCodeInput = field;
     field.OnValueChanged([self](std::string) {
@@ -61,12 +71,12 @@ void SettingsPageManager::BuildPairingPanels(engine::SceneObject& root) {
                                .At(0, y)
                                .OnClick(call(&SettingsPageManager::Pairing))
                                .Active(false);
-    y -= Theme::primaryButtonHeight / 2 + Theme::space4 + Theme::heading.lineHeight();
-    auto notFound = ui::Panel(panel, "NotFound").Size(kWidth, 2 * Theme::heading.lineHeight()).At(0, y);
+    y -= Theme::primaryButtonHeight / 2 + Theme::space4 + Theme::LineHeight(Theme::heading);
+    auto notFound = ui::Panel(panel, "NotFound").Size(kWidth, 2 * Theme::LineHeight(Theme::heading)).At(0, y);
     Text(notFound, "Title", LxLocManager::text("Pairing/notFoundTitle"), Theme::heading, Theme::alert)
-        .At(0, Theme::heading.lineHeight() / 2);
+        .At(0, Theme::LineHeight(Theme::heading) / 2);
     Text(notFound, "Body", LxLocManager::text("Pairing/notFoundBody"), Theme::caption, Theme::inkSoft)
-        .At(0, -Theme::heading.lineHeight() / 2);
+        .At(0, -Theme::LineHeight(Theme::heading) / 2);
     notFoundCodePanel = &notFound.object();
     notFound.object().SetActive(false);
     panel.object().SetActive(false);
@@ -103,9 +113,9 @@ void SettingsPageManager::BuildPairingPanels(engine::SceneObject& root) {
     blankPartnerProfilePicFinishPairObj = partner.blank;
     partnerShortNameFinishPairTmp = partner.initial;
     finishPairTmp = Text(finish, "Message", "", Theme::body, Theme::inkSoft)
-                        .Height(3 * Theme::body.lineHeight())
+                        .Height(3 * Theme::LineHeight(Theme::body))
                         .Wrap()
-                        .At(0, -40 - kAvatar / 2 - Theme::space4 - 1.5f * Theme::body.lineHeight());
+                        .At(0, -40 - kAvatar / 2 - Theme::space4 - 1.5f * Theme::LineHeight(Theme::body));
     closePairingBtn = PillButton(finish, "Close", LxLocManager::text("Pairing/close"), Theme::teal, kWidth,
                                  Theme::primaryButtonHeight)
                           .Anchor(0.5f, 0)

@@ -1,9 +1,9 @@
 // Builds the bottom bar: four tabs (home, packs, chat, settings) on white, above the bottom safe
 // area, with the unread dot on the chat tab.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/startup/LandingManager.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 void LandingManager::BuildBottomBar(engine::SceneObject& root) {
@@ -44,7 +44,7 @@ void LandingManager::BuildBottomBar(engine::SceneObject& root) {
                         .At(0, Theme::space3)
                         .Raycast(false);
         ui::Label(tab, "Label", tabs[i].text)
-            .Size(width - Theme::space1, Theme::caption.lineHeight())
+            .Size(width - Theme::space1, Theme::LineHeight(Theme::caption))
             .At(0, -Theme::iconSize / 2 - Theme::space1)
             .FontSize(Theme::caption.size)
             .Font(Theme::caption.font)

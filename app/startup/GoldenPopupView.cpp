@@ -2,9 +2,9 @@
 // its number and a button that closes it.
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/startup/LandingManager.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/AlphaGroup.h"
@@ -41,7 +41,7 @@ void LandingManager::BuildGoldenPopup(engine::SceneObject& root) {
                            .Raycast(false);
     const float textWidth = kCardWidth - 2 * Theme::cardPadding;
     ui::Label(card, "Title", LxLocManager::text("Levels/goldenTitle"))
-        .Size(textWidth, Theme::display.lineHeight() * 2)
+        .Size(textWidth, Theme::LineHeight(Theme::display) * 2)
         .At(0, top - 660)
         .FontSize(Theme::display.size)
         .Font(Theme::display.font)
@@ -51,7 +51,7 @@ void LandingManager::BuildGoldenPopup(engine::SceneObject& root) {
         .Color(Theme::tealDeep)
         .Raycast(false);
     goldenPopupLevelText = ui::Label(card, "Level")
-                               .Size(textWidth, Theme::heading.lineHeight())
+                               .Size(textWidth, Theme::LineHeight(Theme::heading))
                                .At(0, top - 850)
                                .FontSize(Theme::heading.size)
                                .Font(Theme::heading.font)
@@ -59,7 +59,7 @@ void LandingManager::BuildGoldenPopup(engine::SceneObject& root) {
                                .Color(Theme::ink)
                                .Raycast(false);
     ui::Label(card, "Body", LxLocManager::text("Levels/goldenBody"))
-        .Size(textWidth, Theme::body.lineHeight() * 2)
+        .Size(textWidth, Theme::LineHeight(Theme::body) * 2)
         .At(0, top - 980)
         .FontSize(Theme::body.size)
         .Font(Theme::body.font)

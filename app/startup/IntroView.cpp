@@ -1,8 +1,9 @@
 // The welcome screen: the carousel of intro slides, its page dots and the start button.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
-#include "app/startup/IconList.h"
-#include "app/startup/IntroWidgets.h"
+#include "app/kit/Theme.h"
+#include "app/kit/IconList.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Text.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/SlidesSwipe.h"
 #include "app/startup/WelcomeCarousel.h"
@@ -110,8 +111,8 @@ void LandingManager::BuildWelcomeScreen(engine::SceneObject& parent) {
                 picture->SetSprite(art->icon);
         }
         carouselImages.emplace_back(&picture.component());
-        IntroWidgets::Text(slide, "Title", SlideTitle(i), Theme::display, Theme::ink, 2).At(0, -250);
-        IntroWidgets::Text(slide, "Body", SlideBody(i), Theme::body, Theme::inkSoft, 3).At(0, -510);
+        kit::Text(slide, "Title", SlideTitle(i), Theme::display, Theme::ink, 2).At(0, -250);
+        kit::Text(slide, "Body", SlideBody(i), Theme::body, Theme::inkSoft, 3).At(0, -510);
         AddSlideAnimations(slide);
         auto& relay = slide.object().AddComponent<WelcomeCarousel>();
         relay.mySlideSwipe = &carousel;

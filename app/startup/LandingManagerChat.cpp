@@ -8,7 +8,7 @@
 #include "app/core/HttpUtility.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/MainManager.h"
-#include "app/home/ProfileUI.h"
+#include "app/kit/ProfileUI.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"

@@ -13,7 +13,7 @@
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
 #include "app/home/NotificationManager.h"
-#include "app/home/ProfileUI.h"
+#include "app/kit/ProfileUI.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/LandingManager.h"

@@ -1,9 +1,9 @@
 // The legal text panel: a title, the privacy policy or the terms scrolling below it, and a back
 // button.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/startup/LandingManager.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/ui/Builder.h"
@@ -43,7 +43,7 @@ void LandingManager::BuildLegalPanel(engine::SceneObject& root) {
     ui::Image(back, "Icon").Sprite(Pictures::Icon("back", Theme::iconSize, Theme::ink)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
     backFromTermPrivacyBtn = &back.component();
     titleTermPrivacyTMP = ui::Label(panel, "Title")
-                              .Size(engine::Screen::width - 2 * (Theme::pageMargin + Theme::minTapTarget), Theme::title.lineHeight())
+                              .Size(engine::Screen::width - 2 * (Theme::pageMargin + Theme::minTapTarget), Theme::LineHeight(Theme::title))
                               .At(0, top - Theme::minTapTarget / 2)
                               .FontSize(Theme::title.size)
                               .Font(Theme::title.font)

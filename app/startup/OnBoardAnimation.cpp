@@ -1,6 +1,6 @@
 #include "app/startup/OnBoardAnimation.h"
 
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Graphic.h"

@@ -19,7 +19,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/RectTransform.h"

@@ -4,11 +4,12 @@
 #include <array>
 
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Theme.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/OnBoardAnimation.h"
 #include "app/startup/OnboardingBackdrop.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Builder.h"
 
@@ -57,7 +58,7 @@ engine::SceneObject& Header(engine::SceneObject& screen, const std::string& titl
                             const std::string& subtitle) {
     auto header = ui::Panel(screen, "Header").Size(kContentWidth, 220).At(0, 780);
     ui::Label(header, "Title", title)
-        .Size(kContentWidth, Theme::title.lineHeight() * 2)
+        .Size(kContentWidth, Theme::LineHeight(Theme::title) * 2)
         .At(0, 40)
         .FontSize(Theme::title.size)
         .Font(Theme::title.font)
@@ -65,7 +66,7 @@ engine::SceneObject& Header(engine::SceneObject& screen, const std::string& titl
         .Color(Theme::ink)
         .Raycast(false);
     ui::Label(header, "Subtitle", subtitle)
-        .Size(kContentWidth, Theme::body.lineHeight())
+        .Size(kContentWidth, Theme::LineHeight(Theme::body))
         .At(0, -80)
         .FontSize(Theme::body.size)
         .Font(Theme::body.font)
@@ -78,7 +79,7 @@ engine::SceneObject& Header(engine::SceneObject& screen, const std::string& titl
 // A hint under a step's answers, hidden until a confirm finds nothing set.
 engine::Handle<engine::SceneObject> Hint(engine::SceneObject& parent, const char* name, float y) {
     auto hint = ui::Label(parent, name, LxLocManager::text("OnBoarding/fillOptionsHint"))
-                    .Size(kContentWidth, Theme::caption.lineHeight() * 2)
+                    .Size(kContentWidth, Theme::LineHeight(Theme::caption) * 2)
                     .At(0, y)
                     .FontSize(Theme::caption.size)
                     .Font(Theme::caption.font)
@@ -112,7 +113,7 @@ engine::SceneObject& QuestionCard(engine::SceneObject& screen, const char* name,
     auto body = ui::Image(holder, "Body", kCardFill).Stretch().Radius(Theme::cardRadius).Alpha(1);
     body->SetBorder(3, Theme::line);
     ui::Label(body, "Question", question)
-        .Size(kContentWidth - 2 * Theme::cardPadding, Theme::heading.lineHeight())
+        .Size(kContentWidth - 2 * Theme::cardPadding, Theme::LineHeight(Theme::heading))
         .At(0, 130)
         .FontSize(Theme::heading.size)
         .Font(Theme::heading.font)
@@ -124,18 +125,7 @@ engine::SceneObject& QuestionCard(engine::SceneObject& screen, const char* name,
 
 }  // namespace
 
-void LandingManager::AddPressAnimation(engine::SceneObject& holder) {
-    auto& animator = holder.AddComponent<engine::Animator>();
-    animator.AddState("Idle", 0);
-    engine::Handle<engine::RectTransform> rect(&holder.Rect());
-    auto scale = [rect](float s) {
-        if (auto* r = rect.Get()) r->localScale = {s, s, 1};
-    };
-    animator.AddState("PressButton", 0.2)
-        .AddCurve(scale, {{0, 1.f}, {0.08, Theme::pressedScale}, {0.2, 1.f}})
-        .Then("Idle");
-    animator.AddTransition("*", "PressButton", "PressButton");
-}
+void LandingManager::AddPressAnimation(engine::SceneObject& holder) { kit::AddPressAnimation(holder); }
 
 void LandingManager::BuildOnboarding(engine::SceneObject& root) {
     engine::Handle<LandingManager> self(this);
@@ -188,7 +178,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
             .Color(Theme::tealDeep)
             .Raycast(false);
         ui::Label(pick, "Label", LxLocManager::text("OnBoarding/addPhoto"))
-            .Size(300, Theme::caption.lineHeight())
+            .Size(300, Theme::LineHeight(Theme::caption))
             .At(0, -48)
             .FontSize(Theme::caption.size)
             .Center()
@@ -217,7 +207,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
             .Color(Theme::tealDeep)
             .Raycast(false);
         ui::Label(card, "Caption", LxLocManager::text("OnBoarding/yourName"))
-            .Size(kContentWidth - 220, Theme::caption.lineHeight())
+            .Size(kContentWidth - 220, Theme::LineHeight(Theme::caption))
             .At(50, 50)
             .FontSize(Theme::caption.size)
             .Align(engine::TextAlign::Left)
@@ -242,7 +232,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
         myNameInput = name->textComponent;
 
         ui::Label(details, "GenderTitle", LxLocManager::text("OnBoarding/genderTitle"))
-            .Size(kContentWidth, Theme::heading.lineHeight())
+            .Size(kContentWidth, Theme::LineHeight(Theme::heading))
             .At(0, 150)
             .FontSize(Theme::heading.size)
             .Font(Theme::heading.font)
@@ -299,7 +289,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
         auto sheet = ui::Image(chooser, "Sheet", Theme::paper).Size(1080, 760).At(0, -kScreenTop + 380);
         sheet->cornerRadius[0] = sheet->cornerRadius[1] = Theme::sheetRadius;
         ui::Label(sheet, "Title", LxLocManager::text("OnBoarding/photoFrom"))
-            .Size(kContentWidth, Theme::heading.lineHeight())
+            .Size(kContentWidth, Theme::LineHeight(Theme::heading))
             .At(0, 270)
             .FontSize(Theme::heading.size)
             .Font(Theme::heading.font)
@@ -368,7 +358,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
         }
         relationAgeSlider = slider;
         auto age = ui::Label(howLongBody, "AgeText", LxLocManager::text("OnBoarding/lessThan"))
-                       .Size(kContentWidth - 2 * Theme::cardPadding, Theme::body.lineHeight())
+                       .Size(kContentWidth - 2 * Theme::cardPadding, Theme::LineHeight(Theme::body))
                        .At(0, -120)
                        .FontSize(Theme::body.size)
                        .Center()
@@ -380,7 +370,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
             QuestionCard(screen, "Status", -180, LxLocManager::text("OnBoarding/statusTitle"));  // 4
         auto statusLabel = ui::Label(statusBody, "StatusText", LxLocManager::text("OnBoarding/status0"))
                                .Size(kContentWidth - 2 * Theme::cardPadding - 2 * Theme::minTapTarget,
-                                     Theme::heading.lineHeight())
+                                     Theme::LineHeight(Theme::heading))
                                .At(0, -40)
                                .FontSize(Theme::body.size)
                                .Font(engine::Font::Bold)
@@ -435,7 +425,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
         }
         for (int i = 3; i < 8; ++i) ui::Panel(screen, "Slot" + std::to_string(i));        // 3 to 7
         ui::Label(screen, "Question", LxLocManager::text("OnBoarding/interestQuestion"))  // 8
-            .Size(kContentWidth, Theme::heading.lineHeight() * 2)
+            .Size(kContentWidth, Theme::LineHeight(Theme::heading) * 2)
             .At(0, 520)
             .FontSize(Theme::heading.size)
             .Font(Theme::heading.font)
@@ -499,7 +489,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
         ui::Panel(holder, "Shade");
         auto label = ui::Label(holder, "Label", LxLocManager::text("OnBoarding/continue"))
                          .Anchor(0, 1)
-                         .Size(520, Theme::label.lineHeight())
+                         .Size(520, Theme::LineHeight(Theme::label))
                          .At(400, -120)
                          .FontSize(Theme::label.size)
                          .Font(Theme::label.font)
@@ -517,7 +507,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
         fillOptionsHint2 = Hint(screen, "FillOptionsHint", kCtaY + Theme::primaryButtonHeight);  // 30
         auto failed =
             ui::Label(screen, "CreateAccountFailed", LxLocManager::text("OnBoarding/createFailed"))  // 31
-                .Size(kContentWidth, Theme::caption.lineHeight() * 2)
+                .Size(kContentWidth, Theme::LineHeight(Theme::caption) * 2)
                 .At(0, kCtaY + Theme::primaryButtonHeight)
                 .FontSize(Theme::caption.size)
                 .Center()

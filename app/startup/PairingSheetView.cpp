@@ -1,17 +1,32 @@
 // Builds the pairing sheet (own code, sharing, partner code, pair button), its three popups
 // (code sent, connecting, not found), the confirm-to-connect screen and the paired screen.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/pairing/FinishPairingTriggerEvent.h"
 #include "app/pairing/PairingManager.h"
 #include "app/startup/LandingManager.h"
-#include "app/startup/PairingViewParts.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Avatar.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Fields.h"
+#include "app/kit/Popup.h"
+#include "app/kit/Text.h"
+#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
 
-using namespace PairingViewParts;
+using kit::Text;
+using kit::PillButton;
+using kit::LinkButton;
+using kit::IconButton;
+using kit::CodeField;
+using kit::Popup;
+using kit::Card;
+using kit::MessageCard;
+using kit::MakeAvatar;
+using kit::Avatar;
+using kit::kMessageCardWidth;
+using kit::kMessageCardInner;
 constexpr float kParkedY = -2500;
 constexpr float kFieldWidth = 760;
 constexpr float kAvatar = 300;
@@ -46,16 +61,16 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
         .Raycast(false);
     y -= 200 + Theme::space4;
     Text(sheet, "Title", LxLocManager::text("Pairing/title"), Theme::title, Theme::ink).At(0, y);
-    y -= Theme::title.lineHeight() + Theme::space1;
+    y -= Theme::LineHeight(Theme::title) + Theme::space1;
     Text(sheet, "Hint", LxLocManager::text("Pairing/hint"), Theme::body, Theme::inkSoft)
-        .Height(2 * Theme::body.lineHeight())
+        .Height(2 * Theme::LineHeight(Theme::body))
         .Wrap()
-        .At(0, y - Theme::body.lineHeight() / 2);
-    y -= 2 * Theme::body.lineHeight() + Theme::space4;
+        .At(0, y - Theme::LineHeight(Theme::body) / 2);
+    y -= 2 * Theme::LineHeight(Theme::body) + Theme::space4;
 
     Text(sheet, "MyCodeCaption", LxLocManager::text("Pairing/myCode"), Theme::caption, Theme::inkSoft)
         .At(0, y);
-    y -= Theme::caption.lineHeight() / 2 + Theme::space1 + Theme::textFieldHeight / 2;
+    y -= Theme::LineHeight(Theme::caption) / 2 + Theme::space1 + Theme::textFieldHeight / 2;
     myCodeInput = CodeField(sheet, "MyCode", true).At(0, y);
     y -= Theme::textFieldHeight / 2 + Theme::space3 + Theme::secondaryButtonHeight / 2;
     const float halfRow = (kFieldWidth - Theme::space2) / 2;
@@ -72,8 +87,8 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
     // The partner's code, with a cover over the field that focuses it while the code is incomplete.
     auto partner =
         ui::Panel(sheet, "PartnerCode")
-            .Size(kFieldWidth, Theme::caption.lineHeight() + Theme::space1 + Theme::textFieldHeight)
-            .At(0, y - (Theme::caption.lineHeight() + Theme::space1 + Theme::textFieldHeight) / 2);
+            .Size(kFieldWidth, Theme::LineHeight(Theme::caption) + Theme::space1 + Theme::textFieldHeight)
+            .At(0, y - (Theme::LineHeight(Theme::caption) + Theme::space1 + Theme::textFieldHeight) / 2);
     PartnerCodeCanvasGroup = &partner.object();
     Text(partner, "Caption", LxLocManager::text("Pairing/partnerCode"), Theme::caption, Theme::inkSoft)
         .Anchor(0.5f, 1)
@@ -91,7 +106,7 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
                      .At(0, 0);
     cover->targetGraphic->color = engine::Color(1, 1, 1, 0);
     selectPartnerCodeInputBTN = cover;
-    y -= Theme::caption.lineHeight() + Theme::space1 + Theme::textFieldHeight + Theme::space4 +
+    y -= Theme::LineHeight(Theme::caption) + Theme::space1 + Theme::textFieldHeight + Theme::space4 +
          Theme::primaryButtonHeight / 2;
 
     auto pair = PillButton(sheet, "PairButton", LxLocManager::text("Pairing/pair"), Theme::teal, kFieldWidth,
@@ -191,7 +206,7 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
         *s.label = Text(finish, std::string(s.name) + "Name", "", Theme::heading, Theme::ink)
                        .Width(kAvatar + 2 * Theme::space4)
                        .Ellipsis()
-                       .At(s.x, -80 - kAvatar / 2 - Theme::space3 - Theme::heading.lineHeight() / 2);
+                       .At(s.x, -80 - kAvatar / 2 - Theme::space3 - Theme::LineHeight(Theme::heading) / 2);
     }
     closeCompletePairedBtn =
         PillButton(finish, "StartPlaying", LxLocManager::text("Pairing/startPlaying"), Theme::teal,

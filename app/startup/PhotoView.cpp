@@ -3,7 +3,8 @@
 #include <tuple>
 
 #include "app/core/LxLocManager.h"
-#include "app/startup/IntroWidgets.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Text.h"
 #include "app/startup/LandingManager.h"
 #include "engine/device/Device.h"
 
@@ -22,12 +23,12 @@ void CropperButton(ui::ButtonBuilder b, engine::device::CropAnswer answer) {
 }  // namespace
 
 void LandingManager::BuildCropperScreen(engine::SceneObject& parent) {
-    using namespace IntroWidgets;
+    using kit::Text;
     const float width = engine::Screen::width - 2 * Theme::pageMargin;
     auto cropper = ui::Panel(parent, "PhotoCropper").Stretch().Color(Theme::ink).Canvas(kOnTop);
     Text(cropper, "Title", LxLocManager::text("Photo/cropTitle"), Theme::heading, Theme::white, 1)
         .Anchor(0.5f, 1)
-        .At(0, -(Theme::topSafeArea + Theme::space4 + Theme::heading.lineHeight() / 2));
+        .At(0, -(Theme::topSafeArea + Theme::space4 + Theme::LineHeight(Theme::heading) / 2));
     ui::Image(cropper, "Picture").Size(kCropArea, kCropArea).At(0, 160).PreserveAspect().Raycast(false);
     // The selection: four white edges, the picture outside it shaded (sized when a crop opens).
     auto selection = ui::Panel(cropper, "Selection").Size(kCropArea, kCropArea).At(0, 160);
@@ -50,17 +51,17 @@ void LandingManager::BuildCropperScreen(engine::SceneObject& parent) {
     }
     Text(cropper, "Hint", LxLocManager::text("Photo/cropHint"), Theme::caption, Theme::line, 2).At(0, -440);
     const float bottom = Theme::bottomSafeArea + Theme::space4;
-    auto cancel = TextButton(cropper, "Cancel", LxLocManager::text("Photo/cancel"), Theme::white)
+    auto cancel = kit::LinkButton(cropper, "Cancel", LxLocManager::text("Photo/cancel"), Theme::white, width)
                       .Anchor(0.5f, 0)
                       .At(0, bottom + Theme::minTapTarget / 2);
     const float half = (width - Theme::space2) / 2;
     const float rowY = bottom + Theme::minTapTarget + Theme::space2 + Theme::primaryButtonHeight / 2;
-    auto replace = PillButton(cropper, "Replace", LxLocManager::text("Photo/replace"), half,
-                              Theme::primaryButtonHeight, Theme::tealDeep)
+    auto replace = kit::PillButton(cropper, "Replace", LxLocManager::text("Photo/replace"), Theme::tealDeep, half,
+                                   Theme::primaryButtonHeight)
                        .Anchor(0.5f, 0)
                        .At(-(half + Theme::space2) / 2, rowY);
-    auto use = PillButton(cropper, "Use", LxLocManager::text("Photo/use"), half, Theme::primaryButtonHeight,
-                          Theme::teal)
+    auto use = kit::PillButton(cropper, "Use", LxLocManager::text("Photo/use"), Theme::teal, half,
+                               Theme::primaryButtonHeight)
                    .Anchor(0.5f, 0)
                    .At((half + Theme::space2) / 2, rowY);
     CropperButton(use, engine::device::CropAnswer::Accept());

@@ -1,9 +1,9 @@
 // Builds the login sheet (Apple, Facebook and e-mail, with the legal links) and the create-account
 // screen with its e-mail field.
 #include "app/core/LxLocManager.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/startup/LandingManager.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Builder.h"
 
@@ -42,9 +42,9 @@ ui::ButtonBuilder Pill(engine::SceneObject& parent, const std::string& name, con
 }
 
 ui::LabelBuilder Text(engine::SceneObject& parent, const std::string& name, const std::string& term,
-                      const Theme::TypeStyle& style, engine::Color color, float y, float lines = 1) {
+                      const engine::TextStyle& style, engine::Color color, float y, float lines = 1) {
     return ui::Label(parent, name, LxLocManager::text(term))
-        .Size(engine::Screen::width - 2 * Theme::pageMargin, style.lineHeight() * lines)
+        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::LineHeight(style) * lines)
         .At(0, y)
         .FontSize(style.size)
         .Font(style.font)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Geometry.h"

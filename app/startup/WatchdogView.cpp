@@ -2,9 +2,11 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/startup/ForceUpdate.h"
-#include "app/startup/IntroWidgets.h"
+#include "app/kit/Avatar.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Text.h"
 #include "app/startup/LandingManager.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 
 namespace {
 
@@ -21,17 +23,15 @@ ui::PanelBuilder MessagePage(engine::SceneObject& parent, std::string name, cons
                              const std::string& body, int bodyLines) {
     auto page = ui::Panel(parent, std::move(name)).Stretch().Color(Theme::paper).Canvas(kOnTop);
     page.object().SetActive(false);
-    IntroWidgets::Text(page, "Title", title, Theme::title, Theme::ink, 2).At(0, 120);
-    IntroWidgets::Text(page, "Body", body, Theme::body, Theme::inkSoft, bodyLines)
+    kit::Text(page, "Title", title, Theme::title, Theme::ink, 2).At(0, 120);
+    kit::Text(page, "Body", body, Theme::body, Theme::inkSoft, bodyLines)
         .At(0,
-            -(Theme::title.lineHeight() / 2 + static_cast<float>(bodyLines) * Theme::body.lineHeight() / 2));
+            -(Theme::LineHeight(Theme::title) / 2 + static_cast<float>(bodyLines) * Theme::LineHeight(Theme::body) / 2));
     return page;
 }
 
 ui::ButtonBuilder MainButton(engine::SceneObject& page, std::string name, std::string text) {
-    return IntroWidgets::PillButton(page, std::move(name), std::move(text),
-                                    engine::Screen::width - 2 * Theme::pageMargin, Theme::primaryButtonHeight,
-                                    Theme::teal)
+    return kit::PrimaryButton(page, std::move(name), std::move(text))
         .Anchor(0.5f, 0)
         .At(0, kMainButtonY);
 }
@@ -41,7 +41,7 @@ ui::ButtonBuilder MainButton(engine::SceneObject& page, std::string name, std::s
 void LandingManager::BuildNoConnectionScreen(engine::SceneObject& parent) {
     auto screen = MessagePage(parent, "noConnectionCanvas", LxLocManager::text("Intro/noConnectionTitle"),
                               LxLocManager::text("Intro/noConnectionBody"), 3);
-    IntroWidgets::IconBadge(screen, "Icon", "offline", kBadge, Theme::teal, Theme::white).At(0, 420);
+    kit::IconBadge(screen, "Icon", "offline", kBadge, Theme::teal, Theme::white).At(0, 420);
     reOpenAppButton = &MainButton(screen, "reOpenAppButton", LxLocManager::text("Intro/reopen")).component();
     noConnectionCanvas = &screen.object();
 }
@@ -59,7 +59,7 @@ ForceUpdate& ForceUpdate::Build(engine::SceneObject& parent) {
         .Size(kBadge / 2, kBadge / 2)
         .Raycast(false);
     auto small =
-        IntroWidgets::TextButton(page, "smallCTA", LxLocManager::text("Intro/updateWhy"), Theme::teal)
+        kit::LinkButton(page, "smallCTA", LxLocManager::text("Intro/updateWhy"), Theme::teal, kit::Screen::contentWidth)
             .Anchor(0.5f, 0)
             .At(0, kBottom + Theme::minTapTarget / 2);
     controller.mainCTA1 = &MainButton(page, "mainCTA1", LxLocManager::text("Intro/updateNow")).component();
@@ -68,7 +68,7 @@ ForceUpdate& ForceUpdate::Build(engine::SceneObject& parent) {
 
     auto detail = MessagePage(parent, "detailPopup", LxLocManager::text("Intro/updateDetailTitle"),
                               LxLocManager::text("Intro/updateDetailBody"), 5);
-    IntroWidgets::IconBadge(detail, "Icon", "info", kBadge, Theme::teal, Theme::white).At(0, 420);
+    kit::IconBadge(detail, "Icon", "info", kBadge, Theme::teal, Theme::white).At(0, 420);
     MainButton(detail, "UpdateNow", LxLocManager::text("Intro/updateNow")).OnClick([] {
         if (auto* store = GlobalDataStore::Instance.Get()) store->OpenGooglePlay();
     });

@@ -108,6 +108,8 @@ class LabelBuilder : public BuilderBase<LabelBuilder, ::engine::Label> {
     LabelBuilder Text(std::string t) { return component().SetText(std::move(t)), *this; }
     LabelBuilder FontSize(float s) { return component().fontSize = s, *this; }
     LabelBuilder Font(::engine::Font f) { return component().font = f, *this; }
+    // The style's font and size (its colour is set with Color, so a style names no colour).
+    LabelBuilder Style(const TextStyle& s) { return component().font = s.font, component().fontSize = s.size, *this; }
     LabelBuilder Bold() { return Font(::engine::Font::Bold); }
     LabelBuilder Light() { return Font(::engine::Font::Light); }
     LabelBuilder Regular() { return Font(::engine::Font::Regular); }

@@ -9,7 +9,7 @@
 #include "app/core/AddressableManager.h"
 #include "app/games/MakingGameManager.h"
 #include "app/home/WaitingManager.h"
-#include "app/startup/IconList.h"
+#include "app/kit/IconList.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Builder.h"
 

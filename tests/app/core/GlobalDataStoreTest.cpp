@@ -3,7 +3,7 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
-#include "app/home/ProfileUI.h"
+#include "app/kit/ProfileUI.h"
 #include "engine/core/Clock.h"
 #include "engine/device/Script.h"
 #include "engine/media/ImageCodec.h"

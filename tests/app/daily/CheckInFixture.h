@@ -14,7 +14,7 @@
 #include "app/core/WorldPhoneTest.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
-#include "app/daily/LiveChildren.h"
+#include "app/kit/LiveChildren.h"
 #include "app/home/HomePage.h"
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"

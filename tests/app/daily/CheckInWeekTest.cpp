@@ -2,11 +2,11 @@
 // cut and popup, the partner-results switch and the week label.
 #include "CheckInFixture.h"
 #include "LayoutChecks.h"
-#include "app/core/Theme.h"
-#include "app/home/PageDotsIndicator.h"
+#include "app/kit/Theme.h"
+#include "app/kit/PageDotsIndicator.h"
 #include "app/home/PageScroller.h"
 #include "app/home/PageSlider.h"
-#include "app/home/ProfileUI.h"
+#include "app/kit/ProfileUI.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "PollFixture.h"
 #include "app/core/AppSettings.h"
 #include "app/daily/RectanglePollEntry.h"
-#include "app/home/ProfileUI.h"
+#include "app/kit/ProfileUI.h"
 #include "engine/core/Time.h"
 #include "world/services/AttributionSink.h"
 

@@ -1,9 +1,9 @@
 // The home notification list as a person sees it: which rows show, in which order and group,
 // their ages and titles, the 30 s check and the filter tabs.
 #include "NotificationScene.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/home/NotificationFilterBTN.h"
-#include "app/home/ProfileUI.h"
+#include "app/kit/ProfileUI.h"
 #include "engine/input/Input.h"
 
 namespace {

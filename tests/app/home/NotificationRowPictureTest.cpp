@@ -5,9 +5,9 @@
 
 #include "../daily/LayoutChecks.h"
 #include "NotificationScene.h"
-#include "app/core/Theme.h"
-#include "app/startup/IconList.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Theme.h"
+#include "app/kit/IconList.h"
+#include "app/kit/Pictures.h"
 #include "engine/render/Screenshot.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/core/AppCoreTest.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/home/PageSlider.h"
 #include "app/settings/SettingsPageManager.h"
 #include "engine/input/Input.h"

@@ -1,7 +1,7 @@
 // The four pages as a person walks through them with the bottom bar, and the chat asked for
 // without a partner.
 #include "ShellScene.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 
 namespace {
 

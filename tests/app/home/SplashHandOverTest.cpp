@@ -3,7 +3,7 @@
 #include "ShellScene.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/WaitingManager.h"
-#include "app/startup/IconList.h"
+#include "app/kit/IconList.h"
 #include "engine/anim/Animator.h"
 #include "engine/services/AttributionClient.h"
 

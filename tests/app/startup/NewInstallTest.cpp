@@ -12,7 +12,7 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/SlidesSwipe.h"
 #include "engine/device/Script.h"

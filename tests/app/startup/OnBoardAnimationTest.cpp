@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/core/AppCoreTest.h"
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/startup/OnBoardAnimation.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Image.h"

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/Theme.h"
+#include "app/kit/Theme.h"
 #include "app/core/VelmorClass.h"
-#include "app/startup/IconList.h"
+#include "app/kit/IconList.h"
 #include "app/startup/MainCategories.h"
-#include "app/startup/Pictures.h"
+#include "app/kit/Pictures.h"
 #include "app/startup/StartupScene.h"
 #include "engine/json/Json.h"
 #include "engine/media/ArtLibrary.h"
