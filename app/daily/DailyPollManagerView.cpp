@@ -201,7 +201,7 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
         return engine::Handle<engine::Label>(kit::Text(answers, name, "", style, color).Width(kHalf).Align(align).component());
     };
     resultMyAnswer = cell("MyAnswer", Theme::label, Theme::tealText, engine::TextAlign::Left);
-    resultpartnerAnswer = cell("PartnerAnswer", Theme::label, Theme::tealDeep, engine::TextAlign::Right);
+    resultpartnerAnswer = cell("PartnerAnswer", Theme::label, Theme::ink, engine::TextAlign::Right);
     resultMyBonusAnswer = cell("MyBonusAnswer", Theme::caption, Theme::inkSoft, engine::TextAlign::Left);
     resultpartnerBonusAnswer = cell("PartnerBonusAnswer", Theme::caption, Theme::inkSoft, engine::TextAlign::Right);
     finishPieChartBtn = AtFoot(kit::PillButton(results, "FinishPieChartBtn", LxLocManager::text("DailyPoll/answerBonus"),
