@@ -67,7 +67,7 @@ void MainManager::BuildPollResults(engine::SceneObject& root) {
     if (auto* poll = root.GetComponentInChildren<DailyPollManager>(true)) poll->xpResultScreenText = xp;
     auto body = ui::Panel(panel, "Body")
                     .Stretch()
-                    .Vertical(Theme::space3, {0, 0, Theme::topSafeArea + Theme::minTapTarget + Theme::space2, 0},
+                    .Vertical(Theme::space2, {0, 0, Theme::topSafeArea + Theme::minTapTarget + Theme::space1, 0},
                               false, engine::TextAnchor::UpperCenter);
     kit::Text(body, "Kicker", LxLocManager::text("DailyPoll/resultsTitle"), Theme::label, Theme::tealText);
     // Two lines of question leave the five bars room above the panel's two buttons.
