@@ -21,6 +21,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/settings/Settings.h"
 #include "engine/storage/ContentFolder.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "world/World.h"
@@ -225,6 +226,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmor: %s\n", loaded.error.c_str());
         return 1;
     }
+    // A busy phone's disk, for frame-time runs (off by default).
+    engine::AtomicFile::SetSyncDelay(std::chrono::milliseconds(engine::Settings::GetInt("storage.syncDelayMs")));
 
     std::filesystem::path data =
         o.data.empty() ? engine::DataFolder::DefaultRoot(o.phone) : std::filesystem::path(o.data);

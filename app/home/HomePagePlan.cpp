@@ -49,10 +49,19 @@ HomePage::DataToSave HomePage::LoadAppDataFromJson() {
     return *read.value;
 }
 
+namespace {
+
+// The plan is written off the UI thread: a person ticking an item never waits on the disk. A read
+// of the file sees the record at once.
+engine::Task<void> WritePlan(std::string text, std::string filePath) {
+    const bool written = co_await engine::DataFolder::WriteBehind(HomePage::kAppDataPath, std::move(text));
+    if (!written) engine::Log::Warning("AppData file could not be written: {}", filePath);
+}
+
+}  // namespace
+
 void HomePage::SaveMyClassToJson(const DataToSave& data) {
-    if (!engine::DataFolder::Write(kAppDataPath, engine::json::ToPlainJson(data))) {
-        engine::Log::Warning("AppData file could not be written: {}", appDataFilePath);
-    }
+    WritePlan(engine::json::ToPlainJson(data), appDataFilePath);
 }
 
 void HomePage::PlanDone(engine::SceneObject* item) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -213,12 +214,34 @@ void Runtime::FinishDestroys() {
     // `dead` releases the objects here (unless a bound task still holds one).
 }
 
+namespace {
+
+std::mutex pauseListenersMutex;
+std::vector<std::function<void()>>& PauseListeners() {
+    static auto* listeners = new std::vector<std::function<void()>>();  // lives to the very end
+    return *listeners;
+}
+
+}  // namespace
+
+void Runtime::AddPauseListener(std::function<void()> fn) {
+    std::lock_guard lock(pauseListenersMutex);
+    PauseListeners().push_back(std::move(fn));
+}
+
 void Runtime::SetApplicationPause(bool paused) {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (b->isActiveAndEnabled())
             Guard("OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
     }
+    if (!paused) return;
+    std::vector<std::function<void()>> listeners;
+    {
+        std::lock_guard lock(pauseListenersMutex);
+        listeners = PauseListeners();
+    }
+    for (const auto& fn : listeners) Guard("pause listener", fn);
 }
 
 void Runtime::SetApplicationFocus(bool focused) {

@@ -50,8 +50,12 @@ class Runtime {
     void RemoveTimer(int id);
     size_t TimerCount() const { return timers_.size(); }
 
+    // Tells every active behaviour that the app goes to the background (true) or comes back;
+    // going to the background then runs the pause listeners (the stores flush their writes).
     void SetApplicationPause(bool paused);
     void SetApplicationFocus(bool focused);
+    // Process-wide: `fn` runs each time an app is paused, after its behaviours have heard it.
+    static void AddPauseListener(std::function<void()> fn);
 
     // Calls fn, logging and containing anything it throws.
     static void Guard(const char* what, const std::function<void()>& fn);

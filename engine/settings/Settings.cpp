@@ -44,6 +44,7 @@ const Settings::Key kKeys[] = {
     {"facebook.baseUrl", Type::Text},
     {"device.model", Type::Text},
     {"device.systemName", Type::Text},
+    {"storage.syncDelayMs", Type::Int},
 };
 
 // The keys programs declared on top (the app's own), under `mutex`; their names are copies.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -20,6 +21,25 @@ namespace {
 
 std::mutex renameMutex;
 AtomicFile::RenameFn renameHook;
+AtomicFile::ObserverFn observer;  // under renameMutex
+std::atomic<long long> syncDelayMillis{0};
+
+// Tells the observer, if any, on the thread doing it.
+void Observe(AtomicFile::FileOp op, const std::filesystem::path& path) {
+    AtomicFile::ObserverFn fn;
+    {
+        std::lock_guard lock(renameMutex);
+        fn = observer;
+    }
+    if (fn) fn(op, path);
+}
+
+// fsync, as slow as a busy disk when a delay is set.
+int Sync(int fd, const std::filesystem::path& path) {
+    Observe(AtomicFile::FileOp::Sync, path);
+    if (long long ms = syncDelayMillis.load(); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return ::fsync(fd);
+}
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -32,11 +52,12 @@ std::string RealRename(const std::filesystem::path& from, const std::filesystem:
 void SyncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    Sync(fd, folder);
     ::close(fd);
 }
 
 std::string WriteTemp(const std::filesystem::path& temp, std::string_view bytes, bool sync) {
+    Observe(AtomicFile::FileOp::Write, temp);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return Errno("open");
     const char* p = bytes.data();
@@ -52,7 +73,7 @@ std::string WriteTemp(const std::filesystem::path& temp, std::string_view bytes,
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (sync && ::fsync(fd) != 0) {
+    if (sync && Sync(fd, temp) != 0) {
         std::string e = Errno("fsync");
         ::close(fd);
         return e;
@@ -118,7 +139,7 @@ class Flusher {
             // Whatever file now has the name is flushed: a newer replace is as good.
             int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0) {
-                ::fsync(fd);
+                Sync(fd, file);
                 ::close(fd);
             }
             SyncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
@@ -170,6 +191,7 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
             std::lock_guard lock(renameMutex);
             hook = renameHook;
         }
+        Observe(FileOp::Rename, path);
         error = hook ? hook(temp, path) : RealRename(temp, path);
     }
     if (!error.empty()) {
@@ -275,6 +297,13 @@ std::optional<std::string> AtomicFile::ReadUnlessSame(const std::filesystem::pat
     if (!ReadRest(fd, text, size)) return std::nullopt;
     return text;
 }
+
+void AtomicFile::SetObserverForTesting(ObserverFn fn) {
+    std::lock_guard lock(renameMutex);
+    observer = std::move(fn);
+}
+
+void AtomicFile::SetSyncDelay(std::chrono::milliseconds delay) { syncDelayMillis = delay.count(); }
 
 void AtomicFile::SetRenameForTesting(RenameFn rename) {
     std::lock_guard lock(renameMutex);

@@ -2,6 +2,7 @@
 // Whole-file reads and atomic whole-file writes. A write goes to a temporary file beside the
 // target, is flushed to the disk, then renamed over the target: a reader (or the next start after
 // a crash) sees either the old file or the new one, never a part of either.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -42,6 +43,17 @@ class AtomicFile {
 
     // Waits until every flush `FlushLater` writes handed on has reached the disk.
     static void WaitForFlushes();
+
+    // What the file layer does, told to an observer on the thread that does it: a test can
+    // check that no write, flush or rename of a file runs on the UI thread.
+    enum class FileOp { Write, Sync, Rename };
+    using ObserverFn = std::function<void(FileOp op, const std::filesystem::path& path)>;
+    // An empty function stops the observing.
+    static void SetObserverForTesting(ObserverFn fn);
+
+    // Makes every flush to the disk take at least `delay` (a busy phone's disk), for frame-time
+    // runs; zero, the default, for none.
+    static void SetSyncDelay(std::chrono::milliseconds delay);
 
     // Lets tests make the final rename fail (a crash between write and rename). An empty
     // function restores the real rename.

@@ -1,10 +1,14 @@
 #include "engine/storage/DataFolder.h"
 
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace engine {
@@ -21,7 +25,107 @@ std::filesystem::path CurrentRoot() {
 
 Task<bool> Finished(bool ok) { co_return ok; }
 
+// The writer thread of WriteBehind: files in the order they were handed on, each written once
+// with its newest text however often it was handed on while it waited.
+class Writer {
+  public:
+    void Add(std::filesystem::path file, std::string text, TaskSource<bool> done) {
+        std::lock_guard lock(mutex_);
+        auto& slot = pending_[file];
+        if (!slot.waiting) order_.push_back(file);
+        slot.waiting = true;
+        slot.text = std::move(text);
+        slot.done.push_back(std::move(done));
+        slot.work.emplace_back();  // outside work in flight until the write is done
+        if (!started_) {
+            started_ = true;
+            std::thread([this] { Run(); }).detach();
+        }
+        wake_.notify_one();
+    }
+    // The newest text handed on for `file` and not yet on the disk.
+    std::optional<std::string> Pending(const std::filesystem::path& file) {
+        std::lock_guard lock(mutex_);
+        if (auto it = pending_.find(file); it != pending_.end() && it->second.waiting) return it->second.text;
+        if (writing_ && *writing_ == file) return writingText_;
+        return std::nullopt;
+    }
+    // Drops a write of `file` not yet started (its task completes with true: nothing failed, a
+    // newer content replaced it) and waits for one in progress, so a direct write or delete of
+    // the file lands after every write handed on.
+    void Supersede(const std::filesystem::path& file) {
+        Slot dropped;
+        {
+            std::unique_lock lock(mutex_);
+            if (auto it = pending_.find(file); it != pending_.end() && it->second.waiting) {
+                dropped = std::move(it->second);
+                pending_.erase(it);
+                std::erase(order_, file);
+            }
+            idle_.wait(lock, [&] { return !writing_ || *writing_ != file; });
+        }
+        for (auto& d : dropped.done) d.SetResult(true);
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return order_.empty() && !writing_; });
+    }
+
+  private:
+    struct Slot {
+        bool waiting = false;
+        std::string text;
+        std::vector<TaskSource<bool>> done;
+        std::vector<ExternalWork> work;
+    };
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !order_.empty(); });
+            auto file = std::move(order_.front());
+            order_.pop_front();
+            auto slot = std::move(pending_[file]);
+            pending_.erase(file);
+            writing_ = file;
+            writingText_ = slot.text;
+            lock.unlock();
+            auto error = AtomicFile::Write(file, slot.text);
+            if (!error.empty()) Log::Error("[storage] could not write {}: {}", file.string(), error);
+            lock.lock();
+            writing_.reset();
+            writingText_.clear();
+            idle_.notify_all();
+            // Completed once a read no longer sees the text as pending: a caller told of a failed
+            // write reads what the disk holds.
+            lock.unlock();
+            for (auto& d : slot.done) d.SetResult(error.empty());
+            slot = {};
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::filesystem::path> order_;
+    std::map<std::filesystem::path, Slot> pending_;
+    std::optional<std::filesystem::path> writing_;
+    std::string writingText_;
+    bool started_ = false;
+};
+
+Writer& TheWriter() {
+    static auto* writer = [] {
+        // A phone going to the background may be ended without another word: its files are on
+        // the disk before that.
+        Runtime::AddPauseListener([] { DataFolder::FlushWrites(); });
+        return new Writer();  // never destroyed: its thread runs to the very end
+    }();
+    return *writer;
+}
+
 }  // namespace
+
 
 void DataFolder::SetRoot(const std::filesystem::path& root) {
     std::lock_guard lock(rootMutex);
@@ -64,6 +168,7 @@ std::optional<std::filesystem::path> DataFolder::Resolve(std::string_view path) 
 
 bool DataFolder::Exists(std::string_view path) {
     auto full = Resolve(path);
+    if (full && TheWriter().Pending(*full)) return true;
     std::error_code ec;
     return full && std::filesystem::is_regular_file(*full, ec);
 }
@@ -71,6 +176,7 @@ bool DataFolder::Exists(std::string_view path) {
 std::optional<std::string> DataFolder::ReadText(std::string_view path) {
     auto full = Resolve(path);
     if (!full) return std::nullopt;
+    if (auto pending = TheWriter().Pending(*full)) return pending;
     return AtomicFile::Read(*full);
 }
 
@@ -79,6 +185,11 @@ std::optional<std::string> DataFolder::ReadTextUnlessSame(std::string_view path,
     same = false;
     auto full = Resolve(path);
     if (!full) return std::nullopt;
+    if (auto pending = TheWriter().Pending(*full)) {
+        same = !known.empty() && *pending == known;
+        if (same) pending->clear();
+        return pending;
+    }
     return AtomicFile::ReadUnlessSame(*full, known, same);
 }
 
@@ -96,6 +207,7 @@ bool WriteWith(std::string_view path, std::string_view text, AtomicFile::Durabil
         Log::Error("[storage] refused to write outside the data folder: {}", path);
         return false;
     }
+    TheWriter().Supersede(*full);
     auto error = AtomicFile::Write(*full, text, durability);
     if (!error.empty()) {
         Log::Error("[storage] could not write {}: {}", full->string(), error);
@@ -124,6 +236,7 @@ bool DataFolder::Delete(std::string_view path) {
         Log::Error("[storage] refused to delete outside the data folder: {}", path);
         return false;
     }
+    TheWriter().Supersede(*full);
     std::error_code ec;
     std::filesystem::remove(*full, ec);
     if (ec) {
@@ -132,6 +245,20 @@ bool DataFolder::Delete(std::string_view path) {
     }
     return true;
 }
+
+Task<bool> DataFolder::WriteBehind(std::string path, std::string text) {
+    auto full = Resolve(path);
+    if (!full) {
+        Log::Error("[storage] refused to write outside the data folder: {}", path);
+        return Finished(false);
+    }
+    TaskSource<bool> source;
+    auto task = source.GetTask();
+    TheWriter().Add(*full, std::move(text), std::move(source));
+    return task;
+}
+
+void DataFolder::FlushWrites() { TheWriter().Wait(); }
 
 Task<bool> DataFolder::WriteAsync(std::string path, std::string text) {
     auto full = Resolve(path);

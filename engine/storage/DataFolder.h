@@ -45,6 +45,17 @@ class DataFolder {
     // True when no file is left at `path` afterwards (also when there was none).
     static bool Delete(std::string_view path);
 
+    // Hands a durable write to the data folder's writer thread, which writes files one at a
+    // time in the order they were handed on; a file handed on again before its write started is
+    // written once, with the newest text. Until the write is done, ReadText and Exists of the file
+    // see the newest text handed on, and a Write or Delete of the same file supersedes it. For a
+    // file the UI thread rewrites as a person acts (the home plan), so no frame waits on the disk.
+    // The task completes on the UI thread with false when the write failed (also logged).
+    static Task<bool> WriteBehind(std::string path, std::string text);
+    // Waits until the writer thread has written what was handed to it (the runtime does it when
+    // the app is paused).
+    static void FlushWrites();
+
     // Writes on a worker thread; the task completes on the UI thread once the file is complete,
     // with false when the write failed.
     static Task<bool> WriteAsync(std::string path, std::vector<std::uint8_t> bytes);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Runtime.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PrefsStore.h"
 
@@ -15,6 +16,10 @@ std::unique_ptr<PrefsStore> store;
 }  // namespace
 
 PrefsStore& Prefs::Store() {
+    // A phone going to the background may be ended without another word: its preferences are
+    // on the disk before that.
+    static std::once_flag flushAtPause;
+    std::call_once(flushAtPause, [] { Runtime::AddPauseListener([] { Prefs::Flush(); }); });
     std::lock_guard lock(storeMutex);
     auto file = DataFolder::Resolve(kFileName).value();
     if (!store || store->File() != file) store = std::make_unique<PrefsStore>(file);
@@ -44,8 +49,6 @@ bool Prefs::DeleteAll() { return Store().DeleteAll(); }
 
 Prefs::Batch::Batch() { Store().BeginBatch(); }
 Prefs::Batch::~Batch() { Store().EndBatch(); }
-Prefs::BackgroundBatch::BackgroundBatch() { Store().BeginBatch(); }
-Prefs::BackgroundBatch::~BackgroundBatch() { Store().EndBatch(true); }
 
 bool Prefs::Flush() {
     std::lock_guard lock(storeMutex);

@@ -1,7 +1,8 @@
 #pragma once
 // The app's preferences: the process-wide PrefsStore kept in the data folder's "prefs.json".
 // It follows DataFolder::SetRoot: the first call after a change of folder opens that folder's
-// file. Use from the UI thread (it is locked, but the app's rules keep it there).
+// file. Use from the UI thread (it is locked, but the app's rules keep it there). Writes run on
+// the store's writer thread (PrefsStore); the runtime flushes them when the app is paused.
 //
 //     engine::Prefs::SetString("AppLang", "English");
 //     if (engine::Prefs::HasKey("HasBeenCreatedProfile")) ...
@@ -34,17 +35,8 @@ class Prefs {
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
     };
-
-    // A batch whose one write runs on the store's writer thread: the frame that ends it does not
-    // wait on the disk (a synced replace can take tens of milliseconds on a busy disk). For keys
-    // the app can do without for a moment after a crash; Flush waits for the write.
-    class BackgroundBatch {
-      public:
-        BackgroundBatch();
-        ~BackgroundBatch();
-        BackgroundBatch(const BackgroundBatch&) = delete;
-        BackgroundBatch& operator=(const BackgroundBatch&) = delete;
-    };
+    // Every write runs on the store's writer thread, a batch's too.
+    using BackgroundBatch = Batch;
 
     // Waits for the writes handed to the writer thread; false when the last write failed.
     static bool Flush();

@@ -159,11 +159,11 @@ float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
     return v ? *v : defaultValue;
 }
 
-bool PrefsStore::Changed(std::unique_lock<std::mutex>& lock) {
+bool PrefsStore::Changed(std::unique_lock<std::mutex>& /*lock*/) {
     ++version_;
     if (batch_ > 0) return batchChanged_ = true;
-    lock.unlock();
-    return WriteLatest();
+    RequestBackgroundWrite();
+    return true;
 }
 
 bool PrefsStore::Set(const std::string& key, Entry value) {
@@ -189,16 +189,12 @@ void PrefsStore::BeginBatch() {
     ++batch_;
 }
 
-bool PrefsStore::EndBatch(bool background) {
+bool PrefsStore::EndBatch() {
     std::unique_lock lock(mutex_);
     if (batch_ == 0 || --batch_ > 0 || !batchChanged_) return true;
     batchChanged_ = false;
-    if (background) {
-        RequestBackgroundWrite();
-        return true;
-    }
-    lock.unlock();
-    return WriteLatest();
+    RequestBackgroundWrite();
+    return true;
 }
 
 bool PrefsStore::DeleteAll() {

@@ -1,9 +1,11 @@
 #pragma once
 // A key-value preferences file: one flat namespace of keys, each holding a text, a 32-bit
-// integer or a float. Every change is written through at once with an atomic file replace, so a
-// crash loses at most the change in progress and never corrupts the file. A batch may instead
-// hand its one write to the store's writer thread (EndBatch(true)); writes of either kind go
-// to the file one at a time, each with the newest values, so the file never steps back.
+// integer or a float. Every change is handed at once to the store's writer thread, which
+// replaces the file atomically with the newest values, so the caller never waits on the disk (a
+// synced replace can take tens of milliseconds on a busy disk), a read sees the change at once,
+// the file never steps back, and a crash never leaves it corrupt. Changes made in quick
+// succession may share one write. Flush waits for the writes handed on (the app flushes at pause
+// and quit).
 //
 // A value is read back only with the type it was written with: reading a text key as an int
 // gives the reader's default. A file that cannot be read is reported in the log and the store
@@ -30,7 +32,8 @@ class PrefsStore {
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
 
-    // Each returns whether the change reached the disk; the value is kept in memory either way.
+    // Each keeps the value in memory and hands its write to the writer thread; true. A write that
+    // fails is logged as an error and tried again at the next change; Flush reports it.
     bool SetString(const std::string& key, const std::string& value);
     bool SetInt(const std::string& key, int value);
     bool SetFloat(const std::string& key, float value);
@@ -39,14 +42,10 @@ class PrefsStore {
     bool DeleteAll();
 
     // Changes made from BeginBatch to the matching EndBatch are written as one replace at the
-    // end, instead of one each (each Set in between reports true). Batches nest; the outermost
-    // end writes. EndBatch returns whether that write reached the disk (true when nothing
-    // changed); a failed one is logged and tried again at the next change, like any save.
-    // With `background`, the outermost end hands the write to the writer thread and returns at
-    // once (true): the caller does not wait on the disk. A folder removed meanwhile (the data
-    // wiped) is not brought back by it.
+    // end, instead of one each. Batches nest; the outermost end hands the write to the writer
+    // thread. A folder removed meanwhile (the data wiped) is not brought back by a write.
     void BeginBatch();
-    bool EndBatch(bool background = false);
+    bool EndBatch();
 
     // Waits until the writer thread has written what was handed to it; returns whether the
     // last write reached the disk. The store's end waits the same way.
@@ -77,7 +76,7 @@ class PrefsStore {
     // Writes of the file, from any thread, one at a time (taken before mutex_).
     std::mutex writeMutex_;
     std::condition_variable wake_, idle_;
-    std::thread writer_;  // started by the first background write
+    std::thread writer_;  // started by the first write
     bool pending_ = false, writing_ = false, stopping_ = false;
 };
 

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -74,11 +76,13 @@ TEST_F(StorageTest, PrefsSurviveARestartAndReadOnlyWithTheirOwnType) {
 
 TEST_F(StorageTest, AFailedReplaceLeavesTheOldPrefsFileIntact) {
     ASSERT_TRUE(Prefs::SetString("HasRelation", "11"));
+    ASSERT_TRUE(Prefs::Flush());
     auto before = DataFolder::ReadText(Prefs::kFileName);
     engine::AtomicFile::SetRenameForTesting(
         [](const fs::path&, const fs::path&) { return std::string("crash"); });
 
-    EXPECT_FALSE(Prefs::SetString("HasRelation", "12"));
+    Prefs::SetString("HasRelation", "12");
+    EXPECT_FALSE(Prefs::Flush()) << "the failed write is reported";
     EXPECT_TRUE(log().Contains("could not save"));
     EXPECT_EQ(DataFolder::ReadText(Prefs::kFileName), before);
     EXPECT_EQ(FilesLeft(), std::vector<std::string>{"prefs.json"});  // no temporary left behind
@@ -97,6 +101,7 @@ TEST_F(StorageTest, AFailedReplaceLeavesTheOldPrefsFileIntact) {
 // The changes of a batch reach the file together when it ends, one replace for all of them.
 TEST_F(StorageTest, ABatchWritesItsChangesOnceAtItsEnd) {
     ASSERT_TRUE(Prefs::SetString("AppLang", "English"));
+    ASSERT_TRUE(Prefs::Flush());
     const auto before = DataFolder::ReadText(Prefs::kFileName);
     int renames = 0;
     engine::AtomicFile::SetRenameForTesting([&](const fs::path& from, const fs::path& to) {
@@ -116,6 +121,7 @@ TEST_F(StorageTest, ABatchWritesItsChangesOnceAtItsEnd) {
         EXPECT_EQ(Prefs::GetString("OpenPoll"), "No") << "read back from memory at once";
         EXPECT_EQ(DataFolder::ReadText(Prefs::kFileName), before) << "nothing written yet";
     }
+    ASSERT_TRUE(Prefs::Flush());
     engine::AtomicFile::SetRenameForTesting({});
     EXPECT_EQ(renames, 1);
     Prefs::Reload();
@@ -124,35 +130,38 @@ TEST_F(StorageTest, ABatchWritesItsChangesOnceAtItsEnd) {
     EXPECT_FALSE(Prefs::HasKey("AppLang"));
 }
 
-// A background batch's write runs on the writer thread: the caller goes on while the disk is
-// busy, a change made meanwhile is written after it (the file ends on the newest values), and
-// a data folder removed before the write is not brought back.
-TEST_F(StorageTest, ABackgroundBatchWritesOffTheCallersThreadAndEndsOnTheNewestValues) {
+// Every write of the preferences runs on the store's writer thread, a single change's as a
+// batch's: the caller goes on while the disk is busy (no write, flush or rename on its thread), a
+// change made meanwhile is written after it (the file ends on the newest values), and a data
+// folder removed before the write is not brought back.
+TEST_F(StorageTest, PrefsWritesRunOffTheCallersThreadAndEndOnTheNewestValues) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> renames{0};
-    std::atomic<bool> onCaller{false};
+    std::atomic<int> onCaller{0};
     const auto caller = std::this_thread::get_id();
+    engine::AtomicFile::SetObserverForTesting([&](engine::AtomicFile::FileOp, const fs::path&) {
+        if (std::this_thread::get_id() == caller) ++onCaller;
+    });
     engine::AtomicFile::SetRenameForTesting([&](const fs::path& from, const fs::path& to) {
-        if (std::this_thread::get_id() == caller) onCaller = true;
         if (renames++ == 0) released.wait();  // the first write hangs on a slow disk
         std::error_code ec;
         fs::rename(from, to, ec);
         return ec ? ec.message() : std::string();
     });
-    {
-        Prefs::BackgroundBatch batch;
-        EXPECT_TRUE(Prefs::SetString("OpenPoll", "No"));
-        EXPECT_TRUE(Prefs::SetInt("IOSRequest", 0));
-    }
+    EXPECT_TRUE(Prefs::SetString("OpenPoll", "No"));  // its write hangs
     {
         Prefs::BackgroundBatch batch;  // ends while the first write still hangs
-        EXPECT_TRUE(Prefs::SetString("OpenPoll", "Yes"));
+        EXPECT_TRUE(Prefs::SetInt("IOSRequest", 0));
+        EXPECT_TRUE(Prefs::SetString("OpenPoll", "Maybe"));
     }
+    EXPECT_TRUE(Prefs::SetString("OpenPoll", "Yes"));
+    EXPECT_TRUE(Prefs::DeleteKey("KBH"));
     EXPECT_EQ(Prefs::GetString("OpenPoll"), "Yes") << "read back from memory at once";
     release.set_value();
     EXPECT_TRUE(Prefs::Flush());
-    EXPECT_FALSE(onCaller) << "no write ran on the caller's thread";
+    EXPECT_EQ(onCaller, 0) << "no write, flush or rename ran on the caller's thread";
+    engine::AtomicFile::SetObserverForTesting({});
     engine::AtomicFile::SetRenameForTesting({});
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetString("OpenPoll"), "Yes");
@@ -313,6 +322,75 @@ TEST_F(StorageTest, BackgroundWriteCompletesOnTheUiThreadWithTheWholeFile) {
     auto refused = DataFolder::WriteAsync("/../x", std::string("y"));
     ASSERT_TRUE(refused.IsDone());
     EXPECT_FALSE(refused.Result());
+}
+
+// Writes handed to the data folder's writer land in order, off the caller's thread, each file once
+// with its newest text; reads see that text at once; a direct write or delete supersedes them;
+// a failure completes the task with false; a pause puts them on the disk.
+TEST_F(StorageTest, WritesBehindLandInOrderOffTheCallersThreadAndReadsSeeThemAtOnce) {
+    std::promise<void> release, entered;
+    std::shared_future<void> released = release.get_future().share();
+    auto hanging = entered.get_future();
+    std::atomic<int> onCaller{0};
+    std::vector<std::string> renamed;
+    std::mutex renamedMutex;
+    const auto caller = std::this_thread::get_id();
+    engine::AtomicFile::SetObserverForTesting([&](engine::AtomicFile::FileOp, const fs::path&) {
+        if (std::this_thread::get_id() == caller) ++onCaller;
+    });
+    engine::AtomicFile::SetRenameForTesting([&](const fs::path& from, const fs::path& to) {
+        bool first;
+        {
+            std::lock_guard lock(renamedMutex);
+            first = renamed.empty();
+            renamed.push_back(to.filename().string());
+        }
+        if (first) {  // the first write hangs on a slow disk
+            entered.set_value();
+            released.wait();
+        }
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        return ec ? ec.message() : std::string();
+    });
+    auto first = DataFolder::WriteBehind("/AppData.json", "one");
+    hanging.wait();
+    auto second = DataFolder::WriteBehind("/Other.json", "a");
+    auto third = DataFolder::WriteBehind("/AppData.json", "two");  // joins neither: "one" is being written
+    auto fourth = DataFolder::WriteBehind("/AppData.json", "three");  // replaces "two" before it starts
+    EXPECT_EQ(DataFolder::ReadText("/AppData.json"), "three");
+    EXPECT_TRUE(DataFolder::Exists("/Other.json"));
+    bool same = false;
+    EXPECT_EQ(DataFolder::ReadTextUnlessSame("/AppData.json", "three", same), "");
+    EXPECT_TRUE(same);
+    release.set_value();
+    ASSERT_TRUE(RunUntil([&] { return first.IsDone() && second.IsDone() && third.IsDone() && fourth.IsDone(); }, 5));
+    EXPECT_TRUE(first.Result() && second.Result() && third.Result() && fourth.Result());
+    EXPECT_EQ(renamed, (std::vector<std::string>{"AppData.json", "Other.json", "AppData.json"}));
+    EXPECT_EQ(engine::AtomicFile::Read(folder / "AppData.json"), "three");
+    EXPECT_EQ(onCaller, 0) << "no write, flush or rename ran on the caller's thread";
+    engine::AtomicFile::SetObserverForTesting({});
+
+    // A failed write is reported by its task, and the file keeps its last text.
+    engine::AtomicFile::SetRenameForTesting([](const fs::path&, const fs::path&) { return std::string("disk full"); });
+    auto failed = DataFolder::WriteBehind("/AppData.json", "four");
+    ASSERT_TRUE(RunUntil([&] { return failed.IsDone(); }, 5));
+    EXPECT_FALSE(failed.Result());
+    EXPECT_TRUE(log().Contains("disk full"));
+    EXPECT_EQ(DataFolder::ReadText("/AppData.json"), "three");
+    engine::AtomicFile::SetRenameForTesting({});
+
+    // A delete after a write handed on leaves no file, whatever the writer does next; a pause
+    // puts what was handed on on the disk.
+    auto dropped = DataFolder::WriteBehind("/AppData.json", "five");
+    EXPECT_TRUE(DataFolder::Delete("/AppData.json"));
+    EXPECT_FALSE(DataFolder::Exists("/AppData.json"));
+    DataFolder::FlushWrites();
+    EXPECT_FALSE(fs::exists(folder / "AppData.json"));
+    auto paused = DataFolder::WriteBehind("/AppData.json", "six");
+    runtime().SetApplicationPause(true);
+    EXPECT_EQ(engine::AtomicFile::Read(folder / "AppData.json"), "six");
+    ASSERT_TRUE(RunUntil([&] { return dropped.IsDone() && paused.IsDone(); }, 5));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(HomePlan, AMissingFileGetsTheDefaultRecordAndADamagedOneANewRecord) {
 TEST_F(HomePlan, AnUnwritablePlanFileIsAWarningAndTheRecordInMemoryHolds) {
     std::filesystem::create_directories(engine::DataFolder::Root() + HomePage::kAppDataPath);
     home->PlanDone(home->planDailyPoll.Get());
-    EXPECT_TRUE(log().Contains("AppData file could not be written"));
+    EXPECT_TRUE(RunUntil([&] { return log().Contains("AppData file could not be written"); }, 2));
     EXPECT_TRUE(home->appData.pollDone);
     EXPECT_TRUE(Done(home->planDailyPoll));
 }
