@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -123,11 +122,6 @@ class Database {
     ChangeJournal journal_;  // of the writer's changes
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqlConnection>> idleReaders_;
-};
-
-// Raised for SQLite failures; services turn it into a 500 answer.
-struct DatabaseError : std::runtime_error {
-    using std::runtime_error::runtime_error;
 };
 
 }  // namespace world

@@ -1,7 +1,5 @@
 #include "world/SqlConnection.h"
 
-#include "world/Database.h"
-
 namespace world {
 
 SqlConnection::SqlConnection(const std::string& file) {

@@ -5,11 +5,17 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace world {
+
+// Raised for SQLite failures; services turn it into a 500 answer.
+struct DatabaseError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class SqlConnection {
   public:

@@ -81,18 +81,18 @@ void ApiManager::Count(int* counter, const char* label) {
 
 // Polls
 
-ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::GetPoll() {
+ApiManager::ResponseTask<VelmorClass::LocalizedPoleClass> ApiManager::GetPoll() {
     Count(&getPollRequest, "GetPoll");
     return Get<VelmorClass::LocalizedPoleClass>(Url("/pole/today"));
 }
 
-ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::GetPoll(int index) {
+ApiManager::ResponseTask<VelmorClass::LocalizedPoleClass> ApiManager::GetPoll(int index) {
     Count(&getPollRequest, "GetPoll with index");
     return Get<VelmorClass::LocalizedPoleClass>(Url(fmt::format("/pole/get/{}", index)));
 }
 
-ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::AnswerThePoll(RequestBodies::AnswerPole ans,
-                                                                              int pollId) {
+ApiManager::ResponseTask<VelmorClass::LocalizedPoleClass> ApiManager::AnswerThePoll(
+    RequestBodies::AnswerPole ans, int pollId) {
     Count(&answerPollRequest, "AnswerThePoll");
     return Post<VelmorClass::LocalizedPoleClass>(Url(fmt::format("/pole/answer/{}", pollId)), ans);
 }
@@ -109,21 +109,21 @@ void SetSignedInUser(RequestBodies::AnswerOpenPoll& ans) {
 
 }  // namespace
 
-ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::AnswerOpenPoll(
+ApiManager::ResponseTask<VelmorClass::LocalizedPoleClass> ApiManager::AnswerOpenPoll(
     RequestBodies::AnswerOpenPoll& ans) {
     Count(&answerOpenPollRequest, "AnswerOpenPoll");
     SetSignedInUser(ans);
     return Post<VelmorClass::LocalizedPoleClass>(Url(fmt::format("/pole/open/answer/{}", ans.pole)), ans);
 }
 
-ApiManager::Result<VelmorClass::LocalizedPoleClass> ApiManager::UpdateOpenPoll(
+ApiManager::ResponseTask<VelmorClass::LocalizedPoleClass> ApiManager::UpdateOpenPoll(
     RequestBodies::AnswerOpenPoll& ans) {
     Count(&answerOpenPollRequest, "AnswerOpenPoll");
     SetSignedInUser(ans);
     return Post<VelmorClass::LocalizedPoleClass>(Url("/pole/open/put"), ans);
 }
 
-ApiManager::Result<ApiManager::List<VelmorClass::OpenPole>> ApiManager::GetOpenPollAnswer(
+ApiManager::ResponseTask<ApiManager::List<VelmorClass::OpenPole>> ApiManager::GetOpenPollAnswer(
     int relationId, const VelmorClass::LocalizedPoleClass& poll) {
     Count(&getOpenPollAnswerRequest, "GetOpenPoll");
     RequestBodies::RelationForGetOpenPoll body{relationId};
@@ -132,91 +132,93 @@ ApiManager::Result<ApiManager::List<VelmorClass::OpenPole>> ApiManager::GetOpenP
 
 // Accounts
 
-ApiManager::Result<VelmorClass::User> ApiManager::CreateUser(const VelmorClass::User& user) {
+ApiManager::ResponseTask<VelmorClass::User> ApiManager::CreateUser(const VelmorClass::User& user) {
     Count(&createUserRequest, "CreateUser");
     return Post<VelmorClass::User>(Url("/user/create"), user);
 }
 
-ApiManager::Result<VelmorClass::User> ApiManager::GetUser(int id) {
+ApiManager::ResponseTask<VelmorClass::User> ApiManager::GetUser(int id) {
     Count(&getUserRequest, "GetUser");
     return Post<VelmorClass::User>(Url("/user/get"), RequestBodies::UserID{id});
 }
 
-ApiManager::Result<VelmorClass::User> ApiManager::GetAppleId(std::string id) {
+ApiManager::ResponseTask<VelmorClass::User> ApiManager::GetAppleId(std::string id) {
     Count(nullptr, nullptr);
     return Post<VelmorClass::User>(Url("/user/get/apple"), RequestBodies::AppleId{std::move(id)});
 }
 
-ApiManager::Result<VelmorClass::User> ApiManager::GetFacebookId(std::string id) {
+ApiManager::ResponseTask<VelmorClass::User> ApiManager::GetFacebookId(std::string id) {
     Count(nullptr, nullptr);
     return Post<VelmorClass::User>(Url("/user/get/facebook"), RequestBodies::FacebookId{std::move(id)});
 }
 
-ApiManager::Result<VelmorClass::User> ApiManager::GetEmailId(std::string id) {
+ApiManager::ResponseTask<VelmorClass::User> ApiManager::GetEmailId(std::string id) {
     Count(nullptr, nullptr);
     return Post<VelmorClass::User>(Url("/user/get/email"), RequestBodies::Email{std::move(id)});
 }
 
-ApiManager::Result<VelmorClass::User> ApiManager::UpdateUser(const VelmorClass::User& user) {
+ApiManager::ResponseTask<VelmorClass::User> ApiManager::UpdateUser(const VelmorClass::User& user) {
     Count(&updateUserRequest, "UpdateUser");
     return Post<VelmorClass::User>(Url(fmt::format("/user/edit/{}", user.id)), user);
 }
 
 // Relations
 
-ApiManager::Result<VelmorClass::Relation> ApiManager::CreateRelation(const VelmorClass::Relation& relation) {
+ApiManager::ResponseTask<VelmorClass::Relation> ApiManager::CreateRelation(
+    const VelmorClass::Relation& relation) {
     Count(&createRelationRequest, "CreateRelation");
     return Post<VelmorClass::Relation>(Url("/relation/create"), relation);
 }
 
-ApiManager::Result<VelmorClass::Relation> ApiManager::GetRelation(int id) {
+ApiManager::ResponseTask<VelmorClass::Relation> ApiManager::GetRelation(int id) {
     Count(&getRelationRequest, "GetRelation");
     return Post<VelmorClass::Relation>(Url("/relation/get"), RequestBodies::RelationID{id});
 }
 
-ApiManager::Result<VelmorClass::Relation> ApiManager::SearchRelationByCode(std::string code) {
+ApiManager::ResponseTask<VelmorClass::Relation> ApiManager::SearchRelationByCode(std::string code) {
     Count(&searchRelationByCodeRequset, "GetRelationByCode");
     return Get<VelmorClass::Relation>(Url("/relation/search/" + engine::net::PathSegment(code)));
 }
 
-ApiManager::Result<VelmorClass::Relation> ApiManager::UpdateRelation(const VelmorClass::Relation& relation) {
+ApiManager::ResponseTask<VelmorClass::Relation> ApiManager::UpdateRelation(
+    const VelmorClass::Relation& relation) {
     Count(&updateRelationRequest, "UpdateRelation");
     return Post<VelmorClass::Relation>(Url(fmt::format("/relation/put/{}", relation.id)), relation);
 }
 
 // Catalogue
 
-ApiManager::Result<ApiManager::List<VelmorClass::Vl_Game>> ApiManager::GetPacks() {
+ApiManager::ResponseTask<ApiManager::List<VelmorClass::Vl_Game>> ApiManager::GetPacks() {
     Count(nullptr, nullptr);
     return Get<List<VelmorClass::Vl_Game>>(Url("/game/get/all"));
 }
 
-ApiManager::Result<ApiManager::List<VelmorClass::VL_SUB_category>> ApiManager::GetSubCategory() {
+ApiManager::ResponseTask<ApiManager::List<VelmorClass::VL_SUB_category>> ApiManager::GetSubCategory() {
     Count(&getSubCategoryRequest, "GetSub");
     return Get<List<VelmorClass::VL_SUB_category>>(Url("/subcategory/get/all"));
 }
 
-ApiManager::Result<ApiManager::List<VelmorClass::Vl_Game>> ApiManager::GetGamesInSubCategory(int id) {
+ApiManager::ResponseTask<ApiManager::List<VelmorClass::Vl_Game>> ApiManager::GetGamesInSubCategory(int id) {
     Count(&getGamesInSubCategoryRequest, "GetGamesInSubCategory");
     return Get<List<VelmorClass::Vl_Game>>(Url(fmt::format("/game/get/subcategory/{}", id)));
 }
 
-ApiManager::Result<VelmorClass::Vl_Game> ApiManager::GetGame(int id) {
+ApiManager::ResponseTask<VelmorClass::Vl_Game> ApiManager::GetGame(int id) {
     Count(&getGameRequest, "GetGame");
     return Get<VelmorClass::Vl_Game>(Url(fmt::format("/game/get/{}", id)));
 }
 
-ApiManager::Result<VelmorClass::Vl_DailyCheckIn> ApiManager::GetDailyCheckIn(int id) {
+ApiManager::ResponseTask<VelmorClass::Vl_DailyCheckIn> ApiManager::GetDailyCheckIn(int id) {
     Count(&getDailyCheckInRequest, "GetDailyCheckIn");
     return Get<VelmorClass::Vl_DailyCheckIn>(Url(fmt::format("/game/get/{}", id)));
 }
 
-ApiManager::Result<VelmorClass::Vl_SubCategoryDetail> ApiManager::SubCategoryDetail(int id) {
+ApiManager::ResponseTask<VelmorClass::Vl_SubCategoryDetail> ApiManager::SubCategoryDetail(int id) {
     Count(&getSubCategoryDetailRequest, "SubCategoryDetail");
     return Get<VelmorClass::Vl_SubCategoryDetail>(Url(fmt::format("/subcategory/get/{}", id)));
 }
 
-ApiManager::Result<ApiManager::List<VelmorClass::LocalizedQuizz_main>> ApiManager::GetTopics(
+ApiManager::ResponseTask<ApiManager::List<VelmorClass::LocalizedQuizz_main>> ApiManager::GetTopics(
     VelmorClass::GetGameFilter filter, int relationshipId) {
     Count(nullptr, nullptr);
     return Get<List<VelmorClass::LocalizedQuizz_main>>(
@@ -225,21 +227,21 @@ ApiManager::Result<ApiManager::List<VelmorClass::LocalizedQuizz_main>> ApiManage
 
 // Histories
 
-ApiManager::Result<ApiManager::List<int>> ApiManager::CompletedGames(int relationId) {
+ApiManager::ResponseTask<ApiManager::List<int>> ApiManager::CompletedGames(int relationId) {
     return Get<List<int>>(Url(fmt::format("/history/gamecompleted/relation/{}", relationId)));
 }
 
-ApiManager::Result<ApiManager::List<int>> ApiManager::UnCompletedGames(int relationId) {
+ApiManager::ResponseTask<ApiManager::List<int>> ApiManager::UnCompletedGames(int relationId) {
     return Get<List<int>>(Url(fmt::format("/history/gameuncompleted/relation/{}", relationId)));
 }
 
-ApiManager::Result<ApiManager::List<VelmorClass::Quizz_history>> ApiManager::GetGamesHistoryDoneUser(
+ApiManager::ResponseTask<ApiManager::List<VelmorClass::Quizz_history>> ApiManager::GetGamesHistoryDoneUser(
     int userRelation) {
     Count(&getQuizAnswerListRequest, "GetQuizAnswer");
     return Get<List<VelmorClass::Quizz_history>>(Url(fmt::format("/history/relation/{}", userRelation)));
 }
 
-ApiManager::Result<ApiManager::List<VelmorClass::Quizz_history>> ApiManager::GetQuizAnswerList(
+ApiManager::ResponseTask<ApiManager::List<VelmorClass::Quizz_history>> ApiManager::GetQuizAnswerList(
     int gameId, int partnerRelation) {
     Count(&getQuizAnswerListRequest, "GetQuizAnswer");
     std::string r = partnerRelation > 0    ? std::to_string(partnerRelation)
@@ -249,7 +251,7 @@ ApiManager::Result<ApiManager::List<VelmorClass::Quizz_history>> ApiManager::Get
         Url(fmt::format("/history/get/game/{}/relation/{}", gameId, r)));
 }
 
-ApiManager::Result<VelmorClass::Quizz_history> ApiManager::CreateQuizHistory(
+ApiManager::ResponseTask<VelmorClass::Quizz_history> ApiManager::CreateQuizHistory(
     const VelmorClass::Quizz_history& quizzHistory) {
     Count(&createQuizHistoryRequest, "CreateQuizHistory");
     std::string json = engine::json::ToJson(SubmitOf(quizzHistory));
@@ -257,7 +259,7 @@ ApiManager::Result<VelmorClass::Quizz_history> ApiManager::CreateQuizHistory(
     return PostHistoryLogged(Url("/history/create"), std::move(json));
 }
 
-ApiManager::Result<VelmorClass::Quizz_history> ApiManager::EditQuizHistory(
+ApiManager::ResponseTask<VelmorClass::Quizz_history> ApiManager::EditQuizHistory(
     const VelmorClass::Quizz_history& quizzHistory) {
     Count(&editQuizHistoryRequest, "EditQuizHistory");
     auto submit = SubmitOf(quizzHistory);
@@ -266,8 +268,8 @@ ApiManager::Result<VelmorClass::Quizz_history> ApiManager::EditQuizHistory(
     return Post<VelmorClass::Quizz_history>(Url(fmt::format("/history/put/{}", quizzHistory.id)), submit);
 }
 
-ApiManager::Result<ApiManager::List<VelmorClass::DailyCheckIn_history>> ApiManager::GetDailyCheckInAnswerList(
-    int gameId, int partnerRelation) {
+ApiManager::ResponseTask<ApiManager::List<VelmorClass::DailyCheckIn_history>>
+ApiManager::GetDailyCheckInAnswerList(int gameId, int partnerRelation) {
     Count(&getDailyCheckInAnswerListRequest, "GetDailyCheckInAnswerList");
     int r = partnerRelation;
     if (r <= 0) {
@@ -282,20 +284,20 @@ ApiManager::Result<ApiManager::List<VelmorClass::DailyCheckIn_history>> ApiManag
         Url(fmt::format("/history/get/game/{}/relation/{}", gameId, r)));
 }
 
-ApiManager::Result<VelmorClass::DailyCheckIn_history> ApiManager::CreateDailyCheckInHistory(
+ApiManager::ResponseTask<VelmorClass::DailyCheckIn_history> ApiManager::CreateDailyCheckInHistory(
     const VelmorClass::DailyCheckIn_history& h) {
     Count(&createDailyCheckInHistoryRequest, "CreateDailyyCheckInHistory");
     engine::Log::Info("Create history");
     return Post<VelmorClass::DailyCheckIn_history>(Url("/history/create"), h);
 }
 
-ApiManager::Result<VelmorClass::DailyCheckIn_history> ApiManager::EditDailyCheckInHistory(
+ApiManager::ResponseTask<VelmorClass::DailyCheckIn_history> ApiManager::EditDailyCheckInHistory(
     const VelmorClass::DailyCheckIn_history& h) {
     Count(&editDailyCheckInHistoryRequest, "EditDailyCheckInHistory");
     return Post<VelmorClass::DailyCheckIn_history>(Url(fmt::format("/history/put/{}", h.id)), h);
 }
 
-ApiManager::Result<engine::media::Texture> ApiManager::GetImage(std::string url) {
+ApiManager::ResponseTask<engine::media::Texture> ApiManager::GetImage(std::string url) {
     Count(nullptr, nullptr);
     engine::Log::Info(url);
     return HttpUtility::GetTextureAsync(std::move(url));

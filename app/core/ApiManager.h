@@ -18,7 +18,7 @@
 class ApiManager : public engine::Behaviour {
   public:
     template <class T>
-    using Result = engine::Task<HttpResponse<T>>;
+    using ResponseTask = engine::Task<HttpResponse<T>>;
     template <class T>
     using List = std::vector<T>;
 
@@ -56,56 +56,57 @@ class ApiManager : public engine::Behaviour {
     void Start() override;
 
     // Polls
-    Result<VelmorClass::LocalizedPoleClass> GetPoll();
-    Result<VelmorClass::LocalizedPoleClass> GetPoll(int index);
-    Result<VelmorClass::LocalizedPoleClass> AnswerThePoll(RequestBodies::AnswerPole ans, int pollId);
+    ResponseTask<VelmorClass::LocalizedPoleClass> GetPoll();
+    ResponseTask<VelmorClass::LocalizedPoleClass> GetPoll(int index);
+    ResponseTask<VelmorClass::LocalizedPoleClass> AnswerThePoll(RequestBodies::AnswerPole ans, int pollId);
     // Both set ans.user to the signed-in user's id first; the caller's record keeps it.
-    Result<VelmorClass::LocalizedPoleClass> AnswerOpenPoll(RequestBodies::AnswerOpenPoll& ans);
-    Result<VelmorClass::LocalizedPoleClass> UpdateOpenPoll(RequestBodies::AnswerOpenPoll& ans);
-    Result<List<VelmorClass::OpenPole>> GetOpenPollAnswer(int relationId,
-                                                          const VelmorClass::LocalizedPoleClass& poll);
+    ResponseTask<VelmorClass::LocalizedPoleClass> AnswerOpenPoll(RequestBodies::AnswerOpenPoll& ans);
+    ResponseTask<VelmorClass::LocalizedPoleClass> UpdateOpenPoll(RequestBodies::AnswerOpenPoll& ans);
+    ResponseTask<List<VelmorClass::OpenPole>> GetOpenPollAnswer(int relationId,
+                                                                const VelmorClass::LocalizedPoleClass& poll);
 
     // Accounts
-    Result<VelmorClass::User> CreateUser(const VelmorClass::User& user);
-    Result<VelmorClass::User> GetUser(int id);
-    Result<VelmorClass::User> GetAppleId(std::string id);
-    Result<VelmorClass::User> GetFacebookId(std::string id);
-    Result<VelmorClass::User> GetEmailId(std::string id);
-    Result<VelmorClass::User> UpdateUser(const VelmorClass::User& user);
+    ResponseTask<VelmorClass::User> CreateUser(const VelmorClass::User& user);
+    ResponseTask<VelmorClass::User> GetUser(int id);
+    ResponseTask<VelmorClass::User> GetAppleId(std::string id);
+    ResponseTask<VelmorClass::User> GetFacebookId(std::string id);
+    ResponseTask<VelmorClass::User> GetEmailId(std::string id);
+    ResponseTask<VelmorClass::User> UpdateUser(const VelmorClass::User& user);
 
     // Relations
-    Result<VelmorClass::Relation> CreateRelation(const VelmorClass::Relation& relation);
-    Result<VelmorClass::Relation> GetRelation(int id);
+    ResponseTask<VelmorClass::Relation> CreateRelation(const VelmorClass::Relation& relation);
+    ResponseTask<VelmorClass::Relation> GetRelation(int id);
     // The code goes into the path as one percent-encoded segment.
-    Result<VelmorClass::Relation> SearchRelationByCode(std::string code);
-    Result<VelmorClass::Relation> UpdateRelation(const VelmorClass::Relation& relation);
+    ResponseTask<VelmorClass::Relation> SearchRelationByCode(std::string code);
+    ResponseTask<VelmorClass::Relation> UpdateRelation(const VelmorClass::Relation& relation);
 
     // Catalogue
-    Result<List<VelmorClass::Vl_Game>> GetPacks();
-    Result<List<VelmorClass::VL_SUB_category>> GetSubCategory();
-    Result<List<VelmorClass::Vl_Game>> GetGamesInSubCategory(int id);
-    Result<VelmorClass::Vl_Game> GetGame(int id);
-    Result<VelmorClass::Vl_DailyCheckIn> GetDailyCheckIn(int id);
-    Result<VelmorClass::Vl_SubCategoryDetail> SubCategoryDetail(int id);
-    Result<List<VelmorClass::LocalizedQuizz_main>> GetTopics(VelmorClass::GetGameFilter filter,
-                                                             int relationshipId);
+    ResponseTask<List<VelmorClass::Vl_Game>> GetPacks();
+    ResponseTask<List<VelmorClass::VL_SUB_category>> GetSubCategory();
+    ResponseTask<List<VelmorClass::Vl_Game>> GetGamesInSubCategory(int id);
+    ResponseTask<VelmorClass::Vl_Game> GetGame(int id);
+    ResponseTask<VelmorClass::Vl_DailyCheckIn> GetDailyCheckIn(int id);
+    ResponseTask<VelmorClass::Vl_SubCategoryDetail> SubCategoryDetail(int id);
+    ResponseTask<List<VelmorClass::LocalizedQuizz_main>> GetTopics(VelmorClass::GetGameFilter filter,
+                                                                   int relationshipId);
 
     // Histories
-    Result<List<int>> CompletedGames(int relationId);
-    Result<List<int>> UnCompletedGames(int relationId);
-    Result<List<VelmorClass::Quizz_history>> GetGamesHistoryDoneUser(int userRelation);
-    Result<List<VelmorClass::Quizz_history>> GetQuizAnswerList(int gameId, int partnerRelation);
-    Result<VelmorClass::Quizz_history> CreateQuizHistory(const VelmorClass::Quizz_history& quizzHistory);
-    Result<VelmorClass::Quizz_history> EditQuizHistory(const VelmorClass::Quizz_history& quizzHistory);
-    Result<List<VelmorClass::DailyCheckIn_history>> GetDailyCheckInAnswerList(int gameId,
-                                                                              int partnerRelation);
-    Result<VelmorClass::DailyCheckIn_history> CreateDailyCheckInHistory(
+    ResponseTask<List<int>> CompletedGames(int relationId);
+    ResponseTask<List<int>> UnCompletedGames(int relationId);
+    ResponseTask<List<VelmorClass::Quizz_history>> GetGamesHistoryDoneUser(int userRelation);
+    ResponseTask<List<VelmorClass::Quizz_history>> GetQuizAnswerList(int gameId, int partnerRelation);
+    ResponseTask<VelmorClass::Quizz_history> CreateQuizHistory(
+        const VelmorClass::Quizz_history& quizzHistory);
+    ResponseTask<VelmorClass::Quizz_history> EditQuizHistory(const VelmorClass::Quizz_history& quizzHistory);
+    ResponseTask<List<VelmorClass::DailyCheckIn_history>> GetDailyCheckInAnswerList(int gameId,
+                                                                                    int partnerRelation);
+    ResponseTask<VelmorClass::DailyCheckIn_history> CreateDailyCheckInHistory(
         const VelmorClass::DailyCheckIn_history& h);
-    Result<VelmorClass::DailyCheckIn_history> EditDailyCheckInHistory(
+    ResponseTask<VelmorClass::DailyCheckIn_history> EditDailyCheckInHistory(
         const VelmorClass::DailyCheckIn_history& h);
 
     // A picture download (no service call).
-    Result<engine::media::Texture> GetImage(std::string url);
+    ResponseTask<engine::media::Texture> GetImage(std::string url);
 
     // Result cards (app/chat/ApiManagerChat.cpp): build the card and hand it to the chat at once.
     void SendJsonToChat(int senderId, std::string type, std::string title, std::string bonus,

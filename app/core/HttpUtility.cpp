@@ -63,14 +63,10 @@ engine::net::HttpRequest HttpUtility::GenerateGetRequest(std::string url, const 
             if (!Blank(name) && !Blank(value)) r.headers.emplace_back(name, value);
         }
     }
-    if (resultType == DownloadResultType::Texture) {
-        r.responseKind = engine::net::ResponseKind::Picture;
-        r.timeoutSeconds = HTTP_BINARY_BIG_TIMEOUT_SECONDS;
-    } else {
-        r.responseKind = resultType == DownloadResultType::Bytes ? engine::net::ResponseKind::Bytes
-                                                                 : engine::net::ResponseKind::Text;
-        r.timeoutSeconds = HTTP_TEXT_TIMEOUT_SECONDS;
-    }
+    bool binary = resultType == DownloadResultType::Bytes || resultType == DownloadResultType::Texture;
+    r.responseKind = binary ? engine::net::ResponseKind::Bytes : engine::net::ResponseKind::Text;
+    r.timeoutSeconds = resultType == DownloadResultType::Texture ? HTTP_BINARY_BIG_TIMEOUT_SECONDS
+                                                                 : HTTP_TEXT_TIMEOUT_SECONDS;
     return r;
 }
 
@@ -138,12 +134,13 @@ engine::Task<HttpResponse<engine::media::Texture>> HttpUtility::GetTextureAsync(
     auto request = GenerateGetRequest(url, headers, DownloadResultType::Texture);
     request.cancel = cancellationToken;
     auto client = engine::net::HttpClient::Default();
-    auto result = co_await client->Send(std::move(request));
+    // Decoded once, on the network thread.
+    auto answer =
+        co_await client->SendDecoded<engine::net::Picture>(std::move(request), engine::net::DecodePicture);
     HttpResponse<engine::media::Texture> out;
     if (cancellationToken.IsCancellationRequested()) co_return out;
-    if (!FillResponse(result, out, DownloadResultType::Texture, url, false)) co_return out;
-    // Decoded once, on the network thread.
-    auto texture = result.picture;
+    if (!FillResponse(answer.result, out, DownloadResultType::Texture, url, false)) co_return out;
+    engine::net::Picture texture = answer.value ? *answer.value : nullptr;
     out.Texture = texture;
     bool gifUrl = url.find(".gif") != std::string::npos;
     // Data that is not a picture, or an 8 x 8 placeholder, is an invalid picture unless it came

@@ -173,22 +173,22 @@ engine::Task<std::shared_ptr<Sprite>> LandingManager::LoadSprite(std::string url
     auto self = co_await engine::Bind(this);
     engine::net::HttpRequest request;
     request.url = std::move(url);
-    request.responseKind = engine::net::ResponseKind::Picture;
+    request.responseKind = engine::net::ResponseKind::Bytes;
     request.timeoutSeconds = 3;
-    engine::net::HttpResult result = co_await engine::net::HttpClient::Default()->Send(std::move(request));
-    if (!result.IsCompleted()) {
-        engine::Log::Info("{}", result.error);
+    auto answer = co_await engine::net::HttpClient::Default()->SendDecoded<engine::net::Picture>(
+        std::move(request), engine::net::DecodePicture);
+    if (!answer.result.IsCompleted()) {
+        engine::Log::Info("{}", answer.result.error);
         co_return nullptr;
     }
     // A body that is no picture would leave a file no reader can show: keep none.
-    if (!result.picture) {
-        engine::Log::Info("{}",
-                          result.pictureError.empty() ? "the download is no picture" : result.pictureError);
+    if (!answer.value || !*answer.value) {
+        engine::Log::Info("{}", answer.error.empty() ? "the download is no picture" : answer.error);
         co_return nullptr;
     }
-    bool written = co_await SaveTextureInBackground(std::move(result.bytes), std::move(saveto));
+    bool written = co_await SaveTextureInBackground(std::move(answer.result.bytes), std::move(saveto));
     if (!written) engine::Log::Info("could not keep the downloaded picture");
-    co_return Texture2Sprite(result.picture);
+    co_return Texture2Sprite(*answer.value);
 }
 
 engine::Task<bool> LandingManager::SaveTextureInBackground(std::vector<std::uint8_t> tex, std::string path) {

@@ -5,26 +5,27 @@
 
 #include "engine/chat/ChatCore.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/ServiceCall.h"
 
 namespace engine::chat {
 
 namespace {
 
 using net::HttpMethod;
+using net::HttpRequest;
 using net::PercentEncode;
-using remote::HttpCall;
 
-HttpCall JsonCall(HttpMethod method, std::string path, const nlohmann::json& body) {
-    return remote::JsonCall(method, std::move(path), body.dump());
+HttpRequest JsonCall(HttpMethod method, std::string path, const nlohmann::json& body) {
+    return net::ServiceJsonCall(method, std::move(path), body.dump());
 }
 
 // Built outside the coroutines: g++ 12 mishandles string literals in braced lists inside them.
-HttpCall ConnectCall(const std::string& userId) {
+HttpRequest ConnectCall(const std::string& userId) {
     return JsonCall(HttpMethod::Post, "/v1/connect", {{"userId", userId}});
 }
 
 
-HttpCall CreateChannelCall(const GroupChannelParams& p) {
+HttpRequest CreateChannelCall(const GroupChannelParams& p) {
     return JsonCall(HttpMethod::Post, "/v1/channels",
                     {{"name", p.name},
                      {"userIds", p.userIds},
@@ -32,16 +33,16 @@ HttpCall CreateChannelCall(const GroupChannelParams& p) {
                      {"isDistinct", p.isDistinct}});
 }
 
-HttpCall UpdateUserCall(const UserUpdateParams& params) {
+HttpRequest UpdateUserCall(const UserUpdateParams& params) {
     nlohmann::json body = nlohmann::json::object();
     if (params.nickname) body["nickname"] = *params.nickname;
     if (params.profileImageUrl) body["profileUrl"] = *params.profileImageUrl;
     return JsonCall(HttpMethod::Put, "/v1/users/me", body);
 }
 
-HttpCall ProfileImageCall(std::string content, const std::string& name,
-                          const std::optional<std::string>& nickname) {
-    HttpCall call = remote::Call(HttpMethod::Post, "/v1/users/me/profile_image");
+HttpRequest ProfileImageCall(std::string content, const std::string& name,
+                             const std::optional<std::string>& nickname) {
+    HttpRequest call = net::ServiceCall(HttpMethod::Post, "/v1/users/me/profile_image");
     net::HttpForm form;
     form.parts.push_back(net::FormPart::File("file", name, std::move(content), "application/octet-stream"));
     if (nickname) form.parts.push_back(net::FormPart::Text("nickname", *nickname));
@@ -100,7 +101,7 @@ Task<ChatStatus> DisconnectTask(std::shared_ptr<ChatCore> core) {
     ++core->connectGeneration;  // a connect still pending does not take over afterwards
     // The call takes the session key at once; clearing it now stops the event loop, so a poll the
     // service turns away meanwhile does not connect the user again.
-    auto ending = core->Call(remote::Call(HttpMethod::Delete, "/v1/sessions/current"));
+    auto ending = core->Call(net::ServiceCall(HttpMethod::Delete, "/v1/sessions/current"));
     core->sessionKey.clear();
     core->currentUser.reset();
     auto r = co_await ending;
@@ -112,7 +113,7 @@ Task<ChatResult<std::vector<ChatUser>>> GetUsersTask(std::shared_ptr<ChatCore> c
                                                      std::vector<std::string> ids) {
     std::string list;
     for (auto& id : ids) list += (list.empty() ? "" : ",") + id;
-    auto r = co_await core->Call(remote::Call(HttpMethod::Get, "/v1/users?ids=" + PercentEncode(list)));
+    auto r = co_await core->Call(net::ServiceCall(HttpMethod::Get, "/v1/users?ids=" + PercentEncode(list)));
     if (!r.Ok()) co_return Fail<std::vector<ChatUser>>(r);
     std::vector<ChatUser> users;
     for (auto& u : r.value->value("users", nlohmann::json::array())) users.push_back(ParseUser(u));
@@ -128,7 +129,7 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
 
 Task<ChatResult<ChatUser>> UpdateUserTask(std::shared_ptr<ChatCore> core, UserUpdateParams params) {
     using R = ChatResult<ChatUser>;
-    HttpCall call;
+    HttpRequest call;
     if (params.profileImageBytes || !params.profileImagePath.empty()) {
         std::string content;
         if (params.profileImageBytes) {
@@ -158,13 +159,13 @@ Task<ChatResult<GroupChannel>> CreateChannelTask(std::shared_ptr<ChatCore> core,
 }
 
 Task<ChatResult<GroupChannel>> GetChannelTask(std::shared_ptr<ChatCore> core, std::string url) {
-    auto r = co_await core->Call(remote::Call(HttpMethod::Get, "/v1/channels/" + PercentEncode(url)));
+    auto r = co_await core->Call(net::ServiceCall(HttpMethod::Get, "/v1/channels/" + PercentEncode(url)));
     if (!r.Ok()) co_return Fail<GroupChannel>(r);
     co_return ChatResult<GroupChannel>::Success(ParseChannel(*r.value));
 }
 
 Task<ChatStatus> DeleteChannelTask(std::shared_ptr<ChatCore> core, std::string url) {
-    auto r = co_await core->Call(remote::Call(HttpMethod::Delete, "/v1/channels/" + PercentEncode(url)));
+    auto r = co_await core->Call(net::ServiceCall(HttpMethod::Delete, "/v1/channels/" + PercentEncode(url)));
     if (!r.Ok()) co_return ChatStatus::Failure(*r.error);
     co_return ChatStatus::Success(true);
 }

@@ -5,14 +5,15 @@
 #include "engine/chat/ChatClient.h"
 #include "engine/chat/ChatCore.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/ServiceCall.h"
 
 namespace engine::chat {
 
 namespace {
 
 using net::HttpMethod;
+using net::HttpRequest;
 using net::PercentEncode;
-using remote::HttpCall;
 
 std::string Join(const std::vector<std::string>& ids) {
     std::string out;
@@ -20,21 +21,21 @@ std::string Join(const std::vector<std::string>& ids) {
     return out;
 }
 
-Task<ChatResult<ChatMessage>> MessageCall(std::shared_ptr<ChatCore> core, HttpCall call) {
+Task<ChatResult<ChatMessage>> MessageCall(std::shared_ptr<ChatCore> core, HttpRequest call) {
     auto r = co_await core->Call(std::move(call));
     if (!r.Ok()) co_return ChatResult<ChatMessage>::Failure(*r.error);
     co_return ChatResult<ChatMessage>::Success(ParseMessage(*r.value));
 }
 
-Task<ChatResult<std::vector<ChatMessage>>> ListCall(std::shared_ptr<ChatCore> core, HttpCall call) {
+Task<ChatResult<std::vector<ChatMessage>>> ListCall(std::shared_ptr<ChatCore> core, HttpRequest call) {
     auto r = co_await core->Call(std::move(call));
     if (!r.Ok()) co_return ChatResult<std::vector<ChatMessage>>::Failure(*r.error);
     co_return ChatResult<std::vector<ChatMessage>>::Success(ParseMessages(*r.value));
 }
 
-HttpCall FileCall(const std::string& url, std::string content, const std::string& name,
-                  const FileMessageParams& p) {
-    HttpCall call = remote::Call(HttpMethod::Post, "/v1/channels/" + PercentEncode(url) + "/files");
+HttpRequest FileCall(const std::string& url, std::string content, const std::string& name,
+                     const FileMessageParams& p) {
+    HttpRequest call = net::ServiceCall(HttpMethod::Post, "/v1/channels/" + PercentEncode(url) + "/files");
     call.timeoutSeconds = 120;
     net::HttpForm form;
     form.parts.push_back(net::FormPart::File("file", name, std::move(content), "application/octet-stream"));
@@ -73,9 +74,9 @@ Task<ChatResult<ChatMessage>> ChatClient::SendUserMessage(std::string channelUrl
                                       {"mentionType", params.mentionType},
                                       {"mentionedUserIds", params.mentionedUserIds}}
                            .dump();
-    return MessageCall(
-        core_,
-        remote::JsonCall(HttpMethod::Post, "/v1/channels/" + PercentEncode(channelUrl) + "/messages", body));
+    return MessageCall(core_,
+                       net::ServiceJsonCall(HttpMethod::Post,
+                                            "/v1/channels/" + PercentEncode(channelUrl) + "/messages", body));
 }
 
 Task<ChatResult<ChatMessage>> ChatClient::SendFileMessage(std::string channelUrl, FileMessageParams params) {
@@ -88,16 +89,16 @@ Task<ChatResult<ChatMessage>> ChatClient::UpdateMessage(std::string channelUrl, 
     if (params.message) body["message"] = *params.message;
     if (params.customType) body["customType"] = *params.customType;
     if (params.data) body["data"] = *params.data;
-    return MessageCall(core_, remote::JsonCall(HttpMethod::Put,
-                                               "/v1/channels/" + PercentEncode(channelUrl) + "/messages/" +
-                                                   std::to_string(messageId),
-                                               body.dump()));
+    return MessageCall(core_, net::ServiceJsonCall(HttpMethod::Put,
+                                                   "/v1/channels/" + PercentEncode(channelUrl) +
+                                                       "/messages/" + std::to_string(messageId),
+                                                   body.dump()));
 }
 
 Task<ChatResult<std::vector<ChatMessage>>> ChatClient::GetMessagesByTimestamp(std::string channelUrl,
                                                                               int64_t timestamp,
                                                                               MessageListParams params) {
-    HttpCall call = remote::Call(HttpMethod::Get, "");
+    HttpRequest call = net::ServiceCall(HttpMethod::Get, "");
     call.url =
         "/v1/channels/" + PercentEncode(channelUrl) + "/messages/around?ts=" + std::to_string(timestamp) +
         "&prev=" + std::to_string(params.prevResultSize) + "&next=" + std::to_string(params.nextResultSize) +
@@ -130,7 +131,7 @@ Task<ChatResult<std::vector<ChatMessage>>> PreviousMessageListQuery::LoadTask(st
     if (!core)
         co_return R::Failure(MakeError(ErrorCode::NotConnected, "NotConnected", "the chat client is gone"));
     if (!state->hasMore) co_return R::Success({});
-    HttpCall call = remote::Call(HttpMethod::Get, "");
+    HttpRequest call = net::ServiceCall(HttpMethod::Get, "");
     call.url = "/v1/channels/" + PercentEncode(state->channelUrl) +
                "/messages?limit=" + std::to_string(state->limit) +
                "&reverse=" + (state->reverse ? "true" : "false") + "&type=" + FilterName(state->type);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/ServiceCall.h"
 
 namespace engine::chat {
 
@@ -29,13 +30,13 @@ const char* FilterName(MessageTypeFilter f) {
     }
 }
 
-ChatResult<nlohmann::json> ReadReply(const remote::HttpReply& reply) {
+ChatResult<nlohmann::json> ReadReply(const net::HttpResult& reply) {
     using R = ChatResult<nlohmann::json>;
-    if (!reply.Answered()) {
+    if (!!reply.IsNetworkFailure()) {
         return R::Failure(MakeError(ErrorCode::NetworkError, "NetworkError",
                                     "the chat service did not answer: " + reply.error));
     }
-    auto body = nlohmann::json::parse(reply.body, nullptr, false);
+    auto body = nlohmann::json::parse(reply.text, nullptr, false);
     if (reply.status >= 200 && reply.status < 300) {
         if (body.is_discarded()) {
             return R::Failure(MakeError(ErrorCode::MalformedResponse, "MalformedResponse",
@@ -113,11 +114,11 @@ GroupChannel ParseChannel(const nlohmann::json& j) {
 ChatCore::ChatCore(std::string base, std::shared_ptr<net::HttpClient> client)
     : baseUrl(std::move(base)), http(client ? std::move(client) : net::HttpClient::Default()) {}
 
-Task<remote::HttpReply> ChatCore::Send(remote::HttpCall call) {
-    return remote::Send(http, baseUrl, std::move(call));
+Task<net::HttpResult> ChatCore::Send(net::HttpRequest call) {
+    return net::SendToService(http, baseUrl, std::move(call));
 }
 
-Task<ChatResult<nlohmann::json>> ChatCore::Call(remote::HttpCall call) {
+Task<ChatResult<nlohmann::json>> ChatCore::Call(net::HttpRequest call) {
     if (sessionKey.empty() || stopping) {
         co_return ChatResult<nlohmann::json>::Failure(
             MakeError(ErrorCode::NotConnected, "NotConnected", "connect the chat user first"));
@@ -140,16 +141,16 @@ void ChatCore::Dispatch(const std::string& kind, const std::string& channelUrl, 
     }
 }
 
-remote::HttpCall EndSessionCall(const std::string& key) {
-    remote::HttpCall call = remote::Call(net::HttpMethod::Delete, "/v1/sessions/current");
+net::HttpRequest EndSessionCall(const std::string& key) {
+    net::HttpRequest call = net::ServiceCall(net::HttpMethod::Delete, "/v1/sessions/current");
     call.headers.emplace_back("Session-Key", key);
     return call;
 }
 
 namespace {
 
-remote::HttpCall PollCall(const std::string& key, std::optional<int64_t> since, CancellationToken cancel) {
-    remote::HttpCall call = remote::Call(net::HttpMethod::Get, "/v1/events?wait=20");
+net::HttpRequest PollCall(const std::string& key, std::optional<int64_t> since, CancellationToken cancel) {
+    net::HttpRequest call = net::ServiceCall(net::HttpMethod::Get, "/v1/events?wait=20");
     if (since) call.url += "&since=" + std::to_string(*since);
     call.headers.emplace_back("Session-Key", key);
     call.timeoutSeconds = 30;
@@ -158,15 +159,13 @@ remote::HttpCall PollCall(const std::string& key, std::optional<int64_t> since, 
     return call;
 }
 
-remote::HttpCall ConnectAgainCall(const std::string& user, CancellationToken cancel) {
-    remote::HttpCall call =
-        remote::JsonCall(net::HttpMethod::Post, "/v1/connect", nlohmann::json{{"userId", user}}.dump());
+net::HttpRequest ConnectAgainCall(const std::string& user, CancellationToken cancel) {
+    net::HttpRequest call =
+        net::ServiceJsonCall(net::HttpMethod::Post, "/v1/connect", nlohmann::json{{"userId", user}}.dump());
     call.countsAsExternalWork = false;
     call.cancel = std::move(cancel);
     return call;
 }
-
-int NextBackoff(int ms) { return std::min(2000, std::max(100, ms * 2)); }
 
 // The event loop: asks for the events after the last one seen and hands each to the handlers. It
 // keeps going through service restarts: an answer-less poll is retried after a growing pause, and
@@ -187,7 +186,7 @@ Task<void> PollLoop(std::shared_ptr<ChatCore> core) {
         if (core->stopping) break;
         if (core->sessionKey != key) continue;  // disconnected or connected anew meanwhile
         if (reply.status == 200) {
-            auto body = nlohmann::json::parse(reply.body, nullptr, false);
+            auto body = nlohmann::json::parse(reply.text, nullptr, false);
             if (!body.is_object() || !body.contains("events") || !body["events"].is_array()) {
                 backoffMs = 500;
                 continue;
@@ -206,7 +205,7 @@ Task<void> PollLoop(std::shared_ptr<ChatCore> core) {
         } else if (reply.status == 401) {
             auto again = co_await core->Send(ConnectAgainCall(user, core->stop.Token()));
             if (core->stopping) break;
-            auto body = nlohmann::json::parse(again.body, nullptr, false);
+            auto body = nlohmann::json::parse(again.text, nullptr, false);
             if (again.status == 200 && body.is_object() && body.contains("sessionKey") &&
                 body["sessionKey"].is_string()) {
                 std::string renewed = body["sessionKey"].get<std::string>();
@@ -223,10 +222,10 @@ Task<void> PollLoop(std::shared_ptr<ChatCore> core) {
                     backoffMs = 0;
                 }
             } else {
-                backoffMs = NextBackoff(backoffMs);
+                backoffMs = net::NextRetryDelayMs(backoffMs);
             }
         } else {
-            backoffMs = NextBackoff(backoffMs);
+            backoffMs = net::NextRetryDelayMs(backoffMs);
         }
     }
     core->polling = false;

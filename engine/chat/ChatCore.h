@@ -10,7 +10,11 @@
 #include <string>
 
 #include "engine/chat/ChatTypes.h"
-#include "engine/remote/ServiceHttp.h"
+#include "engine/net/HttpTypes.h"
+
+namespace engine::net {
+class HttpClient;
+}
 
 namespace engine::chat {
 
@@ -30,19 +34,19 @@ struct ChatCore : std::enable_shared_from_this<ChatCore> {
     bool polling = false;
     CancellationSource stop;
 
-    Task<remote::HttpReply> Send(remote::HttpCall call);
+    Task<net::HttpResult> Send(net::HttpRequest call);
     // A call with the session key; answers NotConnected without one.
-    Task<ChatResult<nlohmann::json>> Call(remote::HttpCall call);
+    Task<ChatResult<nlohmann::json>> Call(net::HttpRequest call);
     void StartPolling();
     void Shutdown();
     void Dispatch(const std::string& kind, const std::string& channelUrl, const ChatMessage& message);
 };
 
 // Ends the session the key names (not necessarily the client's current one).
-remote::HttpCall EndSessionCall(const std::string& key);
+net::HttpRequest EndSessionCall(const std::string& key);
 
 // Reading the service's answers.
-ChatResult<nlohmann::json> ReadReply(const remote::HttpReply& reply);
+ChatResult<nlohmann::json> ReadReply(const net::HttpResult& reply);
 ChatUser ParseUser(const nlohmann::json& j);
 ChatMessage ParseMessage(const nlohmann::json& j);
 GroupChannel ParseChannel(const nlohmann::json& j);

@@ -8,7 +8,7 @@
 #include "engine/device/OutsideSignIn.h"
 #include "engine/device/SignInScript.h"
 #include "engine/net/HttpClient.h"
-#include "engine/remote/ServiceHttp.h"
+#include "engine/net/ServiceCall.h"
 #include "engine/settings/Settings.h"
 
 namespace engine::device {
@@ -32,9 +32,10 @@ void Shown(bool shown) {
 }
 
 // The service's own words for a failed answer, else its status.
-std::string ErrorText(const remote::HttpReply& reply) {
-    if (!reply.Answered()) return reply.error.empty() ? "no answer from the sign-in service" : reply.error;
-    auto body = Json::parse(reply.body, nullptr, false);
+std::string ErrorText(const net::HttpResult& reply) {
+    if (!!reply.IsNetworkFailure())
+        return reply.error.empty() ? "no answer from the sign-in service" : reply.error;
+    auto body = Json::parse(reply.text, nullptr, false);
     if (body.is_object() && body.contains("error") && body["error"].is_object() &&
         body["error"].value("message", Json()).is_string()) {
         return body["error"]["message"].get<std::string>();
@@ -47,10 +48,11 @@ Task<void> LoginTask(FacebookProfile profile, std::function<void(FacebookLoginRe
     if (profile.firstName) body["first_name"] = *profile.firstName;
     if (profile.lastName) body["last_name"] = *profile.lastName;
     if (profile.email) body["email"] = *profile.email;
-    auto reply = co_await remote::Send(net::HttpClient::Default(), Settings::GetText("facebook.baseUrl"),
-                                       remote::JsonCall(net::HttpMethod::Post, "/login", body.dump()));
+    auto reply =
+        co_await net::SendToService(net::HttpClient::Default(), Settings::GetText("facebook.baseUrl"),
+                                    net::ServiceJsonCall(net::HttpMethod::Post, "/login", body.dump()));
     FacebookLoginResult result;
-    auto answer = Json::parse(reply.body, nullptr, false);
+    auto answer = Json::parse(reply.text, nullptr, false);
     if (reply.status == 200 && answer.is_object() && answer.value("access_token", Json()).is_string()) {
         result.accessToken = answer["access_token"].get<std::string>();
         Sdk().accessToken = result.accessToken;
@@ -62,13 +64,13 @@ Task<void> LoginTask(FacebookProfile profile, std::function<void(FacebookLoginRe
 }
 
 Task<void> ApiTask(std::string query, std::string token, std::function<void(FacebookGraphResult)> onResult) {
-    auto call = remote::Call(net::HttpMethod::Get, std::move(query));
+    auto call = net::ServiceCall(net::HttpMethod::Get, std::move(query));
     call.headers.push_back({"Authorization", "Bearer " + token});
-    auto reply = co_await remote::Send(net::HttpClient::Default(), Settings::GetText("facebook.baseUrl"),
-                                       std::move(call));
+    auto reply = co_await net::SendToService(net::HttpClient::Default(),
+                                             Settings::GetText("facebook.baseUrl"), std::move(call));
     FacebookGraphResult result;
-    result.rawResult = reply.body;
-    auto answer = Json::parse(reply.body, nullptr, false);
+    result.rawResult = reply.text;
+    auto answer = Json::parse(reply.text, nullptr, false);
     if (reply.status == 200 && answer.is_object()) {
         for (auto& [key, value] : answer.items()) {
             result.resultDictionary[key] = value.is_string() ? value.get<std::string>() : value.dump();

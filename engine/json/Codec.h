@@ -1,6 +1,7 @@
 #pragma once
-// Writing records, shared by both serialisers (reading is in Reader.h). `Plain` selects the plain
-// serialiser's rules (no null, no maps, unset texts as ""); otherwise the object mapper's.
+// Writing records, shared by both serialisers (reading is in Reader.h and ReadDocument.h).
+// `Plain` selects the plain serialiser's rules (no null, no maps, unset texts as ""); otherwise the object
+// mapper's.
 #include <charconv>
 #include <cmath>
 #include <limits>

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "engine/json/Codec.h"
-#include "engine/json/Scratch.h"
+#include "engine/json/ReadDocument.h"
 
 namespace engine::json {
 
@@ -32,36 +32,14 @@ std::string ToJson(const T& v, bool pretty = false) {
     return detail::Dump(ToJsonValue(v), pretty);
 }
 
-namespace detail {
-// Reads `j` into a T; `J` is non-const when the document may be consumed.
-template <class T, class J>
-Result<T> MapperRead(J& j) {
-    Result<T> result;
-    if (j.is_null()) return result;
-    T value{};
-    Reader<false> reader;
-    if (!reader.Read(j, value, Path{})) {
-        result.error = std::move(reader.error);
-        return result;
-    }
-    result.value = std::move(value);
-    return result;
-}
-}  // namespace detail
-
 template <class T>
 Result<T> FromJsonValue(const Value& j) {
-    return detail::MapperRead<T>(j);
+    return detail::ReadDocument<false, T>(j);
 }
 
 template <class T>
 Result<T> FromJson(std::string_view text) {
-    // The document is read once: it lives in scratch memory, dropped whole once read.
-    detail::ScratchScope scope;
-    std::string error;
-    auto* j = scope.Parse(text, error);
-    if (!j) return Result<T>::Fail(std::move(error));
-    return detail::MapperRead<T>(*j);
+    return detail::ReadText<false, T>(text);
 }
 
 // Parses any JSON text into a document (for code that walks JSON by hand).

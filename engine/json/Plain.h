@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "engine/json/Codec.h"
-#include "engine/json/Scratch.h"
+#include "engine/json/ReadDocument.h"
 
 namespace engine::json {
 
@@ -24,40 +24,14 @@ std::string ToPlainJson(const T& record, bool pretty = false) {
     return detail::Dump(detail::Write<true>(record), pretty);
 }
 
-namespace detail {
-// Reads `j` into a T; `J` is non-const when the document may be consumed.
-template <Record T, class J>
-Result<T> PlainRead(J& j) {
-    Result<T> result;
-    if (!j.is_object()) {
-        result.error = std::string("the plain reader needs an object at the top level, but the text is ") +
-                       j.type_name();
-        return result;
-    }
-    T value{};
-    Reader<true> reader;
-    if (!reader.Read(j, value, Path{})) {
-        result.error = std::move(reader.error);
-        return result;
-    }
-    result.value = std::move(value);
-    return result;
-}
-}  // namespace detail
-
 template <Record T>
 Result<T> FromPlainJsonValue(const Value& j) {
-    return detail::PlainRead<T>(j);
+    return detail::ReadDocument<true, T>(j);
 }
 
 template <Record T>
 Result<T> FromPlainJson(std::string_view text) {
-    // The document is read once: it lives in scratch memory, dropped whole once read.
-    detail::ScratchScope scope;
-    std::string error;
-    auto* j = scope.Parse(text, error);
-    if (!j) return Result<T>::Fail(std::move(error));
-    return detail::PlainRead<T>(*j);
+    return detail::ReadText<true, T>(text);
 }
 
 }  // namespace engine::json

@@ -278,7 +278,6 @@ void CurlHttpClient::Core::Complete(CURL* easy, CURLcode code) {
                 r.text = std::move(t->body);
                 break;
             case ResponseKind::Bytes:
-            case ResponseKind::Picture:
                 r.bytes.assign(t->body.begin(), t->body.end());
                 break;
             case ResponseKind::None:

@@ -20,23 +20,6 @@ std::shared_ptr<HttpClient>& DefaultSlot() {
     static std::shared_ptr<HttpClient> client;
     return client;
 }
-std::mutex& DecoderMutex() {
-    static std::mutex m;
-    return m;
-}
-// PNG and JPEG by content.
-std::shared_ptr<const media::Texture> DecodeWithMedia(const std::vector<uint8_t>& bytes, std::string& error) {
-    auto decoded = media::DecodeImage(std::span<const uint8_t>(bytes));
-    if (!decoded.Ok()) {
-        error = decoded.error;
-        return nullptr;
-    }
-    return std::make_shared<const media::Texture>(std::move(*decoded.value));
-}
-HttpClient::PictureDecoder& DecoderSlot() {
-    static HttpClient::PictureDecoder decoder = DecodeWithMedia;
-    return decoder;
-}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -115,7 +98,6 @@ HttpResult HttpResult::Answer(long status, std::string body, ResponseKind kind) 
             r.text = std::move(body);
             break;
         case ResponseKind::Bytes:
-        case ResponseKind::Picture:
             r.bytes.assign(body.begin(), body.end());
             break;
         case ResponseKind::None:
@@ -212,25 +194,8 @@ std::shared_ptr<HttpClient> HttpClient::SetDefault(std::shared_ptr<HttpClient> c
     return old;
 }
 
-HttpClient::PictureDecoder HttpClient::SetPictureDecoder(PictureDecoder decoder) {
-    std::lock_guard lock(DecoderMutex());
-    return std::exchange(DecoderSlot(), std::move(decoder));
-}
-
-HttpClient::PictureDecoder HttpClient::GetPictureDecoder() {
-    std::lock_guard lock(DecoderMutex());
-    return DecoderSlot();
-}
-
 void HttpClient::DecodeAnswer(const HttpRequest& request, HttpResult& result) {
     if (!result.IsCompleted()) return;
-    if (request.responseKind == ResponseKind::Picture) {
-        if (auto decoder = GetPictureDecoder()) {
-            std::string error;
-            result.picture = decoder(result.bytes, error);
-            if (!result.picture) result.pictureError = error.empty() ? "not a picture" : error;
-        }
-    }
     if (request.decode) {
         std::string error;
         try {
@@ -251,6 +216,18 @@ std::string UrlEncodeForm(const std::vector<FormPart>& parts) {
         out += PercentEncode(p.data, true);
     }
     return out;
+}
+
+std::optional<Picture> DecodePicture(const HttpResult& result, std::string& error) {
+    // The body as it was read: bytes for a download, text when the request asked for text.
+    auto decoded = result.bytes.empty() && !result.text.empty()
+                       ? media::DecodeImage(std::string_view(result.text))
+                       : media::DecodeImage(std::span<const uint8_t>(result.bytes));
+    if (!decoded.Ok()) {
+        error = decoded.error.empty() ? "not a picture" : decoded.error;
+        return std::nullopt;
+    }
+    return std::make_shared<const media::Texture>(std::move(*decoded.value));
 }
 
 std::vector<uint8_t> ToBytes(std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); }

@@ -15,6 +15,10 @@
 #include "engine/core/Task.h"
 #include "engine/net/HttpTypes.h"
 
+namespace engine::media {
+class Texture;
+}
+
 namespace engine::net {
 
 // A result with its answer decoded into T on the network thread: `value` when the decoder made
@@ -29,12 +33,6 @@ struct Decoded {
 class HttpClient {
   public:
     static constexpr size_t kDefaultMaxBodyBytes = 64u * 1024u * 1024u;
-
-    // Turns the body of a picture download into a picture; sets `error` and returns nothing
-    // when the bytes are not one. Called off the UI thread: it must only read its input.
-    // The default decodes PNG and JPEG by content.
-    using PictureDecoder = std::function<std::shared_ptr<const media::Texture>(
-        const std::vector<uint8_t>& bytes, std::string& error)>;
 
     virtual ~HttpClient() = default;
 
@@ -70,18 +68,21 @@ class HttpClient {
     // Replaces the process-wide client (nullptr goes back to a real one on next use); returns the old one.
     static std::shared_ptr<HttpClient> SetDefault(std::shared_ptr<HttpClient> client);
 
-    // Replaces the picture decoder (nullptr: pictures are not decoded); returns the old one.
-    static PictureDecoder SetPictureDecoder(PictureDecoder decoder);
-    static PictureDecoder GetPictureDecoder();
-
   protected:
-    // Decodes a completed answer as its request asks: the picture of a picture download, then
-    // the request's own `decode`. The real client calls it on its network thread.
+    // Runs the request's own `decode` on a completed answer. The real client calls it on its
+    // network thread.
     static void DecodeAnswer(const HttpRequest& request, HttpResult& result);
 
   private:
     size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
 };
+
+// A downloaded picture, decoded.
+using Picture = std::shared_ptr<const media::Texture>;
+// Decodes a completed download's body as a picture (PNG or JPEG, by content); sets `error` and
+// returns nothing when it is not one. A picture is downloaded as SendDecoded<Picture>(request,
+// DecodePicture), so the decoding runs on the network thread, once, like any other answer's.
+std::optional<Picture> DecodePicture(const HttpResult& result, std::string& error);
 
 // "application/x-www-form-urlencoded" text of the form's fields (names and values escaped).
 std::string UrlEncodeForm(const std::vector<FormPart>& parts);

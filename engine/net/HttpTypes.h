@@ -14,10 +14,6 @@
 
 #include "engine/core/Task.h"
 
-namespace engine::media {
-class Texture;
-}
-
 namespace engine::net {
 
 struct HttpResult;
@@ -28,10 +24,9 @@ const char* MethodName(HttpMethod method);
 
 // Where the answer body goes.
 enum class ResponseKind {
-    Text,     // HttpResult::text
-    Bytes,    // HttpResult::bytes
-    Picture,  // HttpResult::bytes, and the decoded HttpResult::picture
-    None,     // not read at all (a DELETE)
+    Text,   // HttpResult::text
+    Bytes,  // HttpResult::bytes
+    None,   // not read at all (a DELETE)
 };
 
 // One field of a form post. A part with a file name is a file part; a part with a content type
@@ -114,10 +109,6 @@ struct HttpResult {
     std::string error;  // the transport's error text ("HTTP/1.1 404 Not Found" for an HTTP error)
     std::string text;
     std::vector<uint8_t> bytes;
-    // The picture of a completed ResponseKind::Picture download, decoded once on the network
-    // thread; empty when there is no decoder or the bytes are not a picture (see pictureError).
-    std::shared_ptr<const media::Texture> picture;
-    std::string pictureError;
     // What the request's `decode` made of a completed answer (empty without one; see decodeError).
     std::any decoded;
     std::string decodeError;

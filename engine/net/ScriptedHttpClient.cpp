@@ -12,7 +12,6 @@ void ShapeBody(const HttpRequest& request, size_t limit, HttpResult& r) {
             r.bytes.clear();
             break;
         case ResponseKind::Bytes:
-        case ResponseKind::Picture:
             if (r.bytes.empty() && !r.text.empty()) r.bytes.assign(r.text.begin(), r.text.end());
             r.text.clear();
             break;

@@ -8,7 +8,7 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/net/HttpClient.h"
-#include "engine/remote/ServiceHttp.h"
+#include "engine/net/ServiceCall.h"
 
 namespace engine::push {
 
@@ -20,8 +20,8 @@ struct PushCore : std::enable_shared_from_this<PushCore> {
 
     ~PushCore() { Shutdown(); }
 
-    Task<remote::HttpReply> Send(remote::HttpCall call) {
-        return remote::Send(http, baseUrl, std::move(call));
+    Task<net::HttpResult> Send(net::HttpRequest call) {
+        return net::SendToService(http, baseUrl, std::move(call));
     }
     void Shutdown();
 
@@ -67,9 +67,9 @@ PushNotification ParseNotification(const nlohmann::json& j) {
     return n;
 }
 
-std::string ReplyError(const remote::HttpReply& reply) {
-    if (!reply.Answered()) return "the push service did not answer: " + reply.error;
-    auto body = nlohmann::json::parse(reply.body, nullptr, false);
+std::string ReplyError(const net::HttpResult& reply) {
+    if (!!reply.IsNetworkFailure()) return "the push service did not answer: " + reply.error;
+    auto body = nlohmann::json::parse(reply.text, nullptr, false);
     std::string message = "HTTP " + std::to_string(reply.status);
     if (body.is_object() && body.contains("errors") && body["errors"].is_array() && !body["errors"].empty()) {
         message += ": " + body["errors"][0].dump();
@@ -77,22 +77,22 @@ std::string ReplyError(const remote::HttpReply& reply) {
     return message;
 }
 
-remote::HttpCall JsonCall(net::HttpMethod method, std::string path, const nlohmann::ordered_json& body) {
-    return remote::JsonCall(method, std::move(path), body.dump());
+net::HttpRequest JsonCall(net::HttpMethod method, std::string path, const nlohmann::ordered_json& body) {
+    return net::ServiceJsonCall(method, std::move(path), body.dump());
 }
 
-remote::HttpCall SubscribeCall(const std::string& appId, bool enabled) {
+net::HttpRequest SubscribeCall(const std::string& appId, bool enabled) {
     return JsonCall(net::HttpMethod::Post, "/api/v1/players", {{"app_id", appId}, {"enabled", enabled}});
 }
 
-remote::HttpCall DeviceCall(const std::string& id, const nlohmann::ordered_json& body) {
+net::HttpRequest DeviceCall(const std::string& id, const nlohmann::ordered_json& body) {
     return JsonCall(net::HttpMethod::Put, "/api/v1/players/" + id, body);
 }
 
-remote::HttpCall PollCall(const std::string& id, int64_t cursor, CancellationToken cancel) {
-    remote::HttpCall call =
-        remote::Call(net::HttpMethod::Get,
-                     "/api/v1/players/" + id + "/notifications?wait=20&since=" + std::to_string(cursor));
+net::HttpRequest PollCall(const std::string& id, int64_t cursor, CancellationToken cancel) {
+    net::HttpRequest call =
+        net::ServiceCall(net::HttpMethod::Get,
+                         "/api/v1/players/" + id + "/notifications?wait=20&since=" + std::to_string(cursor));
     call.timeoutSeconds = 30;
     call.countsAsExternalWork = false;  // a long-poll stays open
     call.cancel = std::move(cancel);
@@ -116,9 +116,9 @@ Task<void> PollLoop(std::shared_ptr<PushCore> core) {
         }
         auto reply = co_await core->Send(PollCall(id, cursor, core->stop.Token()));
         if (core->stopping) break;
-        auto body = nlohmann::json::parse(reply.body, nullptr, false);
+        auto body = nlohmann::json::parse(reply.text, nullptr, false);
         if (reply.status != 200 || !body.is_object() || !body.contains("notifications")) {
-            backoffMs = std::min(2000, std::max(100, backoffMs * 2));
+            backoffMs = net::NextRetryDelayMs(backoffMs);
             continue;
         }
         backoffMs = 0;
@@ -135,7 +135,7 @@ Task<void> PollLoop(std::shared_ptr<PushCore> core) {
 }
 
 // Built outside the coroutines: g++ 12 mishandles string literals in braced lists inside them.
-remote::HttpCall EnableCall(const std::string& id, const std::string& appId, bool enabled) {
+net::HttpRequest EnableCall(const std::string& id, const std::string& appId, bool enabled) {
     return DeviceCall(id, {{"app_id", appId}, {"enabled", enabled}});
 }
 
@@ -147,7 +147,7 @@ Task<void> SubscribeTask(std::shared_ptr<PushCore> core) {
     }
     auto reply = co_await core->Send(SubscribeCall(core->appId, enabled));
     if (core->stopping) co_return;
-    auto body = nlohmann::json::parse(reply.body, nullptr, false);
+    auto body = nlohmann::json::parse(reply.text, nullptr, false);
     if (reply.status != 200 || !body.is_object() || !body.contains("id") || !body["id"].is_string())
         co_return;
     bool changed;
@@ -198,7 +198,7 @@ Task<PushResult<NotificationResponse>> PostTask(std::shared_ptr<PushCore> core,
     request["app_id"] = core->appId;
     auto reply = co_await core->Send(JsonCall(net::HttpMethod::Post, "/api/v1/notifications", request));
     if (reply.status != 200) co_return R::Failure(ReplyError(reply));
-    auto body = nlohmann::ordered_json::parse(reply.body, nullptr, false);
+    auto body = nlohmann::ordered_json::parse(reply.text, nullptr, false);
     if (!body.is_object()) co_return R::Failure("the push service's answer is not JSON");
     // An answer whose members have other types than the service's is kept whole in `raw` for
     // the caller to judge; reading them must not throw.
@@ -211,9 +211,9 @@ Task<PushResult<NotificationResponse>> PostTask(std::shared_ptr<PushCore> core,
 }
 
 Task<PushResult<bool>> CancelTask(std::shared_ptr<PushCore> core, std::string id, std::string restKey) {
-    remote::HttpCall call =
-        remote::Call(net::HttpMethod::Delete, "/api/v1/notifications/" + net::PercentEncode(id) +
-                                                  "?app_id=" + net::PercentEncode(core->appId));
+    net::HttpRequest call =
+        net::ServiceCall(net::HttpMethod::Delete, "/api/v1/notifications/" + net::PercentEncode(id) +
+                                                      "?app_id=" + net::PercentEncode(core->appId));
     call.headers.emplace_back("Authorization", "Basic " + restKey);
     auto reply = co_await core->Send(std::move(call));
     if (reply.status < 200 || reply.status >= 300) co_return PushResult<bool>::Failure(ReplyError(reply));

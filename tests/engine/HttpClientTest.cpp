@@ -293,18 +293,60 @@ TEST_F(HttpClientTest, BodiesOverTheLimitFailAndBodiesUnderItComplete) {
 }
 
 TEST_F(HttpClientTest, PictureDownloadsKeepTheBytesAndDecodeThePicture) {
-    HttpResult pic = Await(client->Get(server->Url("/picture"), {}, 0, ResponseKind::Picture));
-    HttpResult html = Await(client->Get(server->Url("/html"), {}, 0, ResponseKind::Picture));
+    auto download = [&](const char* path) {
+        HttpRequest request;
+        request.url = server->Url(path);
+        request.responseKind = ResponseKind::Bytes;
+        return Await(client->SendDecoded<Picture>(std::move(request), DecodePicture));
+    };
+    auto pic = download("/picture");
+    auto html = download("/html");
 
-    ASSERT_TRUE(pic.IsCompleted());
-    EXPECT_EQ(std::string(pic.bytes.begin(), pic.bytes.end()), server->picture);
-    ASSERT_NE(pic.picture, nullptr);
-    EXPECT_EQ(pic.picture->Width(), 2);
-    EXPECT_EQ(pic.picture->Height(), 3);
-    EXPECT_TRUE(html.IsCompleted());
-    EXPECT_FALSE(html.picture);
-    EXPECT_FALSE(html.pictureError.empty());
-    EXPECT_FALSE(html.bytes.empty());
+    ASSERT_TRUE(pic.result.IsCompleted());
+    EXPECT_EQ(std::string(pic.result.bytes.begin(), pic.result.bytes.end()), server->picture);
+    ASSERT_TRUE(pic.value && *pic.value);
+    EXPECT_EQ((*pic.value)->Width(), 2);
+    EXPECT_EQ((*pic.value)->Height(), 3);
+    EXPECT_TRUE(html.result.IsCompleted());
+    EXPECT_FALSE(html.value);
+    EXPECT_FALSE(html.error.empty());
+    EXPECT_FALSE(html.result.bytes.empty());
+}
+
+// Pictures are decoded only where asked for, whatever the body is read as, and never for an
+// answer that did not complete.
+TEST_F(HttpClientTest, OnlyACompletedAnswerAskedForAsAPictureIsDecoded) {
+    struct Case {
+        const char* path;
+        ResponseKind kind;
+        bool asPicture;
+        bool completed;
+        bool picture;
+        bool error;
+    };
+    for (auto c : {Case{"/picture", ResponseKind::Text, true, true, true, false},
+                   Case{"/picture", ResponseKind::Bytes, false, true, false, false},
+                   Case{"/html", ResponseKind::Text, true, true, false, true},
+                   Case{"/status/404", ResponseKind::Bytes, true, false, false, false}}) {
+        SCOPED_TRACE(std::string(c.path) + (c.kind == ResponseKind::Text ? " as text" : " as bytes"));
+        HttpRequest request;
+        request.url = server->Url(c.path);
+        request.responseKind = c.kind;
+        Decoded<Picture> got;
+        if (c.asPicture) {
+            got = Await(client->SendDecoded<Picture>(request, DecodePicture));
+        } else {
+            got.result = Await(client->Send(request));
+        }
+        EXPECT_EQ(got.result.IsCompleted(), c.completed);
+        EXPECT_EQ(got.value.has_value(), c.picture);
+        EXPECT_EQ(!got.error.empty(), c.error) << got.error;
+        EXPECT_FALSE(got.result.decoded.has_value());
+        EXPECT_FALSE(got.result.BodyText().empty()) << "the body is kept as read";
+        if (c.picture) {
+            EXPECT_EQ((*got.value)->Width(), 2);
+        }
+    }
 }
 
 TEST_F(HttpClientTest, AnswerIsDecodedOnTheNetworkThreadAndArrivesFinished) {

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <span>
 #include <thread>
 
 #include "AppCoreTest.h"
@@ -192,6 +191,20 @@ TEST_F(Transport, PictureDownloadsAndThePlaceholderRule) {
     }
 }
 
+// A bytes download is never taken for a picture download: its body comes back as sent, with no
+// picture and no invalid-picture code, whether or not the bytes are one.
+TEST_F(Transport, ABytesDownloadIsNotDecoded) {
+    for (const char* path : {"/pic/photo.png", "/pic/tiny.png", "/pic/text.png"}) {
+        SCOPED_TRACE(path);
+        auto got = Await(HttpUtility::GetBytesAsync(Url(path)));
+        EXPECT_TRUE(got.Success);
+        EXPECT_EQ(got.ResponseCode, 200);
+        EXPECT_EQ(got.Texture, nullptr);
+        EXPECT_FALSE(got.Bytes.empty());
+        EXPECT_EQ(got.Message, "");
+    }
+}
+
 TEST_F(Transport, PutSendsItsBodyAndEveryHeaderUnchanged) {
     auto request =
         HttpUtility::GeneratePutRequest("u", {}, std::map<std::string, std::string>{{"A", "1"}, {"B", " "}});
@@ -282,25 +295,40 @@ TEST(TransportBuilders, FormTimeOutFollowsTheEncodedBody) {
     }
 }
 
+struct DecodeCount {
+    std::atomic<int> decodes{0};
+    std::atomic<int> onUiThread{0};
+};
+
+// Forwards every request to the real client, counting each run of its answer's decoding and
+// the runs made on the UI thread.
+class DecodeCountingClient : public engine::net::HttpClient {
+  public:
+    DecodeCountingClient(std::shared_ptr<engine::net::HttpClient> inner, std::shared_ptr<DecodeCount> count)
+        : inner_(std::move(inner)), count_(std::move(count)), ui_(std::this_thread::get_id()) {}
+
+    engine::Task<engine::net::HttpResult> Send(engine::net::HttpRequest request) override {
+        if (request.decode) {
+            request.decode = [decode = std::move(request.decode), count = count_, ui = ui_](
+                                 const engine::net::HttpResult& result, std::string& error) {
+                ++count->decodes;
+                if (std::this_thread::get_id() == ui) ++count->onUiThread;
+                return decode(result, error);
+            };
+        }
+        return inner_->Send(std::move(request));
+    }
+
+  private:
+    std::shared_ptr<engine::net::HttpClient> inner_;
+    std::shared_ptr<DecodeCount> count_;
+    std::thread::id ui_;
+};
+
 TEST_F(Transport, EachDownloadedPictureIsDecodedOnceOffTheUiThread) {
-    struct Count {
-        std::atomic<int> decodes{0};
-        std::atomic<int> onUiThread{0};
-    };
-    auto count = std::make_shared<Count>();
-    auto ui = std::this_thread::get_id();
-    auto old = engine::net::HttpClient::SetPictureDecoder(
-        [count, ui](const std::vector<uint8_t>& bytes,
-                    std::string& error) -> std::shared_ptr<const engine::media::Texture> {
-            ++count->decodes;
-            if (std::this_thread::get_id() == ui) ++count->onUiThread;
-            auto decoded = engine::media::DecodeImage(std::span<const uint8_t>(bytes.data(), bytes.size()));
-            if (!decoded.Ok()) {
-                error = decoded.error;
-                return nullptr;
-            }
-            return std::make_shared<const engine::media::Texture>(std::move(*decoded.value));
-        });
+    auto count = std::make_shared<DecodeCount>();
+    auto real = engine::net::HttpClient::Default();
+    auto old = engine::net::HttpClient::SetDefault(std::make_shared<DecodeCountingClient>(real, count));
     for (const char* path : {"/pic/photo.png", "/pic/other.png", "/pic/text.png"}) {
         SCOPED_TRACE(path);
         int before = count->decodes;
@@ -309,7 +337,7 @@ TEST_F(Transport, EachDownloadedPictureIsDecodedOnceOffTheUiThread) {
         EXPECT_EQ(got.Texture != nullptr, std::string(path) != "/pic/text.png");
     }
     EXPECT_EQ(count->onUiThread, 0);
-    engine::net::HttpClient::SetPictureDecoder(old);
+    engine::net::HttpClient::SetDefault(old);
 }
 
 TEST(TransportBuilders, HeadersTimeOutsAndQueries) {

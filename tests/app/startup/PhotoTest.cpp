@@ -248,10 +248,10 @@ TEST_F(Photos, ADownloadIsKeptAsReceivedAndOnlyWhenItIsAPicture) {
     using engine::net::HttpResult;
     using engine::net::ResponseKind;
     http->Queue(engine::net::HttpMethod::Get, "/photo.png",
-                HttpResult::Answer(200, body, ResponseKind::Picture));
+                HttpResult::Answer(200, body, ResponseKind::Bytes));
     http->Queue(engine::net::HttpMethod::Get, "/page",
-                HttpResult::Answer(200, "<html>", ResponseKind::Picture));
-    http->Queue(engine::net::HttpMethod::Get, "/gone", HttpResult::Answer(404, "", ResponseKind::Picture));
+                HttpResult::Answer(200, "<html>", ResponseKind::Bytes));
+    http->Queue(engine::net::HttpMethod::Get, "/gone", HttpResult::Answer(404, "", ResponseKind::Bytes));
     const std::string path = engine::DataFolder::Root() + "/partnerPic.jpeg";
     struct Case {
         const char* url;
