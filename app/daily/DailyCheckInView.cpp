@@ -2,14 +2,14 @@
 // field, the share switch and the save bar) and the tell-me popup; the week view is built in
 // DailyCheckInWeekView.cpp.
 #include "app/core/LxLocManager.h"
-#include "app/kit/Theme.h"
+#include "app/core/Shell.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyCheckInLook.h"
 #include "app/home/MainManager.h"
-#include "app/kit/ProfileUI.h"
-#include "app/startup/LandingManager.h"
 #include "app/kit/Pictures.h"
+#include "app/kit/ProfileUI.h"
+#include "app/kit/Theme.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -190,7 +190,7 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
     if (auto* label = save.label().Get()) label->color = Theme::TextOn(Theme::teal);
     if (auto* image = save.object().GetComponent<engine::Image>())
         image->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
-    LandingManager::AddPressAnimation(bar);
+    Shell::AddPressAnimation(bar);
     saveAndAnswerBTN = save;
 
     BuildWeekView(sheet);

@@ -4,12 +4,12 @@
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LudraAnalyticsManager.h"
+#include "app/core/Shell.h"
 #include "app/daily/DailyPollManager.h"
-#include "app/kit/LiveChildren.h"
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
-#include "app/startup/LandingManager.h"
+#include "app/kit/LiveChildren.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 
@@ -65,7 +65,7 @@ engine::Task<void> DailyPollManager::SendNotificationThenGoToChat(std::string fr
     auto self = co_await engine::Bind(this);
     co_await engine::Delay(100);
     engine::Log::Info("[DailyPoll] Send Bonus!");
-    LudraAnalyticsManager::Send("dailypoll", "nudge", LandingManager::GetEventNormalParameters());
+    LudraAnalyticsManager::Send("dailypoll", "nudge", Shell::GetEventNormalParameters());
     if (!GameData::HasPartner()) co_return;
     CompletePollJson();
     if (auto* main = MainManager::Instance.Get()) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/GlobalDataStore.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 std::string RectanglePollEntry::PercentText(float percentage) {
@@ -11,7 +11,7 @@ std::string RectanglePollEntry::PercentText(float percentage) {
 }
 
 void RectanglePollEntry::AddAvatar(float size) {
-    auto& avatar = GlobalDataStore::pollProfileIMG(object());
+    auto& avatar = pollProfileIMG(object());
     if (size > 0) avatar.Rect().sizeDelta = {size, size};
     avatar.Rect().localScale = {1, 1, 1};
     avatar.Rect().anchoredPosition = {0, 0};
