@@ -13,17 +13,17 @@
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckInLook.h"
 #include "app/home/HomePage.h"
+#include "app/kit/ChoiceTile.h"
+#include "app/kit/DayRow.h"
 #include "app/kit/LiveChildren.h"
+#include "app/kit/MoodCell.h"
+#include "app/kit/Switch.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 
 namespace {
 
-using CheckInLook::kChoiceIdle;
-using CheckInLook::kChoiceSelected;
-using CheckInLook::kSwitchOffColor;
-using CheckInLook::kSwitchOnColor;
 
 std::string DayText(int daysFromToday, const char* format) {
     auto day = date::sys_days{engine::Clock::TodayLocal()} + date::days{daysFromToday};
@@ -81,6 +81,7 @@ void DailyCheckIn::StartDailyCheckIn(bool fromTodo) {
 // `mondayOffsetDays` days from today.
 void DailyCheckIn::SetDayLabels(int mondayOffsetDays) {
     for (int i = 0; i < CheckInRules::kDays; ++i) {
+        // Child i of the day labels is day i.
         if (auto* parent = daysTextParent.Get()) {
             if (auto* child = LiveChildren::At(*parent, i)) {
                 if (auto* label = child->GetComponent<engine::Label>()) {
@@ -88,13 +89,7 @@ void DailyCheckIn::SetDayLabels(int mondayOffsetDays) {
                 }
             }
         }
-        if (auto* row = DayRow(i)) {
-            if (auto* date = row->FindDeep("Date")) {
-                if (auto* label = date->GetComponent<engine::Label>()) {
-                    label->SetText(DayText(mondayOffsetDays + i, "%d/%m/%Y"));
-                }
-            }
-        }
+        if (auto* row = DayRowOf(i)) row->SetDate(DayText(mondayOffsetDays + i, "%d/%m/%Y"));
     }
 }
 
@@ -150,16 +145,10 @@ void DailyCheckIn::ButtonClick(int value) {
 void DailyCheckIn::ColourChoices(int selected) {
     auto* parent = choicesButtonParent.Get();
     if (!parent) return;
+    // Child i of the moods is mood i.
     auto buttons = LiveChildren::All(*parent);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        bool on = static_cast<int>(i) == selected;
-        if (auto* image = buttons[i]->GetComponent<engine::Image>())
-            image->color = on ? kChoiceSelected : kChoiceIdle;
-        // The mood picture inside follows its background: white on the selected one.
-        if (auto* icon = LiveChildren::At(*buttons[i], 0)) {
-            if (auto* image = icon->GetComponent<engine::Image>())
-                image->color = on ? engine::Color::White() : kChoiceSelected;
-        }
+        if (auto* tile = buttons[i]->GetComponent<kit::ChoiceTile>()) tile->SetSelected(static_cast<int>(i) == selected);
     }
 }
 
@@ -167,14 +156,7 @@ namespace {
 
 // Flips one switch: knob to x 0 (on) or -76 (off) over 0.2 s, background lime or grey.
 void FlipSwitch(engine::SceneObject* toggle, bool on) {
-    if (!toggle) return;
-    if (auto* background = LiveChildren::At(*toggle, 0)) {
-        if (auto* image = background->GetComponent<engine::Image>())
-            image->color = on ? kSwitchOnColor : kSwitchOffColor;
-    }
-    if (auto* knob = LiveChildren::At(*toggle, 1)) {
-        engine::Tween::MoveX(knob->Rect(), on ? 0.f : -CheckInLook::kSwitchTravel, 0.2);
-    }
+    if (auto* widget = toggle ? toggle->GetComponent<kit::Switch>() : nullptr) widget->SetOn(on);
 }
 
 }  // namespace
@@ -188,24 +170,21 @@ void DailyCheckIn::ToggleClick(int value) {
     resultToggle = !resultToggle;
     FlipSwitch(resultToggleButton.Get(), resultToggle);
     for (int i = 0; i < CheckInRules::kDays; ++i) {
-        auto* mine = Bubble(i, 0);
-        auto* theirs = Bubble(i, 1);
+        auto* mine = BubbleOf(i, 0);
+        auto* theirs = BubbleOf(i, 1);
         bool shared = CheckInRules::SharedOn(currentHistory.user2_answer, i);
-        auto* cell = GraphCell(i);
-        auto* partnerImage = cell ? LiveChildren::At(*cell, 0) : nullptr;
+        auto* cell = CellOf(i);
         if (!resultToggle) {
-            if (partnerImage) {
-                if (auto* image = partnerImage->GetComponent<engine::Image>()) image->enabled = false;
-            }
-            if (theirs) engine::Tween::Scale(theirs->Rect(), 0.f, 0.5);
-            if (mine && shared) engine::Tween::MoveX(mine->Rect(), 222.f, 0.5);
+            if (cell) cell->ShowPartner(false);
+            if (theirs) engine::Tween::Scale(theirs->object().Rect(), 0.f, 0.5);
+            if (mine && shared) engine::Tween::MoveX(mine->object().Rect(), 222.f, 0.5);
         } else if (shared) {
-            if (partnerImage) {
-                if (auto* image = partnerImage->GetComponent<engine::Image>()) image->enabled = true;
-                partnerImage->Rect().sizeDelta = {45, 45};
+            if (cell) {
+                cell->ShowPartner(true);
+                cell->SetPartnerSize(45);
             }
-            if (theirs) engine::Tween::Scale(theirs->Rect(), 1.f, 0.5);
-            if (mine) engine::Tween::MoveX(mine->Rect(), 0.f, 0.5);
+            if (theirs) engine::Tween::Scale(theirs->object().Rect(), 1.f, 0.5);
+            if (mine) engine::Tween::MoveX(mine->object().Rect(), 0.f, 0.5);
         }
     }
 }

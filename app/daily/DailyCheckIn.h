@@ -26,6 +26,11 @@ class PageDotsIndicator;
 class PageScroller;
 class PageSlider;
 class ProfileUI;
+namespace kit {
+class DayRow;
+class MoodBubble;
+class MoodCell;
+}  // namespace kit
 
 class DailyCheckIn : public engine::Behaviour {
   public:
@@ -130,6 +135,10 @@ class DailyCheckIn : public engine::Behaviour {
     engine::SceneObject* DayRow(int p) const;
     engine::SceneObject* Bubble(int p, int who) const;
     engine::SceneObject* GraphCell(int i) const;
+    // The kit widgets of day row p, its bubble `who` (0 mine, 1 the partner's) and graph cell i.
+    kit::DayRow* DayRowOf(int p) const;
+    kit::MoodBubble* BubbleOf(int p, int who) const;
+    kit::MoodCell* CellOf(int i) const;
 
   private:
     engine::Task<void> GetDailycheckInQestions(int id);

@@ -4,6 +4,7 @@
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/kit/LiveChildren.h"
+#include "app/kit/MoodCell.h"
 #include "app/kit/PageContainer.h"
 #include "app/kit/PageDot.h"
 #include "app/kit/PageDotsIndicator.h"
@@ -20,46 +21,35 @@ float MoodHeight(int emotion) { return 47.f + 100.f * static_cast<float>(emotion
 }  // namespace
 
 void DailyCheckIn::SetEmojiInTheGrid(int buttonIndex, int _emojiIndex, int _emojiIndexPartner) {
-    auto* cell = GraphCell(buttonIndex);
-    if (!cell) return;
+    auto* object = GraphCell(buttonIndex);
+    auto* cell = CellOf(buttonIndex);
+    if (!object || !cell) return;
     const int m = _emojiIndex;
     const int pe = _emojiIndexPartner;
-    auto* partnerObject = LiveChildren::At(*cell, 0);
-    auto* mineObject = LiveChildren::At(*cell, 1);
-    auto* partnerImage = partnerObject ? partnerObject->GetComponent<engine::Image>() : nullptr;
 
     if (m >= 0) {
-        if (auto* image = mineObject ? mineObject->GetComponent<engine::Image>() : nullptr) {
-            image->SetSprite(EmojiSprite(m));
-        }
-        cell->SetActive(true);
+        cell->SetMine(EmojiSprite(m));
+        object->SetActive(true);
     }
-    if (partnerObject && partnerImage) {
-        if (pe < 0) {
-            partnerImage->SetSprite(QEmojie);
-            partnerObject->Rect().anchoredPosition = {0, -45};
-            partnerObject->Rect().sizeDelta = {24, 36};
-        } else {
-            partnerImage->SetSprite(EmojiSprite(pe));
-            partnerObject->Rect().sizeDelta = {45, 45};
-        }
+    if (pe < 0) {
+        cell->SetPartnerUnknown(QEmojie, {0, -45}, {24, 36});
+    } else {
+        cell->SetPartnerMood(EmojiSprite(pe), 45);
     }
     float base = 0;
     if (m >= 0 && m < CheckInRules::kEmotions) {
-        cell->Rect().anchoredPosition = {cell->Rect().anchoredPosition.x, -MoodHeight(m)};
+        object->Rect().anchoredPosition = {object->Rect().anchoredPosition.x, -MoodHeight(m)};
         base = MoodHeight(m);
     } else if (m == -1) {
-        cell->SetActive(false);
+        object->SetActive(false);
         if (auto* row = DayRow(buttonIndex)) row->SetActive(false);
     }
-    if (!partnerObject || !partnerImage) return;
-    partnerImage->enabled = CheckInRules::SharedOn(currentHistory.user2_answer, buttonIndex);
+    cell->ShowPartner(CheckInRules::SharedOn(currentHistory.user2_answer, buttonIndex));
     if (pe >= 0 && pe < CheckInRules::kEmotions) {
-        auto& r = partnerObject->Rect();
         float y = base - MoodHeight(pe);
         // The same mood for both: the partner's sits just below mine.
         if (m == pe) y -= 45;
-        r.anchoredPosition = {r.anchoredPosition.x, y};
+        cell->SetPartnerY(y);
     }
 }
 
@@ -69,6 +59,7 @@ void DailyCheckIn::MakeSlider() {
     auto* slider = myPageSlider.Get();
     auto* dots = myPageDots.Get();
     if (!content || !slider) return;
+    // The pager's rows in child order, and the dots under the indicator (dot a is day a).
     auto rows = LiveChildren::All(*content);
     for (size_t a = 0; a < rows.size(); ++a) {
         auto* container = rows[a]->GetComponent<PageContainer>();

@@ -7,76 +7,33 @@
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyCheckInLook.h"
 #include "app/home/MainManager.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/ChoiceTile.h"
 #include "app/kit/Pictures.h"
 #include "app/kit/ProfileUI.h"
+#include "app/kit/Screen.h"
+#include "app/kit/Switch.h"
+#include "app/kit/Text.h"
 #include "app/kit/Theme.h"
 #include "engine/ui/Builder.h"
 
 namespace {
 
-constexpr float kWidth = engine::Screen::width - 2 * Theme::pageMargin;
+constexpr float kWidth = kit::Screen::contentWidth;
 constexpr float kChoice = 160;
+constexpr float kPopupCard = 900;
+constexpr float kPopupFace = 144;
+
+// Stacks the children of `object` top-down and centred, from `top` below its top edge.
+engine::VerticalLayoutGroup& Column(engine::SceneObject& object, float spacing, float top, float sides = 0) {
+    auto& group = object.AddComponent<engine::VerticalLayoutGroup>();
+    group.spacing = spacing;
+    group.padding = {sides, sides, top, sides};
+    group.childAlignment = engine::TextAnchor::UpperCenter;
+    return group;
+}
 
 }  // namespace
-
-namespace CheckInLook {
-
-engine::SceneObject& Switch(engine::SceneObject& parent, const std::string& name, bool on,
-                            std::function<void()> onTap) {
-    auto button = ui::Button(parent, name)
-                      .Size(kSwitchWidth, kSwitchHeight)
-                      .Color(engine::Color(1, 1, 1, 0))
-                      .OnClick(std::move(onTap));
-    ui::Image(button, "Background", on ? kSwitchOnColor : kSwitchOffColor)
-        .Stretch()
-        .Radius(kSwitchHeight / 2)
-        .Raycast(false);
-    ui::Image(button, "Knob", Theme::white)
-        .Anchor(1, 0.5f)
-        .Pivot(1, 0.5f)
-        .Size(kSwitchHeight, kSwitchHeight)
-        .At(on ? 0.f : -kSwitchTravel, 0)
-        .Radius(kSwitchHeight / 2)
-        .Border(4, kSwitchOffColor)
-        .Raycast(false);
-    return button;
-}
-
-engine::SceneObject& SwitchRow(engine::SceneObject& parent, const std::string& rowName, const std::string& text,
-                               float top, float width, const std::string& switchName, bool on,
-                               std::function<void()> onTap) {
-    auto row = ui::Panel(parent, rowName).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, top).Size(width, Theme::listRowHeight);
-    ui::Label(row, "Label", text)
-        .Stretch(0, 0, kSwitchWidth + Theme::space3, 0)
-        .FontSize(Theme::body.size)
-        .Color(Theme::ink)
-        .AutoSize(Theme::caption.size, Theme::body.size)
-        .Ellipsis()
-        .Align(engine::TextAlign::Left)
-        .Raycast(false);
-    auto& toggle = Switch(row, switchName, on, std::move(onTap));
-    toggle.Rect().anchorMin = toggle.Rect().anchorMax = {1, 0.5f};
-    toggle.Rect().pivot = {1, 0.5f};
-    toggle.Rect().anchoredPosition = {0, 0};
-    return toggle;
-}
-
-engine::SceneObject& CloseButton(engine::SceneObject& parent, std::function<void()> onTap) {
-    auto close = ui::Button(parent, "Close")
-                     .Anchor(1, 1)
-                     .Pivot(1, 1)
-                     .Size(Theme::minTapTarget, Theme::minTapTarget)
-                     .At(-Theme::space3, -Theme::space3)
-                     .Color(engine::Color(1, 1, 1, 0))
-                     .OnClick(std::move(onTap));
-    ui::Image(close, "Icon")
-        .Sprite(Pictures::Icon("close", Theme::iconSize, Theme::inkSoft))
-        .Size(Theme::iconSize, Theme::iconSize)
-        .Raycast(false);
-    return close;
-}
-
-}  // namespace CheckInLook
 
 void DailyCheckIn::Build(engine::SceneObject& panel) {
     static const char* moodIcons[CheckInRules::kEmotions] = {"moodWow", "moodGood", "moodNormal", "moodBad",
@@ -92,75 +49,34 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
         if (auto* main = MainManager::Instance.Get()) main->CloseFloating();
     };
 
-    // ---- the question screen ----
+    // ---- the question screen: a column under the title ----
     auto question = ui::Panel(sheet, "Question").Stretch();
     checkInQuestion = &question.object();
-    ui::Label(question, "Title", LxLocManager::text("DailyCheckIn/title"))
-        .Anchor(0.5f, 1)
-        .Pivot(0.5f, 1)
-        .At(0, -Theme::space6)
-        .Size(kWidth - 2 * Theme::minTapTarget, Theme::LineHeight(Theme::heading))
-        .FontSize(Theme::heading.size)
-        .Font(Theme::heading.font)
-        .Color(Theme::tealDeep)
-        .AutoSize(Theme::caption.size, Theme::heading.size)
-        .Ellipsis()
-        .Center()
-        .Raycast(false);
-    CheckInLook::CloseButton(question, closeFloating);
-    questiontext = ui::Label(question, "QuestionText")
-                       .Anchor(0.5f, 1)
-                       .Pivot(0.5f, 1)
-                       .At(0, -240)
-                       .Size(kWidth, 4 * Theme::LineHeight(Theme::body))
-                       .FontSize(Theme::body.size)
-                       .Font(Theme::body.font)
-                       .Color(Theme::ink)
-                       .Wrap()
-                       .AutoSize(Theme::caption.size, Theme::body.size)
-                       .Ellipsis()
-                       .Center()
-                       .Raycast(false)
-                       .component();
+    Column(question.object(), Theme::space3, Theme::space6);
+    kit::Text(question, "Title", LxLocManager::text("DailyCheckIn/title"), Theme::heading, Theme::tealDeep)
+        .Width(kWidth - 2 * Theme::minTapTarget);
+    kit::IconButton(question, "Close", "close", Theme::inkSoft)
+        .IgnoreLayout()
+        .Anchor(1, 1)
+        .Pivot(1, 1)
+        .At(-Theme::space3, -Theme::space3)
+        .OnClick(closeFloating);
+    questiontext = kit::Text(question, "QuestionText", "", Theme::body, Theme::ink, 4).component();
 
-    auto choices =
-        ui::Panel(question, "Choices").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -520).Size(kWidth, kChoice + 64);
-    choicesButtonParent = &choices.object();
+    // The five moods in a row, each caption hanging below its disc.
     const float step = kWidth / CheckInRules::kEmotions;
+    auto choices = ui::Panel(question, "Choices")
+                       .Size(kWidth, kChoice + 64)
+                       .Horizontal(step - kChoice, {}, false, engine::TextAnchor::UpperCenter);
+    choicesButtonParent = &choices.object();
     for (int i = 0; i < CheckInRules::kEmotions; ++i) {
-        auto button = ui::Button(choices, "Mood" + std::to_string(i))
-                          .Anchor(0, 1)
-                          .Pivot(0.5f, 1)
-                          .At(step * (static_cast<float>(i) + 0.5f), 0)
-                          .Size(kChoice, kChoice)
-                          .OnClick([this, i] { ButtonClick(i); });
-        button.component().targetGraphic.Get()->color = CheckInLook::kChoiceIdle;
-        if (auto* image = button.object().GetComponent<engine::Image>()) {
-            image->SetCornerRadius(kChoice / 2);
-            image->SetBorder(3, Theme::line);
-        }
-        ui::Image(button, "Icon", CheckInLook::kChoiceSelected)
-            .Sprite(allEmojies[i])
-            .Size(112, 112)
-            .Raycast(false);
-        ui::Label(button, "Name", LxLocManager::text("DailyCheckIn/" + CheckInRules::EmotionName(i)))
-            .Anchor(0.5f, 0)
-            .Pivot(0.5f, 1)
-            .At(0, -Theme::space1)
-            .Size(step, Theme::LineHeight(Theme::caption))
-            .FontSize(Theme::caption.size)
-            .Color(Theme::inkSoft)
-            .AutoSize(Theme::caption.size * 0.7f, Theme::caption.size)
-            .Ellipsis()
-            .Center()
-            .Raycast(false);
+        kit::ChoiceTile::Make(choices, "Mood" + std::to_string(i), allEmojies[i],
+                              LxLocManager::text("DailyCheckIn/" + CheckInRules::EmotionName(i)), kChoice, step,
+                              [this, i] { ButtonClick(i); });
     }
     ColourChoices(currentChoice);
 
     auto input = ui::Input(question, "TellMe")
-                     .Anchor(0.5f, 1)
-                     .Pivot(0.5f, 1)
-                     .At(0, -840)
                      .Size(kWidth, 2 * Theme::textFieldHeight)
                      .MultiLine()
                      .FontSize(Theme::body.size)
@@ -172,26 +88,19 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
     }
     tellMeInput = input;
 
-    auto& shareSwitch = CheckInLook::SwitchRow(question, "Share", LxLocManager::text("DailyCheckIn/shareWithPartner"),
-                                               -1160, kWidth, "ShareSwitch", answerToggle, [this] { ToggleClick(0); });
-    answerToggleButton = &shareSwitch;
+    auto& shareSwitch = kit::SwitchRow(question, "Share", LxLocManager::text("DailyCheckIn/shareWithPartner"), kWidth,
+                                       "ShareSwitch", answerToggle, [this] { ToggleClick(0); });
+    answerToggleButton = &shareSwitch.object();
 
     // The save bar sits above the part of the panel that stays below the screen's edge.
     auto bar = ui::Panel(question, "SaveBar")
+                   .IgnoreLayout()
                    .Anchor(0.5f, 0)
                    .Pivot(0.5f, 0)
                    .At(0, CheckInLook::kPanelDrop + Theme::bottomSafeArea)
                    .Size(kWidth, Theme::primaryButtonHeight);
-    auto save = ui::ButtonWithLabel(bar, "SaveAndAnswer", LxLocManager::text("DailyCheckIn/save"))
-                    .Stretch()
-                    .Color(Theme::teal)
-                    .FontSize(Theme::label.size)
-                    .Bold();
-    if (auto* label = save.label().Get()) label->color = Theme::TextOn(Theme::teal);
-    if (auto* image = save.object().GetComponent<engine::Image>())
-        image->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
+    saveAndAnswerBTN = kit::PrimaryButton(bar, "SaveAndAnswer", LxLocManager::text("DailyCheckIn/save"), kWidth).Stretch();
     Shell::AddPressAnimation(bar);
-    saveAndAnswerBTN = save;
 
     BuildWeekView(sheet);
     BuildTellMePopup(panel);
@@ -204,41 +113,26 @@ void DailyCheckIn::BuildTellMePopup(engine::SceneObject& panel) {
                     .Anchor(0.5f, 1)
                     .Pivot(0.5f, 1)
                     .At(0, -Theme::topSafeArea - 240)
-                    .Size(kWidth, 900)
+                    .Size(kWidth, kPopupCard)
                     .Radius(Theme::cardRadius);
-    CheckInLook::CloseButton(card, [this] { CloseTellMe(); });
-    auto avatar = ui::Image(card, "Avatar", Theme::teal)
-                      .Anchor(0.5f, 1)
-                      .Pivot(0.5f, 1)
-                      .At(-90, -Theme::space4)
-                      .Size(144, 144)
-                      .Radius(72)
-                      .Raycast(false);
-    ui::Label(avatar, "Letter")
-        .Stretch()
-        .FontSize(Theme::heading.size)
-        .Font(Theme::heading.font)
-        .Color(Theme::white)
-        .Center()
-        .Raycast(false);
+    Column(card.object(), Theme::space4, Theme::space4, Theme::cardPadding);
+    kit::IconButton(card, "Close", "close", Theme::inkSoft)
+        .IgnoreLayout()
+        .Anchor(1, 1)
+        .Pivot(1, 1)
+        .At(-Theme::space3, -Theme::space3)
+        .OnClick([this] { CloseTellMe(); });
+    // Who wrote it and their mood, side by side.
+    auto faces = ui::Panel(card, "Faces")
+                     .Size(2 * kPopupFace + Theme::space4, kPopupFace)
+                     .Horizontal(Theme::space4, {}, false, engine::TextAnchor::MiddleCenter);
+    auto avatar = ui::Image(faces, "Avatar", Theme::teal).Size(kPopupFace, kPopupFace).Radius(kPopupFace / 2).Raycast(false);
+    ui::Label(avatar, "Letter").Stretch().Style(Theme::heading).Color(Theme::white).Center().Raycast(false);
     tellMeProfile = &avatar.object().AddComponent<ProfileUI>();
-    tellMeEmoji = ui::Image(card, "Emoji", Theme::teal)
-                      .Anchor(0.5f, 1)
-                      .Pivot(0.5f, 1)
-                      .At(90, -Theme::space4)
-                      .Size(144, 144)
-                      .Raycast(false)
-                      .component();
-    tellMeText =
-        ui::Label(card, "Text")
-            .Stretch(Theme::cardPadding, Theme::cardPadding, Theme::cardPadding, 144 + 2 * Theme::space4)
-            .FontSize(Theme::body.size)
-            .Color(Theme::ink)
-            .Wrap()
-            .AutoSize(Theme::caption.size, Theme::body.size)
-            .Ellipsis()
-            .Align(engine::TextAlign::Left, engine::TextVerticalAlign::Top)
-            .Raycast(false)
-            .component();
+    tellMeEmoji = ui::Image(faces, "Emoji", Theme::teal).Size(kPopupFace, kPopupFace).Raycast(false).component();
+    tellMeText = kit::Text(card, "Text", "", Theme::body, Theme::ink, 2)
+                     .Size(kWidth - 2 * Theme::cardPadding, kPopupCard - kPopupFace - 3 * Theme::space4 - Theme::cardPadding)
+                     .Align(engine::TextAlign::Left, engine::TextVerticalAlign::Top)
+                     .component();
     popup.object().SetActive(false);
 }

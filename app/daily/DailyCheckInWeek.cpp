@@ -7,7 +7,10 @@
 #include "app/kit/Theme.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
+#include "app/kit/DayRow.h"
 #include "app/kit/LiveChildren.h"
+#include "app/kit/MoodBubble.h"
+#include "app/kit/MoodCell.h"
 #include "app/kit/ProfileUI.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -24,30 +27,39 @@ void SetShown(engine::SceneObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-// A named part of a row or bubble, however deep.
-engine::Label* LabelAt(engine::SceneObject* o, const char* name) {
-    auto* child = o ? o->Find(name) : nullptr;
-    if (!child && o) child = o->FindDeep(name);
-    return child ? child->GetComponent<engine::Label>() : nullptr;
-}
-
 }  // namespace
 
+// Child p of the pager's content is day p.
 engine::SceneObject* DailyCheckIn::DayRow(int p) const {
     auto* content = resultContent.Get();
     return content ? LiveChildren::At(*content, p) : nullptr;
 }
 
-// A row holds its labels and a "Bubbles" pair: my bubble first, the partner's second.
-engine::SceneObject* DailyCheckIn::Bubble(int p, int who) const {
+kit::DayRow* DailyCheckIn::DayRowOf(int p) const {
     auto* row = DayRow(p);
-    auto* pair = row ? row->FindDeep("Bubbles") : nullptr;
-    return pair ? LiveChildren::At(*pair, who) : nullptr;
+    return row ? row->GetComponentInChildren<kit::DayRow>(true) : nullptr;
 }
 
+// A row's bubble pair: my bubble first, the partner's second.
+kit::MoodBubble* DailyCheckIn::BubbleOf(int p, int who) const {
+    auto* row = DayRowOf(p);
+    return row ? row->Bubble(who) : nullptr;
+}
+
+engine::SceneObject* DailyCheckIn::Bubble(int p, int who) const {
+    auto* bubble = BubbleOf(p, who);
+    return bubble ? &bubble->object() : nullptr;
+}
+
+// Child i of the graph's cells is day i.
 engine::SceneObject* DailyCheckIn::GraphCell(int i) const {
     auto* grid = emojiesGridParent.Get();
     return grid ? LiveChildren::At(*grid, i) : nullptr;
+}
+
+kit::MoodCell* DailyCheckIn::CellOf(int i) const {
+    auto* cell = GraphCell(i);
+    return cell ? cell->GetComponent<kit::MoodCell>() : nullptr;
 }
 
 void DailyCheckIn::CheckIfAlreadyAnswered() { CheckTask(); }
@@ -143,11 +155,9 @@ void DailyCheckIn::FillWeek(const std::optional<std::vector<std::string>>& quest
     }
     for (int i = 0; i < CheckInRules::kDays; ++i) {
         if (!CheckInRules::SharedOn(currentHistory.user2_answer, i)) continue;
-        if (auto* cell = GraphCell(i)) {
-            if (auto* partner = LiveChildren::At(*cell, 0)) {
-                if (auto* image = partner->GetComponent<engine::Image>()) image->enabled = true;
-                partner->Rect().sizeDelta = {45, 45};
-            }
+        if (auto* cell = CellOf(i)) {
+            cell->ShowPartner(true);
+            cell->SetPartnerSize(45);
         }
     }
 }
@@ -162,7 +172,7 @@ void DailyCheckIn::FillDayRow(int p, const std::string& question) {
         at += word.size();
     }
     engine::Log::Info("Question {} : {}", p, q);
-    if (auto* label = LabelAt(row, "Question")) label->SetText(q);
+    if (auto* dayRow = DayRowOf(p)) dayRow->SetQuestion(q);
 
     const auto& mine = currentHistory.user1_answer;
     const auto& theirs = currentHistory.user2_answer;
@@ -171,7 +181,6 @@ void DailyCheckIn::FillDayRow(int p, const std::string& question) {
     const bool shared = CheckInRules::SharedOn(theirs, p);
     const std::string myText = CheckInRules::TellMeOf(mine, p);
     const std::string theirText = CheckInRules::TellMeOf(theirs, p);
-    auto* myBubble = Bubble(p, 0);
     auto* partnerBubble = Bubble(p, 1);
 
     if (m >= 0) {
@@ -203,65 +212,29 @@ void DailyCheckIn::FillDayRow(int p, const std::string& question) {
         FillBubble(p, 0, -1, "");
         CentreMyBubble(p);
     }
-    (void)myBubble;
 }
 
 // Lays out one bubble of row p for a mood and a text (an empty text gives the no-text layout).
 void DailyCheckIn::FillBubble(int p, int who, int emotion, const std::string& tellMe) {
-    auto* bubble = Bubble(p, who);
+    auto* bubble = BubbleOf(p, who);
     if (!bubble) return;
-    bubble->SetActive(true);
-    bubble->Rect().localScale = {1, 1, 1};
-    if (who == 0) {
-        // Beside the partner's bubble: anchored at the row's middle, its right edge there.
-        auto& r = bubble->Rect();
-        r.anchorMin = r.anchorMax = {0.5f, 0.5f};
-        r.pivot = {1, 0.5f};
-        r.anchoredPosition = {0, 0};
-    }
-    if (auto* emoji = bubble->Find("EmojiFrame/Emoji")) {
-        if (auto* image = emoji->GetComponent<engine::Image>()) {
-            auto sprite = emotion >= 0 ? EmojiSprite(emotion) : QEmojie;
-            image->SetSprite(sprite);
-        }
-    }
-    auto* label = LabelAt(bubble, "TellMe");
-    auto* button = bubble->GetComponent<engine::Button>();
+    bubble->object().SetActive(true);
+    bubble->object().Rect().localScale = {1, 1, 1};
+    if (who == 0) bubble->PlaceBeside();
+    bubble->SetMood(emotion >= 0 ? EmojiSprite(emotion) : QEmojie);
     if (tellMe.empty()) {
         // Nothing to open: an earlier week's text must not stay behind the tap.
-        if (button) button->onClick.RemoveAllListeners();
-        if (label) label->object().SetActive(false);
+        bubble->ClearTap();
+        bubble->HideText();
         who == 0 ? SetClientWithOutTellMe(p) : SetPartnerWithOutTellMe(p);
         return;
     }
-    // The text layout: header, a small mood and the cut text below.
-    if (auto* header = bubble->Find("Header")) header->SetActive(true);
-    if (auto* frame = bubble->Find("EmojiFrame")) {
-        auto& r = frame->Rect();
-        r.anchorMin = r.anchorMax = {0.5f, 1};
-        r.pivot = {0.5f, 1};
-        r.sizeDelta = {160, 160};
-        r.anchoredPosition = {0, -84};
-        if (auto* e = frame->Find("Emoji")) e->Rect().sizeDelta = {140, 140};
-        if (auto* b = frame->Find("Backdrop")) b->Rect().sizeDelta = {160, 160};
-    }
-    if (label) {
-        label->object().SetActive(true);
-        label->SetText(CheckInRules::CutTellMe(tellMe));
-    }
-    if (button) {
-        button->SetInteractable(true);
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([this, tellMe, emotion, who] { ShowTellMe(tellMe, emotion, who == 1); });
-    }
+    bubble->ShowText(CheckInRules::CutTellMe(tellMe),
+                     [this, tellMe, emotion, who] { ShowTellMe(tellMe, emotion, who == 1); });
 }
 
 void DailyCheckIn::CentreMyBubble(int p) {
-    if (auto* mine = Bubble(p, 0)) {
-        auto& r = mine->Rect();
-        r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
-        r.anchoredPosition = {0, 0};
-    }
+    if (auto* mine = BubbleOf(p, 0)) mine->Centre();
 }
 
 void DailyCheckIn::RecalculateResult() {
@@ -311,34 +284,15 @@ void DailyCheckIn::ShowTellMe(std::string tellMeStr, int IconIndex, bool isPartn
 
 void DailyCheckIn::CloseTellMe() { SetShown(tellMeTransform.Get(), false); }
 
-namespace {
-
 // The no-text layout: no header, a large mood filling the bubble (20 units free on each side).
-void NoTextLayout(engine::SceneObject* bubble) {
-    if (!bubble) return;
-    if (auto* header = bubble->Find("Header")) header->SetActive(false);
-    auto* frame = bubble->Find("EmojiFrame");
-    if (!frame) return;
-    if (auto* e = frame->Find("Emoji")) e->Rect().sizeDelta = {249, 249};
-    if (auto* b = frame->Find("Backdrop")) b->Rect().sizeDelta = {177, 177};
-    auto& r = frame->Rect();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.pivot = {0.5f, 0.5f};
-    r.sizeDelta = {0, 0};
-    r.anchoredPosition = {0, 0};
-    r.SetOffsetMin({20, 0});
-    r.SetOffsetMax({-20, 0});
+void DailyCheckIn::SetClientWithOutTellMe(int i) {
+    if (auto* bubble = BubbleOf(i, 0)) bubble->ShowWithoutText(249, 177, 20);
 }
 
-}  // namespace
-
-void DailyCheckIn::SetClientWithOutTellMe(int i) { NoTextLayout(Bubble(i, 0)); }
-
 void DailyCheckIn::SetPartnerWithOutTellMe(int i) {
-    auto* bubble = Bubble(i, 1);
-    NoTextLayout(bubble);
+    auto* bubble = BubbleOf(i, 1);
     if (!bubble) return;
-    if (auto* label = LabelAt(bubble, "TellMe")) label->object().SetActive(false);
-    if (auto* button = bubble->GetComponent<engine::Button>()) button->SetInteractable(false);
+    bubble->ShowWithoutText(249, 177, 20);
+    bubble->HideText();
+    bubble->SetTappable(false);
 }

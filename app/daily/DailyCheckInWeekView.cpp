@@ -5,7 +5,12 @@
 #include "app/kit/Theme.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
-#include "app/daily/DailyCheckInLook.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/DayRow.h"
+#include "app/kit/MoodCell.h"
+#include "app/kit/Screen.h"
+#include "app/kit/Switch.h"
+#include "app/kit/Text.h"
 #include "app/home/MainManager.h"
 #include "app/kit/PageDot.h"
 #include "app/kit/PageDotsIndicator.h"
@@ -16,7 +21,7 @@
 
 namespace {
 
-constexpr float kWidth = engine::Screen::width - 2 * Theme::pageMargin;
+constexpr float kWidth = kit::Screen::contentWidth;
 constexpr float kGraphHeight = 560;
 constexpr float kAxis = 84;  // the mood scale on the graph's left
 constexpr float kMyMood = 64;
@@ -30,96 +35,6 @@ constexpr float kDotTarget = Theme::minTapTarget;
 float ColumnX(int day) {
     const float step = (kWidth - kAxis) / CheckInRules::kDays;
     return kAxis + step * (static_cast<float>(day) + 0.5f);
-}
-
-engine::SceneObject& ArrowButton(engine::SceneObject& parent, const std::string& name, const char* icon,
-                                 float x, std::function<void()> onTap) {
-    auto arrow = ui::Button(parent, name)
-                     .Anchor(x < 0 ? 0.f : 1.f, 0.5f)
-                     .Pivot(x < 0 ? 0.f : 1.f, 0.5f)
-                     .Size(Theme::minTapTarget, Theme::minTapTarget)
-                     .Color(engine::Color(1, 1, 1, 0))
-                     .OnClick(std::move(onTap));
-    ui::Image(arrow, "Icon")
-        .Sprite(Pictures::Icon(icon, Theme::iconSize, Theme::tealDeep))
-        .Size(Theme::iconSize, Theme::iconSize)
-        .Raycast(false);
-    return arrow;
-}
-
-// One bubble: a tap target holding its card, a header, the mood (backdrop and picture) and the text.
-engine::SceneObject& BubbleView(engine::SceneObject& pair, const std::string& name, bool mine,
-                                const std::string& header) {
-    const engine::Color colour = mine ? Theme::me : Theme::partner;
-    auto bubble = ui::Button(pair, name)
-                      .Anchor(0.5f, 0.5f)
-                      .Pivot(mine ? 1.f : 0.f, 0.5f)
-                      .Size(kBubbleWidth, kBubbleHeight)
-                      .Color(engine::Color(1, 1, 1, 0));
-    ui::Image(bubble, "Card", Theme::white)
-        .Stretch(Theme::space1, 0, Theme::space1, 0)
-        .Radius(Theme::bubbleRadius)
-        .Border(4, colour)
-        .Raycast(false);
-    ui::Label(bubble, "Header", header)
-        .Anchors({0, 1}, {1, 1})
-        .Pivot(0.5f, 1)
-        .StretchWidth(Theme::space4, Theme::space4)
-        .Height(Theme::LineHeight(Theme::label))
-        .At(0, -Theme::space3)
-        .FontSize(Theme::label.size)
-        .Font(Theme::label.font)
-        .Color(mine ? Theme::tealDeep : Theme::ink)
-        .AutoSize(Theme::caption.size * 0.8f, Theme::label.size)
-        .Ellipsis()
-        .Center()
-        .Raycast(false);
-    auto frame = ui::Panel(bubble, "EmojiFrame").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -84).Size(160, 160);
-    ui::Image(frame, "Backdrop", Theme::paper).Size(160, 160).Radius(88).Raycast(false);
-    ui::Image(frame, "Emoji", colour).Size(140, 140).Raycast(false);
-    ui::Label(bubble, "TellMe")
-        .Stretch(Theme::space4, Theme::space4, Theme::space4, 84 + 160 + Theme::space2)
-        .FontSize(Theme::caption.size)
-        .Color(Theme::ink)
-        .Wrap()
-        .AutoSize(Theme::caption.size * 0.8f, Theme::caption.size)
-        .Ellipsis()
-        .Align(engine::TextAlign::Center, engine::TextVerticalAlign::Top)
-        .Raycast(false);
-    return bubble;
-}
-
-// The contents of one day row: the day's question, its date and the bubble pair.
-void DayRowView(engine::SceneObject& row, const std::string& youHeader, const std::string& partnerHeader) {
-    ui::Label(row, "Question")
-        .Anchors({0, 1}, {1, 1})
-        .Pivot(0.5f, 1)
-        .StretchWidth(Theme::space2, Theme::space2)
-        .Height(3 * Theme::LineHeight(Theme::body))
-        .At(0, 0)
-        .FontSize(Theme::body.size)
-        .Color(Theme::ink)
-        .Wrap()
-        .AutoSize(Theme::caption.size, Theme::body.size)
-        .Ellipsis()
-        .Center()
-        .Raycast(false);
-    ui::Label(row, "Date")
-        .Anchors({0, 1}, {1, 1})
-        .Pivot(0.5f, 1)
-        .Height(Theme::LineHeight(Theme::caption))
-        .At(0, -3 * Theme::LineHeight(Theme::body) - Theme::space1)
-        .FontSize(Theme::caption.size)
-        .Color(Theme::inkSoft)
-        .Center()
-        .Raycast(false);
-    auto pair = ui::Panel(row, "Bubbles")
-                    .Anchor(0.5f, 0)
-                    .Pivot(0.5f, 0)
-                    .At(0, Theme::space2)
-                    .Size(2 * kBubbleWidth, kBubbleHeight);
-    BubbleView(pair, "Mine", true, youHeader);
-    BubbleView(pair, "Partner", false, partnerHeader);
 }
 
 // A dot of the day pager: a tap target of the least tap size around the small dot it colours.
@@ -141,36 +56,38 @@ PageDot& DayDot(engine::SceneObject& row, int index) {
 }  // namespace
 
 void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
-    auto result = ui::Panel(sheet, "Result").Stretch();
+    // A column: the week label between its arrows, the mood graph, the partner-results switch and
+    // the day pager.
+    auto result = ui::Panel(sheet, "Result").Stretch().Vertical(Theme::space2, {0, 0, Theme::space4, 0}, false,
+                                                                 engine::TextAnchor::UpperCenter);
     checkInResult = &result.object();
-    auto closeFloating = [] {
-        if (auto* main = MainManager::Instance.Get()) main->CloseFloating();
-    };
-    CheckInLook::CloseButton(result, closeFloating);
+    kit::IconButton(result, "Close", "close", Theme::inkSoft)
+        .IgnoreLayout()
+        .Anchor(1, 1)
+        .Pivot(1, 1)
+        .At(-Theme::space3, -Theme::space3)
+        .OnClick([] {
+            if (auto* main = MainManager::Instance.Get()) main->CloseFloating();
+        });
 
-    auto header = ui::Panel(result, "Week")
-                      .Anchor(0.5f, 1)
-                      .Pivot(0.5f, 1)
-                      .At(0, -Theme::space6 + (Theme::minTapTarget - Theme::LineHeight(Theme::heading)) / 2)
-                      .Size(kWidth - 2 * Theme::minTapTarget, Theme::minTapTarget);
-    leftArrow = &ArrowButton(header, "LeftArrow", "back", -1, [this] { PrevoiusWeek(); });
-    rightArrow = &ArrowButton(header, "RightArrow", "chevronRight", 1, [this] { NextWeek(); });
-    nextWeekText = ui::Label(header, "WeekText")
+    // The arrows at the header's ends, the week's name between them.
+    auto header = ui::Panel(result, "Week").Size(kWidth - 2 * Theme::minTapTarget, Theme::minTapTarget);
+    leftArrow = &kit::IconButton(header, "LeftArrow", "back", Theme::tealDeep)
+                    .Anchor(0, 0.5f)
+                    .Pivot(0, 0.5f)
+                    .OnClick([this] { PrevoiusWeek(); })
+                    .object();
+    rightArrow = &kit::IconButton(header, "RightArrow", "chevronRight", Theme::tealDeep)
+                     .Anchor(1, 0.5f)
+                     .Pivot(1, 0.5f)
+                     .OnClick([this] { NextWeek(); })
+                     .object();
+    nextWeekText = kit::Text(header, "WeekText", "", Theme::heading, Theme::tealDeep)
                        .Stretch(Theme::minTapTarget, 0, Theme::minTapTarget, 0)
-                       .FontSize(Theme::heading.size)
-                       .Font(Theme::heading.font)
-                       .Color(Theme::tealDeep)
-                       .AutoSize(Theme::caption.size, Theme::heading.size)
-                       .Ellipsis()
-                       .Center()
-                       .Raycast(false)
                        .component();
 
     // The mood graph: one column per day, my mood at its height, the partner's beside it.
     auto graph = ui::Image(result, "Graph", Theme::white)
-                     .Anchor(0.5f, 1)
-                     .Pivot(0.5f, 1)
-                     .At(0, -240)
                      .Size(kWidth, kGraphHeight)
                      .Radius(Theme::cardRadius)
                      .Border(3, Theme::line)
@@ -195,39 +112,33 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
     auto cells = ui::Panel(plot, "Cells").Stretch();
     emojiesGridParent = &cells.object();
     for (int i = 0; i < CheckInRules::kDays; ++i) {
-        auto cell = ui::Panel(cells, "Cell" + std::to_string(i))
-                        .Anchor(0, 1)
-                        .At(ColumnX(i), -47)
-                        .Size(kMyMood, kMyMood);
-        ui::Image(cell, "Partner", Theme::partner).Sprite(QEmojie).At(0, -45).Size(24, 36).Raycast(false);
-        ui::Image(cell, "Mine", Theme::me).Sprite(allEmojies[0]).Size(kMyMood, kMyMood).Raycast(false);
+        auto& cell = kit::MoodCell::Make(cells, "Cell" + std::to_string(i), kMyMood, allEmojies[0], QEmojie);
+        auto& r = cell.object().Rect();
+        r.anchorMin = r.anchorMax = {0, 1};
+        r.anchoredPosition = {ColumnX(i), -47};
         cell.object().SetActive(false);
     }
+    // The days under the columns, a row from the mood scale's right edge.
+    const float column = (kWidth - kAxis) / CheckInRules::kDays;
     auto days = ui::Panel(graph, "Days")
                     .Anchors({0, 0}, {1, 0})
                     .Pivot(0.5f, 0)
                     .StretchWidth()
                     .Height(Theme::LineHeight(Theme::caption))
-                    .At(0, Theme::space1);
+                    .At(0, Theme::space1)
+                    .Horizontal(0, {kAxis, 0, 0, 0}, false, engine::TextAnchor::MiddleLeft);
     daysTextParent = &days.object();
     for (int i = 0; i < CheckInRules::kDays; ++i) {
-        ui::Label(days, "Day" + std::to_string(i))
-            .Anchor(0, 0.5f)
-            .At(ColumnX(i), 0)
-            .Size((kWidth - kAxis) / CheckInRules::kDays, Theme::LineHeight(Theme::caption))
-            .FontSize(Theme::caption.size * 0.8f)
-            .Color(Theme::inkSoft)
-            .Center()
-            .Raycast(false);
+        kit::Text(days, "Day" + std::to_string(i), "", Theme::caption, Theme::inkSoft)
+            .Size(column, Theme::LineHeight(Theme::caption))
+            .AutoSize(Theme::caption.size * 0.7f, Theme::caption.size * 0.8f);
     }
 
-    auto& resultSwitch = CheckInLook::SwitchRow(result, "PartnerResults", LxLocManager::text("DailyCheckIn/showPartner"),
-                                                -240 - kGraphHeight - Theme::space2, kWidth, "ResultSwitch",
-                                                resultToggle, [this] { ToggleClick(1); });
-    resultToggleButton = &resultSwitch;
+    auto& resultSwitch = kit::SwitchRow(result, "PartnerResults", LxLocManager::text("DailyCheckIn/showPartner"), kWidth,
+                                        "ResultSwitch", resultToggle, [this] { ToggleClick(1); });
+    resultToggleButton = &resultSwitch.object();
 
     // The day pager: the seven day rows side by side, one page each, with a dot per page.
-    const float pagerTop = 240 + kGraphHeight + Theme::space2 + Theme::listRowHeight + Theme::space2;
     const std::string partnerHeader = LxLocManager::text("DailyCheckIn/partner");
     const std::string youHeader = LxLocManager::text("DailyCheckIn/you");
     PageSlider::Strip strip;
@@ -236,15 +147,11 @@ void DailyCheckIn::BuildWeekView(engine::SceneObject& sheet) {
     for (int p = 0; p < CheckInRules::kDays; ++p) {
         strip.pages.push_back([p, partnerHeader, youHeader](engine::SceneObject& content) {
             content.SetName("Row" + std::to_string(p));
-            DayRowView(content, youHeader, partnerHeader);
+            kit::DayRow::Build(content, {kBubbleWidth, kBubbleHeight}, youHeader, partnerHeader);
         });
     }
     auto& slider = PageSlider::Build(result, "DayPager", strip);
-    auto& r = slider.object().Rect();
-    r.anchorMin = r.anchorMax = {0.5f, 1};
-    r.pivot = {0.5f, 1};
-    r.anchoredPosition = {0, -pagerTop};
-    r.sizeDelta = {kWidth, kPagerHeight + kDotsRow};
+    slider.object().Rect().sizeDelta = {kWidth, kPagerHeight + kDotsRow};
     myPageSlider = &slider;
     myScroller = slider._scroller;
     if (auto* scroller = slider._scroller.Get()) {

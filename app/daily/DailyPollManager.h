@@ -79,8 +79,9 @@ class DailyPollManager : public engine::Behaviour {
     engine::Handle<engine::Image> partnerIcon;
     std::shared_ptr<engine::media::Sprite> waittingSprite, warningSprite;
     engine::Handle<ProfileUI> myUserProfileUI, myPartnerProfileUI;
-    // The row templates, built under `parent`: an option row of the option list and a bar of a
-    // result chart (the chat's poll card builds its bars with chartEntry while the poll lives).
+    // The row templates, built under `parent` (PollRowsView.cpp): an option row of the option list
+    // and a bar of a result chart (the chat's poll card builds its bars with chartEntry while the
+    // poll lives).
     PollEntry& pollEntry(engine::SceneObject& parent) const { return PollEntry::Make(parent); }
     RectanglePollEntry& chartEntry(engine::SceneObject& parent) const { return RectanglePollEntry::Make(parent); }
 
@@ -124,16 +125,19 @@ class DailyPollManager : public engine::Behaviour {
     void OpenBonusWindow();
     void CloseBonusWindow();
 
-    // ---- reset, card and tutorial (DailyPollManagerReset.cpp) ----
-    // After a new pairing: clears this user's answer of today's poll on the relation it had
-    // before. Returns at once.
+    // ---- reset after a new pairing (DailyPollManagerReset.cpp) ----
+    // Clears this user's answer of today's poll on the relation it had before. Returns at once.
     void ResetDailyPoll(int myOldRelationID);
+
+    // ---- the poll card in the chat (DailyPollManagerCard.cpp) ----
     engine::Task<void> SendNotification();
     engine::Task<void> SendNotificationThenGoToChat(std::string from);
     void SendNotificationToChat();
-    void CloseTutorial(bool value);
     // Copies the counts and dates of the poll as it stands after this phone's vote into the card's poll.
     void CompletePollJson();
+
+    // ---- tutorial (DailyPollManagerTutorial.cpp) ----
+    void CloseTutorial(bool value);
 
     // ---- results (DailyPollManagerResults.cpp) ----
     engine::Task<void> SetupPieChart();
@@ -146,9 +150,10 @@ class DailyPollManager : public engine::Behaviour {
     // The poll as it stands after this phone's vote: `poleAfterAnswer` when set, else `todayPole`.
     const VelmorClass::LocalizedPoleClass& CurrentCounts() const;
 
-    // Saves GameData::myUser on the service after every save started before it.
+    // Saves GameData::myUser on the service after every save started before it
+    // (DailyPollManagerAnswer.cpp).
     engine::Task<void> SaveUserInOrder();
-    // Waits until no save of the user record is under way.
+    // Waits until no save of the user record is under way (DailyPollManagerAnswer.cpp).
     engine::Task<void> SavesDone();
 
   private:

@@ -7,44 +7,15 @@
 #include "app/core/PrefKeys.h"
 #include "app/core/Shell.h"
 #include "app/daily/DailyPollManager.h"
+#include "app/daily/PollEntry.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
 #include "app/kit/LiveChildren.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 
-namespace {
-
-constexpr engine::Color kSelected{5 / 255.f, 154 / 255.f, 158 / 255.f, 1};
-constexpr engine::Color kNormalText{15 / 255.f, 82 / 255.f, 91 / 255.f, 1};
-
-void SetColor(engine::SceneObject* object, engine::Color color) {
-    if (!object) return;
-    if (auto* g = object->GetComponent<engine::Graphic>()) g->color = color;
-}
-void SetShown(engine::SceneObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-void SetImageEnabled(engine::SceneObject* object, bool enabled) {
-    if (!object) return;
-    if (auto* image = object->GetComponent<engine::Image>()) image->enabled = enabled;
-}
-
-}  // namespace
-
 void DailyPollManager::SetRowStyle(engine::SceneObject& row, bool selectedStyle) {
-    auto* content = LiveChildren::At(row, 0);
-    auto* frame = content ? LiveChildren::At(*content, 0) : nullptr;
-    auto* label = content ? LiveChildren::At(*content, 1) : nullptr;
-    auto* mark = frame ? LiveChildren::At(*frame, 0) : nullptr;
-    auto* icon = frame ? LiveChildren::At(*frame, 1) : nullptr;
-    auto* edge = LiveChildren::At(row, 1);
-    SetColor(&row, selectedStyle ? kSelected : engine::Color::White());
-    SetColor(label, selectedStyle ? engine::Color::White() : kNormalText);
-    SetShown(mark, selectedStyle);
-    SetColor(icon, selectedStyle ? engine::Color::White() : kNormalText);
-    SetImageEnabled(frame, !selectedStyle);
-    SetImageEnabled(edge, !selectedStyle);
+    if (auto* entry = row.GetComponent<PollEntry>()) entry->SetSelected(selectedStyle);
 }
 
 engine::Task<void> DailyPollManager::Answer(AnswerPole ans, engine::Handle<engine::Button> btn) {
@@ -62,6 +33,7 @@ engine::Task<void> DailyPollManager::Answer(AnswerPole ans, engine::Handle<engin
     auto* button = btn.Get();
     auto* rows = button ? button->object().parent() : nullptr;
     if (!rows) co_return;
+    // Child k of the option list is option k + 1.
     auto live = LiveChildren::All(*rows);
     for (size_t k = 0; k < live.size(); ++k) {
         bool tapped = ans.answer == static_cast<int>(k) + 1;

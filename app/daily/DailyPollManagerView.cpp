@@ -1,35 +1,33 @@
 // Builds the daily poll panel: the option screen with its bonus box, the results screen with the
 // partner block and the chart, the bonus question screen, the hidden second chart and the
-// tutorial overlay.
+// tutorial overlay. Each screen is a column laid out by its layout group; the buttons at a
+// screen's foot and the close button keep their own places.
 #include "app/core/LxLocManager.h"
-#include "app/kit/Theme.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/daily/PollEntry.h"
-#include "app/kit/PollViewParts.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/home/MainManager.h"
-#include "app/kit/ProfileUI.h"
-#include "app/kit/Avatar.h"
 #include "app/kit/Buttons.h"
-#include "app/kit/Fields.h"
-#include "app/kit/Popup.h"
-#include "app/kit/Text.h"
+#include "app/kit/IconPillButton.h"
 #include "app/kit/Pictures.h"
+#include "app/kit/Popup.h"
+#include "app/kit/ProfileUI.h"
+#include "app/kit/Screen.h"
+#include "app/kit/Text.h"
+#include "app/kit/Theme.h"
 #include "engine/ui/Builder.h"
 
 namespace {
 
-using kit::Text;
-using kit::PillButton;
-using kit::IconButton;
-using kit::Popup;
-using kit::Card;
-using kit::Avatar;
-constexpr float kW = engine::Screen::width;
-constexpr float kH = engine::Screen::height;
-constexpr float kInner = kW - 2 * Theme::pageMargin;
-constexpr float kTop = kH / 2 - Theme::topSafeArea;
-constexpr float kBottom = -kH / 2 + Theme::bottomSafeArea;
+constexpr float kW = kit::Screen::width;
+constexpr float kH = kit::Screen::height;
+constexpr float kInner = kit::Screen::contentWidth;
+// A screen's column starts below the top safe area and the close button's row.
+constexpr float kColumnTop = Theme::topSafeArea + Theme::minTapTarget;
+// A button at a screen's foot stands this far above the screen's bottom edge.
+constexpr float kFootGap = Theme::bottomSafeArea + Theme::space4;
+constexpr float kBlockH = 560;
+constexpr float kAvatar = 120;
 
 // A full-screen screen of the panel, on the page colour.
 ui::ImageBuilder Screen(engine::SceneObject& panel, const char* name) {
@@ -38,184 +36,203 @@ ui::ImageBuilder Screen(engine::SceneObject& panel, const char* name) {
     return screen;
 }
 
-// A text anchored at the top of its box, `lines` lines high, centred on the panel.
-ui::LabelBuilder Block(engine::SceneObject& parent, std::string name, const engine::TextStyle& style,
-                       engine::Color color, float width, int lines, float y) {
-    return PollViewParts::TextBlock(parent, std::move(name), style, color, width, lines, 0, y);
+// Stacks the children of `object` top-down and centred, from `top` below its top edge.
+engine::VerticalLayoutGroup& Column(engine::SceneObject& object, float spacing, float top = 0, float sides = 0) {
+    auto& group = object.AddComponent<engine::VerticalLayoutGroup>();
+    group.spacing = spacing;
+    group.padding = {sides, sides, top, sides};
+    group.childAlignment = engine::TextAnchor::UpperCenter;
+    return group;
 }
 
-// A button whose first child is an icon and second its label (the partner block's action).
-engine::Handle<engine::Button> ActionButton(engine::SceneObject& parent, const char* name, float y) {
-    auto b = ui::Button(parent, name).Color(Theme::teal).Size(760, Theme::secondaryButtonHeight).At(0, y);
-    if (auto* g = b->targetGraphic.Get()) {
-        if (auto* image = dynamic_cast<engine::Image*>(g)) image->SetCornerRadius(Theme::PillRadius(Theme::secondaryButtonHeight));
-    }
-    auto& row = b.object();
-    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
-    layout.childAlignment = engine::TextAnchor::MiddleCenter;
-    layout.spacing = Theme::space2;
-    layout.SetEnabled(false);
-    ui::Image(row, "Icon")
-        .Sprite(Pictures::Icon("chat", Theme::iconSize, Theme::white))
-        .Size(Theme::iconSize, Theme::iconSize)
-        .Preferred(Theme::iconSize, Theme::iconSize)
-        .At(-300, 0)
-        .Raycast(false);
-    ui::Label(row, "Label")
-        .Font(Theme::label.font)
-        .FontSize(Theme::label.size)
-        .Center()
-        .Color(Theme::white)
-        .Size(560, 57)
-        .Raycast(false);
-    return b;
+// Keeps `builder`'s object out of its parent's column, at the foot of the parent.
+template <class B>
+B AtFoot(B builder, float height) {
+    return builder.IgnoreLayout().Anchor(0.5f, 0).Pivot(0.5f, 0).At(0, kFootGap).Height(height);
 }
 
 }  // namespace
 
 void DailyPollManager::Build(engine::SceneObject& panel) {
-    engine::Handle<DailyPollManager> self(this);
-
     // ---- options (the first child: the results view hides it) ----
     auto options = Screen(panel, "TodayPoll");
     todayPollPanel = options.object();
-    auto content = ui::Panel(options, "ScrollerContentBonus").Size(1023, 1930).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -Theme::topSafeArea - Theme::minTapTarget);
+    auto content = ui::Panel(options, "ScrollerContentBonus")
+                       .Size(1023, 1930)
+                       .Anchor(0.5f, 1)
+                       .Pivot(0.5f, 1)
+                       .At(0, -kColumnTop)
+                       .Vertical(Theme::space2, {}, false, engine::TextAnchor::UpperCenter);
     ScrollerContentBonus = content.object();
-    Text(content, "Kicker", LxLocManager::text("DailyPoll/title"), Theme::label, Theme::teal)
-        .Anchor(0.5f, 1)
-        .At(0, -Theme::LineHeight(Theme::label) / 2);
-    auto body = ui::Panel(content, "TodayPollMain").Size(kInner, 300).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -Theme::LineHeight(Theme::label) - Theme::space2);
+    kit::Text(content, "Kicker", LxLocManager::text("DailyPoll/title"), Theme::label, Theme::tealText);
+    // The body's height follows the number of options (SetupSizeOfPanel).
+    auto body = ui::Panel(content, "TodayPollMain")
+                    .Size(kInner, 300)
+                    .Vertical(Theme::space2, {}, false, engine::TextAnchor::UpperCenter);
     todayPollMain = body.object();
-    titleTMP = ui::Label(body, "Title")
-                   .Font(Theme::heading.font)
-                   .AutoSize(Theme::body.size, Theme::heading.size)
-                   .Ellipsis()
-                   .Wrap()
-                   .Center()
-                   .Color(Theme::ink)
-                   .Size(kInner, 3 * Theme::LineHeight(Theme::heading))
-                   .Anchor(0.5f, 1)
-                   .Pivot(0.5f, 1)
-                   .Raycast(false);
+    titleTMP = kit::Text(body, "Title", "", Theme::heading, Theme::ink, 3).AutoSize(Theme::body.size, Theme::heading.size);
     auto rows = ui::Panel(body, "Options")
-                    .Size(900, 5 * PollEntry::kHeight)
-                    .Anchor(0.5f, 1)
-                    .Pivot(0.5f, 1)
-                    .At(0, -3 * Theme::LineHeight(Theme::heading) - Theme::space4)
-                    .Vertical(Theme::space3, {}, false, engine::TextAnchor::UpperCenter);
+                    .Size(900, 5 * PollEntry::kHeight + 4 * Theme::space6)
+                    .Vertical(Theme::space6, {}, false, engine::TextAnchor::UpperCenter);
     parent = rows.object();
     // The bonus box under the options: a toggle with its arrow, and the question that unfolds.
-    constexpr float kBonusTop = -1240;
-    auto toggle = ui::Button(content, "BonusButton").Size(kInner, Theme::minTapTarget).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, kBonusTop);
-    toggle.Color(engine::Color::Clear());
+    auto toggle = ui::Button(content, "BonusButton")
+                      .Size(kInner, Theme::minTapTarget)
+                      .Color(engine::Color::Clear());
+    auto& toggleRow = toggle.object().AddComponent<engine::HorizontalLayoutGroup>();
+    toggleRow.spacing = Theme::space2;
+    toggleRow.childAlignment = engine::TextAnchor::MiddleCenter;
     bonusButton = toggle;
     ui::Image(toggle, "Question")
         .Sprite(Pictures::Icon("help", Theme::iconSize, Theme::coral))
         .Size(Theme::iconSize, Theme::iconSize)
-        .At(-kInner / 2 + Theme::iconSize / 2, 0)
         .Raycast(false);
-    ui::Label(toggle, "Label", LxLocManager::text("DailyPoll/bonusQuestion"))
-        .Font(Theme::label.font)
-        .FontSize(Theme::label.size)
-        .Align(engine::TextAlign::Left)
-        .Color(Theme::tealDeep)
-        .Size(kInner - 2 * Theme::minTapTarget, Theme::minTapTarget)
-        .At(0, 0)
-        .Raycast(false);
+    kit::Text(toggle, "Label", LxLocManager::text("DailyPoll/bonusQuestion"), Theme::label, Theme::tealDeep)
+        .Width(kInner - 2 * (Theme::iconSize + Theme::space2))
+        .Align(engine::TextAlign::Left);
     bonusArrow = ui::Image(toggle, "Arrow")
                      .Sprite(Pictures::Icon("chevronDown", Theme::iconSize, Theme::tealDeep))
                      .Size(Theme::iconSize, Theme::iconSize)
-                     .At(kInner / 2 - Theme::iconSize / 2, 0)
                      .Raycast(false)
                      .object();
-    auto box = ui::Panel(content, "BonusBox").Size(kInner, 0).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, kBonusTop - Theme::minTapTarget).Clip();
-    box.object().AddComponent<engine::VerticalLayoutGroup>();
+    auto box = ui::Panel(content, "BonusBox").Size(kInner, 0).Clip().Vertical(0, {}, false, engine::TextAnchor::UpperCenter);
     bonusRectTransform = box.object();
-    bonusQTMP = Block(box, "BonusQuestion", Theme::body, Theme::inkSoft, kInner, 3, 0).Anchor(0.5f, 1);
-    auto confirm = PillButton(options, "ConfirmPollButton", LxLocManager::text("DailyPoll/confirm"), Theme::teal, 760,
-                              Theme::primaryButtonHeight)
-                       .At(0, kBottom + Theme::space4 + Theme::primaryButtonHeight / 2)
-                       .Interactable(false);
-    confirmPollButton = confirm;
+    bonusQTMP = kit::Text(box, "BonusQuestion", "", Theme::body, Theme::inkSoft, 3);
+    confirmPollButton = AtFoot(kit::PrimaryButton(options, "ConfirmPollButton", LxLocManager::text("DailyPoll/confirm"), 760),
+                               Theme::primaryButtonHeight)
+                            .Interactable(false);
 
     // ---- results ----
     auto results = Screen(panel, "PieChartMain");
     pieChartMain = results.object();
-    float y = kTop - Theme::minTapTarget;
-    auto badge = ui::Image(results, "XpBadge", Theme::lime).Size(124.5f, 69).Radius(34.5f).At(kW / 2 - Theme::pageMargin - 110, kTop - Theme::minTapTarget / 2).Raycast(false);
-    // The star at the badge's left end, the points at its right end on one line, shrinking to fit.
+    Column(results.object(), Theme::space2, kColumnTop);
+    // The points badge in the close button's row, at the right margin: the star at its left end,
+    // the points at its right end on one line, shrinking to fit.
+    auto badge = ui::Image(results, "XpBadge", Theme::lime)
+                     .IgnoreLayout()
+                     .Size(124.5f, 69)
+                     .Radius(34.5f)
+                     .Anchor(1, 1)
+                     .Pivot(1, 0.5f)
+                     .At(-Theme::pageMargin, -Theme::topSafeArea - Theme::minTapTarget / 2)
+                     .Raycast(false);
     ui::Image(badge, "Icon").Sprite(Pictures::Icon("star", 48, Theme::ink), {48, 48}).Size(48, 48).Anchor(0, 0.5f).Pivot(0, 0.5f).At(Theme::space1, 0).Raycast(false);
-    xpMainScreenText = ui::Label(badge, "Xp").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Wrap(false).Align(engine::TextAlign::Right).Color(Theme::ink).Size(80, 69).Anchor(1, 0.5f).Pivot(1, 0.5f).At(-Theme::space2, 0).Raycast(false);
-    chartTitleTMP = Block(results, "ChartTitle", Theme::heading, Theme::ink, kInner, 2, y);
-    y -= 2 * Theme::LineHeight(Theme::heading) + Theme::space1;
-    totalVoteTMP = Block(results, "TotalVote", Theme::caption, Theme::inkSoft, kInner, 1, y);
-    y -= Theme::LineHeight(Theme::caption) + Theme::space2;
-    auto chart = ui::Panel(results, "RectChartParent")
-                     .Size(900, 5 * RectanglePollEntry::kHeight + 4 * Theme::space1)
-                     .Anchor(0.5f, 0.5f)
-                     .Pivot(0.5f, 1)
-                     .At(0, y)
-                     .Vertical(Theme::space1, {}, false, engine::TextAnchor::UpperCenter);
-    rectChartParent = chart.object();
+    xpMainScreenText = ui::Label(badge, "Xp")
+                           .Style(Theme::label)
+                           .AutoSize(Theme::caption.size, Theme::label.size)
+                           .Wrap(false)
+                           .Align(engine::TextAlign::Right)
+                           .Color(Theme::ink)
+                           .Size(80, 69)
+                           .Anchor(1, 0.5f)
+                           .Pivot(1, 0.5f)
+                           .At(-Theme::space2, 0)
+                           .Raycast(false);
+    chartTitleTMP = kit::Text(results, "ChartTitle", "", Theme::heading, Theme::ink, 2);
+    totalVoteTMP = kit::Text(results, "TotalVote", "", Theme::caption, Theme::inkSoft);
+    // The chart and, over it until the bars are in, three placeholder bars.
+    constexpr float kChartH = 5 * RectanglePollEntry::kHeight + 4 * Theme::space1;
+    auto chartArea = ui::Panel(results, "Chart").Size(RectanglePollEntry::kWidth, kChartH);
+    rectChartParent = ui::Panel(chartArea, "RectChartParent")
+                          .Stretch()
+                          .Vertical(Theme::space1, {}, false, engine::TextAnchor::UpperCenter)
+                          .object();
+    auto skeletons = ui::Panel(chartArea, "Skeletons").Stretch().Vertical(Theme::space1, {}, false, engine::TextAnchor::UpperCenter);
     for (int i = 0; i < 3; ++i) {
-        chartLoadingSkeletons.push_back(ui::Image(results, "ChartSkeleton" + std::to_string(i), Theme::line)
-                                            .Size(900, RectanglePollEntry::kHeight)
+        chartLoadingSkeletons.push_back(ui::Image(skeletons, "ChartSkeleton" + std::to_string(i), Theme::line)
+                                            .Size(RectanglePollEntry::kWidth, RectanglePollEntry::kHeight)
                                             .Radius(RectanglePollEntry::kHeight / 2)
-                                            .At(0, y - RectanglePollEntry::kHeight / 2 - i * (RectanglePollEntry::kHeight + Theme::space1))
                                             .Raycast(false)
                                             .object());
     }
-    y -= 5 * RectanglePollEntry::kHeight + 4 * Theme::space1 + Theme::space3;
-    // Padding, avatars, name, answer and button one above the other with room between them.
-    constexpr float kBlockH = 560, kBlockTop = kBlockH / 2;
-    // The partner block: avatar or picture, what the partner did, and the action button.
-    auto block = ui::Image(results, "PartnerBlock", Theme::white).Size(kInner, kBlockH).Radius(Theme::cardRadius).At(0, y - kBlockH / 2).Raycast(false);
-    auto avatar = [&block](const char* name, engine::Color color, float x, ProfileUI::ImageProfile who) {
-        auto a = ui::Image(block, name, color).Size(120, 120).Radius(60).At(x, kBlockTop - Theme::cardPadding - 60).Raycast(false);
-        ui::Label(a, "Letter").Stretch().Font(Theme::heading.font).FontSize(Theme::heading.size).Color(Theme::TextOn(color)).Center().Raycast(false);
+    // The partner block: both avatars (or a picture), what the partner did, and the action button.
+    auto block = ui::Image(results, "PartnerBlock", Theme::white)
+                     .Size(kInner, kBlockH)
+                     .Radius(Theme::cardRadius)
+                     .Border(3, Theme::line)
+                     .Raycast(false);
+    Column(block.object(), Theme::space2, Theme::cardPadding, Theme::cardPadding);
+    auto faces = ui::Panel(block, "Faces")
+                     .Size(kInner - 2 * Theme::cardPadding, kAvatar)
+                     .Horizontal(Theme::space2, {}, false, engine::TextAnchor::MiddleLeft);
+    auto avatar = [&faces](const char* name, engine::Color color, ProfileUI::ImageProfile who) {
+        auto a = ui::Image(faces, name, color).Size(kAvatar, kAvatar).Radius(kAvatar / 2).Raycast(false);
+        ui::Label(a, "Letter").Stretch().Style(Theme::heading).Color(Theme::TextOn(color)).Center().Raycast(false);
         auto& profile = a.object().AddComponent<ProfileUI>();
         profile.imageProfile = who;
         return engine::Handle<ProfileUI>(&profile);
     };
-    myUserProfileUI = avatar("MyAvatar", Theme::me, -kInner / 2 + Theme::cardPadding + 60, ProfileUI::ImageProfile::Client);
-    myPartnerProfileUI = avatar("PartnerAvatar", Theme::partner, -kInner / 2 + Theme::cardPadding + 200, ProfileUI::ImageProfile::Partner);
+    myUserProfileUI = avatar("MyAvatar", Theme::me, ProfileUI::ImageProfile::Client);
+    myPartnerProfileUI = avatar("PartnerAvatar", Theme::partner, ProfileUI::ImageProfile::Partner);
     waittingSprite = Pictures::Icon("hourglass", 96, Theme::coral);
     warningSprite = Pictures::Icon("warning", 96, Theme::alert);
-    auto icon = ui::Image(block, "PartnerIcon").Sprite(waittingSprite, {96, 96}).Size(96, 96).At(kInner / 2 - Theme::cardPadding - 48, kBlockTop - Theme::cardPadding - 60).Raycast(false);
+    // The picture stands in the avatars' row at the block's right edge (a missing partner moves it).
+    auto icon = ui::Image(block, "PartnerIcon")
+                    .IgnoreLayout()
+                    .Sprite(waittingSprite, {96, 96})
+                    .Size(96, 96)
+                    .At(kInner / 2 - Theme::cardPadding - 48, kBlockH / 2 - Theme::cardPadding - kAvatar / 2)
+                    .Raycast(false);
     icon->color.a = 0;
     partnerIcon = icon;
-    auto name = Block(block, "PartnerName", Theme::label, Theme::tealDeep, kInner - 2 * Theme::cardPadding, 1, 88);
+    auto name = kit::Text(block, "PartnerName", "", Theme::label, Theme::tealDeep).Width(kInner - 2 * Theme::cardPadding);
     name->color.a = 0;
     partnerNameText = name;
-    auto answer = Block(block, "PartnerAnswer", Theme::body, Theme::ink, kInner - 2 * Theme::cardPadding, 1, 24);
+    auto answer = kit::Text(block, "PartnerAnswer", "", Theme::body, Theme::ink).Width(kInner - 2 * Theme::cardPadding);
     answer->color.a = 0;
     partnerAnswerTMP = answer;
     dataToEnable = {name.object(), answer.object(), icon.object()};
-    pingMyPartner = ActionButton(block, "PingMyPartner", -kBlockTop + Theme::cardPadding + Theme::secondaryButtonHeight / 2);
-    loadingSkeletons.push_back(ui::Image(block, "Skeleton", Theme::line).Size(kInner - 2 * Theme::cardPadding, 57).Radius(28).At(0, -4).Raycast(false).object());
-    y -= kBlockH + Theme::space2;
-    auto answers = ui::Panel(results, "Answers").Size(kInner, 2 * Theme::LineHeight(Theme::caption)).At(0, y - Theme::LineHeight(Theme::caption));
-    resultMyAnswer = ui::Label(answers, "MyAnswer").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Ellipsis().Align(engine::TextAlign::Left).Color(Theme::me).Size(kInner / 2 - Theme::space2, Theme::LineHeight(Theme::caption)).At(-kInner / 4, Theme::LineHeight(Theme::caption) / 2).Raycast(false);
-    resultpartnerAnswer = ui::Label(answers, "PartnerAnswer").Font(Theme::label.font).AutoSize(Theme::caption.size, Theme::label.size).Ellipsis().Align(engine::TextAlign::Right).Color(Theme::tealDeep).Size(kInner / 2 - Theme::space2, Theme::LineHeight(Theme::caption)).At(kInner / 4, Theme::LineHeight(Theme::caption) / 2).Raycast(false);
-    resultMyBonusAnswer = ui::Label(answers, "MyBonusAnswer").Font(Theme::caption.font).AutoSize(24, Theme::caption.size).Ellipsis().Align(engine::TextAlign::Left).Color(Theme::inkSoft).Size(kInner / 2 - Theme::space2, Theme::LineHeight(Theme::caption)).At(-kInner / 4, -Theme::LineHeight(Theme::caption) / 2).Raycast(false);
-    resultpartnerBonusAnswer = ui::Label(answers, "PartnerBonusAnswer").Font(Theme::caption.font).AutoSize(24, Theme::caption.size).Ellipsis().Align(engine::TextAlign::Right).Color(Theme::inkSoft).Size(kInner / 2 - Theme::space2, Theme::LineHeight(Theme::caption)).At(kInner / 4, -Theme::LineHeight(Theme::caption) / 2).Raycast(false);
-    finishPieChartBtn = PillButton(results, "FinishPieChartBtn", LxLocManager::text("DailyPoll/answerBonus"), Theme::tealDeep, 760, Theme::primaryButtonHeight)
-                            .At(0, kBottom + Theme::space4 + Theme::primaryButtonHeight / 2);
-    bonusQTMPResault = Block(results, "BonusQuestion", Theme::caption, Theme::inkSoft, kInner, 1,
-                             kBottom + Theme::space4 + Theme::primaryButtonHeight + Theme::space2 + Theme::LineHeight(Theme::caption));
+    pingMyPartner = kit::IconPillButton(block, "PingMyPartner", "chat", "", Theme::teal, 760);
+    // Over the partner's answer until the block's data is in.
+    loadingSkeletons.push_back(ui::Image(block, "Skeleton", Theme::line)
+                                   .IgnoreLayout()
+                                   .Size(kInner - 2 * Theme::cardPadding, 57)
+                                   .Radius(28)
+                                   .Anchor(0.5f, 1)
+                                   .Pivot(0.5f, 1)
+                                   .At(0, -Theme::cardPadding - kAvatar - 2 * Theme::space2 - Theme::LineHeight(Theme::label))
+                                   .Raycast(false)
+                                   .object());
+    // Both partners' options, then both bonus answers: mine on the left, the partner's on the right.
+    constexpr float kHalf = kInner / 2 - Theme::space2;
+    auto answers = ui::Panel(results, "Answers").Size(kInner, 2 * Theme::LineHeight(Theme::caption));
+    answers.Grid({kHalf, Theme::LineHeight(Theme::caption)}, {2 * Theme::space2, 0}, 2);
+    auto cell = [&answers](const char* name, const engine::TextStyle& style, engine::Color color, engine::TextAlign align) {
+        return engine::Handle<engine::Label>(kit::Text(answers, name, "", style, color).Width(kHalf).Align(align).component());
+    };
+    resultMyAnswer = cell("MyAnswer", Theme::label, Theme::tealText, engine::TextAlign::Left);
+    resultpartnerAnswer = cell("PartnerAnswer", Theme::label, Theme::ink, engine::TextAlign::Right);
+    resultMyBonusAnswer = cell("MyBonusAnswer", Theme::caption, Theme::inkSoft, engine::TextAlign::Left);
+    resultpartnerBonusAnswer = cell("PartnerBonusAnswer", Theme::caption, Theme::inkSoft, engine::TextAlign::Right);
+    finishPieChartBtn = AtFoot(kit::PillButton(results, "FinishPieChartBtn", LxLocManager::text("DailyPoll/answerBonus"),
+                                               Theme::tealDeep, 760, Theme::primaryButtonHeight),
+                               Theme::primaryButtonHeight);
+    bonusQTMPResault = kit::Text(results, "BonusQuestion", "", Theme::caption, Theme::inkSoft)
+                           .IgnoreLayout()
+                           .Anchor(0.5f, 0)
+                           .Pivot(0.5f, 0)
+                           .At(0, kFootGap + Theme::primaryButtonHeight + Theme::space2);
 
     // ---- bonus question ----
     auto bonus = Screen(panel, "DoOpenPollMain");
     doOpenPollMain = bonus.object();
-    ui::Image(bonus, "Question").Sprite(Pictures::Icon("help", 160, Theme::coral)).Size(160, 160).At(0, kTop - Theme::minTapTarget - 80).Raycast(false);
-    openPollTitle_Tmp = Block(bonus, "OpenPollTitle", Theme::heading, Theme::ink, kInner, 4, kTop - Theme::minTapTarget - 160 - Theme::space4);
-    auto input = ui::Input(bonus, "DoOpenPollInput").Size(kInner, 420).At(0, 0).MultiLine().CharacterLimit(280).FontSize(Theme::body.size).Placeholder(LxLocManager::text("DailyPoll/typeAnswer"));
-    if (auto* field = input.object().GetComponent<engine::Image>()) field->SetCornerRadius(Theme::cardRadius);
+    Column(bonus.object(), Theme::space4, kColumnTop);
+    ui::Image(bonus, "Question").Sprite(Pictures::Icon("help", 160, Theme::coral)).Size(160, 160).Raycast(false);
+    openPollTitle_Tmp = kit::Text(bonus, "OpenPollTitle", "", Theme::heading, Theme::ink, 4);
+    auto input = ui::Input(bonus, "DoOpenPollInput")
+                     .Size(kInner, 420)
+                     .MultiLine()
+                     .CharacterLimit(280)
+                     .FontSize(Theme::body.size)
+                     .Placeholder(LxLocManager::text("DailyPoll/typeAnswer"));
+    if (auto* field = input.object().GetComponent<engine::Image>()) {
+        field->SetCornerRadius(Theme::cardRadius);
+        field->SetBorder(3, Theme::line);
+    }
     doOpenPollInput = input;
-    auto send = ui::Button(bonus, "FinishOpenPoll").Color(Theme::teal).Size(760, Theme::primaryButtonHeight).At(0, kBottom + Theme::space4 + Theme::primaryButtonHeight / 2);
-    if (auto* image = dynamic_cast<engine::Image*>(send->targetGraphic.Get())) image->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
-    ui::Label(send, "Label", LxLocManager::text("DailyPoll/send")).Font(Theme::label.font).FontSize(Theme::label.size).Center().Color(Theme::white).Size(700, Theme::primaryButtonHeight).Raycast(false);
-    finishOpenPoll = send;
+    // Its label is its first child.
+    finishOpenPoll = AtFoot(kit::PrimaryButton(bonus, "FinishOpenPoll", LxLocManager::text("DailyPoll/send"), 760),
+                            Theme::primaryButtonHeight);
 
     // ---- the hidden second chart ----
     auto answered = Screen(panel, "OpenPollAnswerMain");
@@ -223,15 +240,18 @@ void DailyPollManager::Build(engine::SceneObject& panel) {
     rectChartParentResult = ui::Panel(answered, "RectChartParentResult").Size(900, 900).Vertical(Theme::space2).object();
 
     // ---- tutorial and close ----
-    auto tutorial = Popup(panel, "Tutorial");
+    auto tutorial = kit::Popup(panel, "Tutorial");
     tutorialCanvas = tutorial.object();
-    auto& card = Card(tutorial, kInner, 640);
-    Text(card, "Hint", LxLocManager::text("DailyPoll/tutorial"), Theme::body, Theme::ink).Height(3 * Theme::LineHeight(Theme::body)).Wrap().At(0, 120);
-    tutorialCloseButton = PillButton(card, "TutorialClose", LxLocManager::text("DailyPoll/gotIt"), Theme::teal, 560, Theme::secondaryButtonHeight).At(0, -200);
-    IconButton(panel, "Close", "close", Theme::ink)
-        .At(-kW / 2 + Theme::pageMargin + Theme::minTapTarget / 2, kTop - Theme::minTapTarget / 2)
+    auto& card = kit::Card(tutorial, kInner, 640);
+    auto& cardColumn = Column(card, Theme::space6, Theme::cardPadding + Theme::space4, Theme::cardPadding);
+    cardColumn.childAlignment = engine::TextAnchor::UpperCenter;
+    kit::Text(card, "Hint", LxLocManager::text("DailyPoll/tutorial"), Theme::body, Theme::ink, 3).Width(kInner - 2 * Theme::cardPadding);
+    tutorialCloseButton = kit::PillButton(card, "TutorialClose", LxLocManager::text("DailyPoll/gotIt"), Theme::teal, 560);
+    kit::IconButton(panel, "Close", "close", Theme::ink)
+        .Anchor(0, 1)
+        .Pivot(0, 0.5f)
+        .At(Theme::pageMargin, -Theme::topSafeArea - Theme::minTapTarget / 2)
         .OnClick([] {
             if (auto* main = MainManager::Instance.Get()) main->CloseFloating();
         });
-    (void)self;
 }

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/SceneObject.h"
-#include "engine/ui/Graphic.h"
+#include "app/core/GlobalDataStore.h"
 
 std::string RectanglePollEntry::PercentText(float percentage) {
     if (!std::isfinite(percentage)) percentage = 0;
@@ -12,51 +11,39 @@ std::string RectanglePollEntry::PercentText(float percentage) {
 
 void RectanglePollEntry::AddAvatar(float size) {
     auto& avatar = pollProfileIMG(object());
-    if (size > 0) avatar.Rect().sizeDelta = {size, size};
-    avatar.Rect().localScale = {1, 1, 1};
-    avatar.Rect().anchoredPosition = {0, 0};
-    if (auto* box = object().GetChild(0)) box->Rect().anchoredPosition = {0, 0};
+    if (auto* b = bar.Get()) b->PlaceMarker(avatar, size);
 }
 
 void RectanglePollEntry::InitResult(float percentage, float fillAmount, const std::string& choice, bool selected) {
+    auto* b = bar.Get();
+    if (!b) return;
     if (selected) {
-        if (auto* box = object().GetChild(0)) box->Rect().sizeDelta = {780, 143.07f};
-        if (auto* c = choiceTmp.Get()) c->object().Rect().sizeDelta = {610, 105};
+        b->SetBoxSize({780, 143.07f});
+        b->SetChoiceSize({610, 105});
         AddAvatar(0);
     }
-    if (auto* fill = choiceValueImg.Get()) fill->SetFillAmount(fillAmount);
-    if (auto* c = choiceTmp.Get()) c->SetText(choice);
-    if (auto* p = percentageTmp.Get()) p->SetText(PercentText(percentage));
+    b->SetResult(fillAmount, choice, PercentText(percentage));
 }
 
 void RectanglePollEntry::InitResultInChat(float percentage, float fillAmount, const std::string& choice,
                                           bool selected) {
-    auto* box = object().GetChild(0);
+    auto* b = bar.Get();
+    if (!b) return;
     if (selected) {
-        if (auto* c = choiceTmp.Get()) c->object().Rect().sizeDelta = {596, 105};
-        object().Rect().sizeDelta = {816, 104};
-        if (box) box->Rect().sizeDelta = {726, 103};
+        b->SetChoiceSize({596, 105});
+        b->SetRowSize({816, 104});
+        b->SetBoxSize({726, 103});
         AddAvatar(90);
     } else {
-        if (box) box->Rect().sizeDelta = {816, 103};
-        object().Rect().sizeDelta = {816, 103};
+        b->SetBoxSize({816, 103});
+        b->SetRowSize({816, 103});
+        b->SetChoiceSize({669, 105});
     }
-    if (auto* fill = choiceValueImg.Get()) fill->SetFillAmount(fillAmount);
-    if (auto* c = choiceTmp.Get()) {
-        c->SetText(choice);
-        c->fontSize = 36;
-        if (!selected) c->object().Rect().sizeDelta = {669, 105};
-    }
-    if (auto* p = percentageTmp.Get()) p->SetText(PercentText(percentage));
-    engine::Color tint{124 / 255.f, 184 / 255.f, 186 / 255.f, 1};
-    SetColor(tint);
-    if (auto* fill = choiceValueImg.Get()) {
-        if (auto* back = fill->object().parent()) {
-            if (auto* g = back->GetComponent<engine::Graphic>()) g->color = {tint.r, tint.g, tint.b, 0.4f};
-        }
-    }
+    b->SetResult(fillAmount, choice, PercentText(percentage));
+    b->SetChoiceFontSize(36);
+    b->SetTint({124 / 255.f, 184 / 255.f, 186 / 255.f, 1}, 0.4f);
 }
 
 void RectanglePollEntry::SetColor(engine::Color color) {
-    if (auto* fill = choiceValueImg.Get()) fill->color = color;
+    if (auto* b = bar.Get()) b->SetFillColor(color);
 }
