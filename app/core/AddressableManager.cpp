@@ -2,20 +2,15 @@
 
 #include <chrono>
 
-#include "app/chat/ChatManager.h"
 #include "app/core/EconomyServices.h"
 #include "app/core/PrefKeys.h"
-#include "app/games/MakingGameManager.h"
-#include "app/games/PackContainerManager.h"
-#include "app/kit/IconList.h"
-#include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Prefs.h"
 
 void AddressableManager::ReadChatSwitches() {
     attemptNumber = EconomyServices::RemoteInt("sendBirdAttempts");
-    LandingManager::sendBirdDown = EconomyServices::RemoteBool("sendBirdDown");
+    sendBirdDown = EconomyServices::RemoteBool("sendBirdDown");
 }
 
 void AddressableManager::InstantIt() {
@@ -67,7 +62,7 @@ engine::Task<void> AddressableManager::LoadOne(int load, size_t index) {
             if (!loading_) co_return;
             loading_ = false;
             ++load_;
-            if (auto* landing = LandingManager::Instance.Get()) landing->ShowNoConnection();
+            if (landing.showNoConnection) landing.showNoConnection();
             co_return;
         }
         engine::Log::Info("[App Steps] Addressable loaded");
@@ -101,32 +96,8 @@ void AddressableManager::Created(int load) {
                       engine::Time::realtimeSinceStartup - loadStarted_);
 }
 
-namespace {
-
-void Dress(engine::Image* image, const IconList& icons, const char* name) {
-    if (!image) return;
-    if (auto entry = icons.GetSprite(name, "LandingIcons"); entry && entry->icon) {
-        image->SetSprite(entry->icon);
-    } else {
-        engine::Log::Warning("icon \"{}\" is not in the catalogue", name);
-    }
-}
-
-}  // namespace
-
 void AddressableManager::SetUISprites() {
-    if (auto* icons = IconList::Instance.Get()) {
-        if (auto* landing = LandingManager::Instance.Get()) {
-            Dress(landing->pairIcons.Get(), *icons, "pairIcons");
-            Dress(landing->shareCode.Get(), *icons, "shareCode");
-            for (auto& h : landing->pairingPopupHearts) Dress(h.Get(), *icons, "pairingPopupHearts");
-            for (auto& h : landing->pairedPopupHearts) Dress(h.Get(), *icons, "pairedPopupHearts");
-        }
-        if (auto* chat = ChatManager::Instance.Get())
-            Dress(chat->inChateSticker.Get(), *icons, "inChatSticker");
-        if (auto* game = MakingGameManager::Instance.Get()) Dress(game->backGround.Get(), *icons, "quizBG");
-    }
-    if (auto* packs = PackContainerManager::Instance.Get()) packs->MakeSingleton();
+    if (landing.setUISprites) landing.setUISprites();
 }
 
 void AddressableManager::ReleaseAddressable() {
@@ -138,10 +109,10 @@ void AddressableManager::GetSendBirdUser(std::string myUserId, bool fromSettings
     GetUser = false;
     attempt = 0;
     restoresThisRun = 0;
-    if (auto* landing = LandingManager::Instance.Get()) landing->BeginConnectionRun();
+    if (landing.beginConnectionRun) landing.beginConnectionRun();
     ReadChatSwitches();
     engine::Log::Info("[App Steps] SB connecting..");
-    if (LandingManager::sendBirdDown) {
+    if (sendBirdDown) {
         // The chat service is declared down: go on without chat, and do not try it this run.
         GetUser = true;
         Restore(run, "0000", fromSettings, fromLogin, false);
@@ -170,10 +141,9 @@ engine::Task<void> AddressableManager::ConnectionRun(int run, std::string myUser
 void AddressableManager::Connect(int run, int attemptNo, std::string myUserId, bool fromSettings,
                                  bool fromLogin) {
     engine::Handle<AddressableManager> me(this);
-    auto* landing = LandingManager::Instance.Get();
-    if (!landing) return;
-    landing->ConnectToSendbird(myUserId, [me, run, attemptNo, myUserId, fromSettings,
-                                          fromLogin](std::optional<LandingManager::ChatUser> user) {
+    if (!landing.connectToSendbird) return;
+    landing.connectToSendbird(myUserId, [me, run, attemptNo, myUserId, fromSettings,
+                                         fromLogin](std::optional<engine::chat::ChatUser> user) {
         auto* self = me.Get();
         if (!self || run != self->run_) return;  // superseded by a newer run
         int last = std::max(self->attemptNumber, 2);
@@ -201,7 +171,7 @@ void AddressableManager::Restore(int run, std::string chatUser, bool fromSetting
                                  bool reUploadPic) {
     if (run != run_ || restoresThisRun > 0) return;
     ++restoresThisRun;
-    if (auto* landing = LandingManager::Instance.Get()) {
-        landing->LoadUserAfterConnectedToSendBird(std::move(chatUser), fromSettings, fromLogin, reUploadPic);
+    if (landing.loadUserAfterConnectedToSendBird) {
+        landing.loadUserAfterConnectedToSendBird(std::move(chatUser), fromSettings, fromLogin, reUploadPic);
     }
 }

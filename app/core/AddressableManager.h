@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/chat/ChatClient.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
@@ -35,6 +36,27 @@ class AddressableManager : public engine::Behaviour {
     static constexpr int kAttemptIntervalMs = 6000;
 
     static inline engine::Handle<AddressableManager> Instance;
+
+    // The remote "sendBirdDown" switch as last read: on, the app goes on without chat
+    // (LandingManager::sendBirdDown is this switch).
+    static inline bool sendBirdDown = false;
+
+    using ChatUserCallback = std::function<void(std::optional<engine::chat::ChatUser>)>;
+    // What the loader asks of the landing controller, which stands above this folder: the chat
+    // connection of a run, the account restore after it, the no-connection screen and the
+    // pictures of the created screens. The landing controller installs them when it wakes
+    // (app/startup/LandingManagerShell.cpp); each step does nothing before.
+    struct LandingSteps {
+        void (*showNoConnection)();
+        void (*beginConnectionRun)();
+        // Connects the chat client as `id`; `user` gets the chat user, or nothing on failure.
+        void (*connectToSendbird)(std::string id, ChatUserCallback user);
+        void (*loadUserAfterConnectedToSendBird)(std::string myUserId, bool fromSettings, bool fromLogin,
+                                                 bool reUploadPic);
+        // Puts the icon catalogue's pictures into the created screens (app/startup/StartupSprites).
+        void (*setUISprites)();
+    };
+    static inline LandingSteps landing{};
 
     std::vector<std::string> assetReference;
     bool isLoaded = false;

@@ -1,8 +1,6 @@
 #include "app/core/EconomyServices.h"
 
 #include "app/core/AddressableManager.h"
-#include "app/home/MainManager.h"
-#include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 #include "engine/settings/Settings.h"
 
@@ -40,7 +38,7 @@ engine::Task<void> EconomyServices::Connect() {
         co_await engine::Delay(retryDelaysMs[retry]);
     }
     engine::Log::Error("The remote configuration did not arrive; showing the no-connection screen");
-    if (auto* landing = LandingManager::Instance.Get()) landing->ShowNoConnection();
+    if (screens.showNoConnection) screens.showNoConnection();
 }
 
 bool EconomyServices::ApplyRemoteSettings(const Fetch& response) {
@@ -69,20 +67,13 @@ bool EconomyServices::ApplyRemoteSettings(const Fetch& response) {
         if (auto* assets = AddressableManager::Instance.Get()) assets->InstantIt();
     }
     buildNumber = GetRemoteInt("Build");
-    if (GetRemoteBool("debugger")) {
-        if (auto* landing = LandingManager::Instance.Get()) {
-            if (auto* canvas = landing->debuggerCanvas.Get()) canvas->SetActive(true);
-        }
-        if (auto* main = MainManager::Instance.Get()) {
-            if (auto* label = main->testingInfoText.Get()) label->SetActive(true);
-        }
-    }
-    auto replay = engine::json::FromPlainJson<MainManager::ReplayGames>(GetRemoteJson("ReplayGames"));
+    if (GetRemoteBool("debugger") && screens.showDebugger) screens.showDebugger();
+    auto replay = engine::json::FromPlainJson<ReplayGames>(GetRemoteJson("ReplayGames"));
     if (replay.Ok() && replay.value) {
-        MainManager::replayGames = *replay.value;
+        replayGames = *replay.value;
     } else {
         engine::Log::Warning("ReplayGames is not a replay record: {}", replay.error);
-        MainManager::replayGames = MainManager::ReplayGames{};
+        replayGames = ReplayGames{};
     }
     return applied || loaded;
 }

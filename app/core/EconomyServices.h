@@ -42,6 +42,30 @@ class EconomyServices : public engine::Behaviour {
         static auto Fields() { return std::tuple{VELMOR_JSON_FIELD(WeeklyList, data)}; }
     };
 
+    // The remote "ReplayGames" settings (plain serialiser).
+    struct ReplayGames {
+        bool isActive = false;
+        int days = 0;
+        int askLaterNotification = 0;
+        static auto Fields() {
+            return std::tuple{VELMOR_JSON_FIELD(ReplayGames, isActive), VELMOR_JSON_FIELD(ReplayGames, days),
+                              VELMOR_JSON_FIELD(ReplayGames, askLaterNotification)};
+        }
+    };
+    // Usable from the start: replays off until the remote configuration says otherwise. Each
+    // applied configuration sets it (MainManager::replayGames reads it).
+    static inline ReplayGames replayGames{false, 0, 0};
+
+    // What applying the configuration shows on the screens above this folder; the landing
+    // controller installs these when it wakes (app/startup/LandingManagerShell.cpp).
+    struct Screens {
+        // The no-connection screen with its reload button.
+        void (*showNoConnection)();
+        // The remote "debugger" switch is on: the debug console and the dashboard's testing text.
+        void (*showDebugger)();
+    };
+    static inline Screens screens{};
+
     static inline engine::Handle<EconomyServices> Instance;
     static inline std::string targetEnviroment = "production";
     // Waits before the retries of a failed or empty fetch, in milliseconds.

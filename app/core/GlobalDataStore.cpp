@@ -3,7 +3,6 @@
 #include "app/core/GameData.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
-#include "app/kit/ProfileUI.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -189,6 +188,22 @@ void GlobalDataStore::ResignAllPartnerProfilePic() {
     for (auto& h : avatars) {
         if (auto* avatar = h.Get()) avatar->Resign();
     }
+}
+
+void GlobalDataStore::GoToGame(int gameId, bool forceReplay) {
+    if (!screenFlows.goToGame) {
+        engine::Log::Warning("no game screens to open game {}", gameId);
+        return;
+    }
+    screenFlows.goToGame(*this, gameId, forceReplay);
+}
+
+void GlobalDataStore::GameReminderNotification(VelmorClass::LocalizedGame_main targetTopic, int daysToAdd) {
+    if (!screenFlows.gameReminder) {
+        engine::Log::Warning("[Replay Notif] no notification list for game {}", targetTopic.id);
+        return;
+    }
+    screenFlows.gameReminder(*this, std::move(targetTopic), daysToAdd);
 }
 
 void GlobalDataStore::ResetAllData() {

@@ -2,21 +2,22 @@
 // The app-wide store: picks the app language at start, holds the small state screens hand to each
 // other (names and photos of both partners, today's poll answers, the avatars to redraw) and the
 // look-ups every screen uses (localised texts, the user's slot in the relation, today's weekday,
-// the kind of a game). It also opens games by id, queues replay reminders and runs the review
-// prompt rule.
+// the kind of a game). It runs the review prompt rule, and is the entry point of three flows
+// that live with their screens: opening a game by id (app/games/GameOpening), the replay
+// reminders (app/home/ReplayReminders) and the chat buttons after the rate-us step
+// (app/home/RateUsChatButtons).
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/ProfileAvatar.h"
 #include "app/core/VelmorClass.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
-
-class ProfileUI;
 
 class GlobalDataStore : public engine::Behaviour {
   public:
@@ -57,9 +58,24 @@ class GlobalDataStore : public engine::Behaviour {
     bool iAnswerQuiz = false;
     bool partnerAnswerQuiz = false;
     engine::Handle<engine::Behaviour> curretVoicePlayer;
-    engine::Handle<ProfileUI> mainProfilePic;
-    std::vector<engine::Handle<ProfileUI>> userProfilesUI;
-    std::vector<engine::Handle<ProfileUI>> partnerProfilesUI;
+    engine::Handle<ProfileAvatar> mainProfilePic;
+    std::vector<engine::Handle<ProfileAvatar>> userProfilesUI;
+    std::vector<engine::Handle<ProfileAvatar>> partnerProfilesUI;
+
+    // The flows that open or dress screens stand on the floors of those screens; the landing
+    // controller installs them when it wakes (app/startup/LandingManagerShell.cpp). The store's
+    // entry points forward to them; before they are installed a call only logs a warning.
+    struct ScreenFlows {
+        // Fetches the game and its topic and hands it to the game screens (a task bound to the store).
+        void (*goToGame)(GlobalDataStore& store, int gameId, bool forceReplay);
+        // Replaces the game's row of the home notification list with a replay reminder.
+        void (*gameReminder)(GlobalDataStore& store, VelmorClass::LocalizedGame_main targetTopic,
+                             int daysToAdd);
+        // Turns the "chat about it" buttons of the game screen and the dashboard into "open the
+        // chat" buttons.
+        void (*chatButtonsToChat)();
+    };
+    static inline ScreenFlows screenFlows{};
 
     void Start() override;
 
@@ -112,12 +128,9 @@ class GlobalDataStore : public engine::Behaviour {
     void ResignAllUserProfilePic();
     void ResignAllPartnerProfilePic();
     void ResetAllData();
-    // The avatar marker of the poll's bars, made under `parent`: the user's photo, else the first
-    // letter of the user's name (its first child) on the user's colour (app/daily/PollRowsView.cpp).
-    static engine::SceneObject& pollProfileIMG(engine::SceneObject& parent);
 
-    // Games. Opening a game lives with the game screens (app/games/GlobalDataStoreGoToGame.cpp),
-    // the replay reminders with the notification list (app/home/GlobalDataStoreReminders.cpp).
+    // Games. Opening a game lives with the game screens (app/games/GameOpening), the replay
+    // reminders with the notification list (app/home/ReplayReminders). Both fire-and-forget.
     void GoToGame(int gameId, bool forceReplay);
     void GameReminderNotification(VelmorClass::LocalizedGame_main targetTopic, int daysToAdd);
     // What the relation's play history says (GlobalDataStoreGames.cpp).
@@ -133,13 +146,9 @@ class GlobalDataStore : public engine::Behaviour {
     static bool AskForReviewOnce(const std::string& dateKey, const std::string& screenLabel,
                                  const std::string& stamp = "");
     // Once per install: asks for the review, then turns the "chat about it" buttons of the game
-    // screen and the dashboard into "open the chat" buttons (app/home/GlobalDataStoreChatButtons.cpp).
+    // screen and the dashboard into "open the chat" buttons (app/home/RateUsChatButtons).
     void AndroindRateUs(std::string& buttonText);
     // Open this app's page in the store, then quit the app.
     void OpenGooglePlay();
     void OpenAppleStore();
-
-  private:
-    engine::Task<void> GoToGameTask(int gameId, bool forceReplay);
-    engine::Task<void> GameReminderTask(VelmorClass::LocalizedGame_main targetTopic, int daysToAdd);
 };

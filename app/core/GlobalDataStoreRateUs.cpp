@@ -1,4 +1,4 @@
-// The review prompt rule shared by every happy moment of the app.
+// The review prompt rule shared by every happy moment of the app, and the one-time rate-us step.
 #include "app/core/AppSettings.h"
 #include "app/core/DateText.h"
 #include "app/core/EconomyServices.h"
@@ -7,8 +7,8 @@
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/core/Shell.h"
 #include "app/core/iOSReviewRequest.h"
-#include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/storage/Prefs.h"
@@ -29,12 +29,26 @@ bool GlobalDataStore::AskForReviewOnce(const std::string& dateKey, const std::st
         [] { engine::Log::Info("Review flow completed successfully."); },
         [](std::string message) { engine::Log::Info("Review flow failed: {}", message); });
     if (engine::Prefs::GetInt(PrefKeys::IOSRequest, 0) <= 3) {
-        auto params = LandingManager::GetEventNormalParameters();
+        auto params = Shell::GetEventNormalParameters();
         params["Screen"] = screenLabel;
         LudraAnalyticsManager::Send("RateUsNative", "Shown", params);
     }
     engine::Prefs::SetString(dateKey, stamp.empty() ? DateText::GeneralTodayAtMidnight() : stamp);
     return true;
+}
+
+void GlobalDataStore::AndroindRateUs(std::string& buttonText) {
+    if (engine::Prefs::HasKey(PrefKeys::AndroidRateUs)) return;
+    engine::Prefs::SetString(PrefKeys::AndroidRateUs, "YES");
+    buttonText = LxLocManager::text("DailyPoll/dpChat");
+    GooglePlayReviewManager::Instance().RequestInAppReview(
+        [] { engine::Log::Info("Review flow completed successfully."); },
+        [](std::string message) { engine::Log::Info("Review flow failed: {}", message); });
+    if (screenFlows.chatButtonsToChat) {
+        screenFlows.chatButtonsToChat();
+    } else {
+        engine::Log::Warning("no chat buttons to turn into open-the-chat buttons");
+    }
 }
 
 void GlobalDataStore::OpenGooglePlay() {

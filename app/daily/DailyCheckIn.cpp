@@ -9,15 +9,15 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/LxLocManager.h"
+#include "app/core/Shell.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckInLook.h"
+#include "app/home/HomePage.h"
 #include "app/kit/ChoiceTile.h"
 #include "app/kit/DayRow.h"
 #include "app/kit/LiveChildren.h"
 #include "app/kit/MoodCell.h"
 #include "app/kit/Switch.h"
-#include "app/home/HomePage.h"
-#include "app/startup/LandingManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
@@ -60,11 +60,11 @@ void DailyCheckIn::StartDailyCheckIn(bool fromTodo) {
     isOpen = true;
 
     if (!fromTodo) {
-        auto p = LandingManager::GetEventNormalParameters();
+        auto p = Shell::GetEventNormalParameters();
         p["section"] = std::string("Checkin");
         LudraAnalyticsManager::Send("Main", "open", p);
     }
-    auto p = LandingManager::GetEventNormalParameters();
+    auto p = Shell::GetEventNormalParameters();
     p["weekday"] = date::format("%A", engine::Clock::TodayLocal());
     LudraAnalyticsManager::Send("checkin", "open", p);
 
@@ -137,7 +137,7 @@ engine::Task<void> DailyCheckIn::GetDailycheckInQestions(int id) {
 void DailyCheckIn::ButtonClick(int value) {
     currentChoice = value;
     ColourChoices(value);
-    auto p = LandingManager::GetEventNormalParameters();
+    auto p = Shell::GetEventNormalParameters();
     p["emotion"] = CheckInRules::EmotionName(value);
     LudraAnalyticsManager::Send("checkin", "answerTap", p);
 }

@@ -6,10 +6,10 @@
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LudraAnalyticsManager.h"
+#include "app/core/Shell.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/home/HomePage.h"
-#include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -35,15 +35,15 @@ void DailyCheckIn::AnswerQuestion() {
         engine::Log::Warning("[Daily Check In] this week's check-in is not known yet; nothing is saved");
         return;
     }
-    LudraAnalyticsManager::Send("checkin", "save", LandingManager::GetEventNormalParameters());
-    auto p = LandingManager::GetEventNormalParameters();
+    LudraAnalyticsManager::Send("checkin", "save", Shell::GetEventNormalParameters());
+    auto p = Shell::GetEventNormalParameters();
     p["shareresponse"] = std::string(answerToggle ? "Share With Partner" : " Dont Share With Partner");
     LudraAnalyticsManager::Send("checkin", "partnershare", p);
 
     // Set before the first wait, so a second tap during the save is ignored.
     anseredToday = true;
     anseredDay = day;
-    LandingManager::OutroButtonAnimation(saveAndAnswerBTN.Get());
+    Shell::OutroButtonAnimation(saveAndAnswerBTN.Get());
     SaveTask();
 }
 
@@ -118,10 +118,7 @@ void DailyCheckIn::RewardSavedDay() {
         home->CheckingStreaks();
     }
     engine::Log::Info("CheckIn answer by user now increase the xp");
-    if (auto* landing = LandingManager::Instance.Get()) {
-        landing->xPoints += 2;
-        landing->UpdateXPointsUI(0);
-    }
+    Shell::AddXPoints(2);
 }
 
 void DailyCheckIn::ResetDailyCheckIn() {

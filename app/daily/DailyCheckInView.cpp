@@ -2,19 +2,19 @@
 // field, the share switch and the save bar) and the tell-me popup; the week view is built in
 // DailyCheckInWeekView.cpp.
 #include "app/core/LxLocManager.h"
-#include "app/kit/Theme.h"
+#include "app/core/Shell.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyCheckInLook.h"
+#include "app/home/MainManager.h"
 #include "app/kit/Buttons.h"
 #include "app/kit/ChoiceTile.h"
+#include "app/kit/Pictures.h"
+#include "app/kit/ProfileUI.h"
 #include "app/kit/Screen.h"
 #include "app/kit/Switch.h"
 #include "app/kit/Text.h"
-#include "app/home/MainManager.h"
-#include "app/kit/ProfileUI.h"
-#include "app/startup/LandingManager.h"
-#include "app/kit/Pictures.h"
+#include "app/kit/Theme.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -100,7 +100,7 @@ void DailyCheckIn::Build(engine::SceneObject& panel) {
                    .At(0, CheckInLook::kPanelDrop + Theme::bottomSafeArea)
                    .Size(kWidth, Theme::primaryButtonHeight);
     saveAndAnswerBTN = kit::PrimaryButton(bar, "SaveAndAnswer", LxLocManager::text("DailyCheckIn/save"), kWidth).Stretch();
-    LandingManager::AddPressAnimation(bar);
+    Shell::AddPressAnimation(bar);
 
     BuildWeekView(sheet);
     BuildTellMePopup(panel);

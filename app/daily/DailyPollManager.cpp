@@ -5,19 +5,19 @@
 #include <cctype>
 #include <charconv>
 
+#include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
-#include "app/chat/ChatManager.h"
-#include "app/kit/LiveChildren.h"
+#include "app/core/Shell.h"
 #include "app/daily/PollEntry.h"
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
 #include "app/home/NotificationCenter.h"
 #include "app/home/UIManager.h"
-#include "app/startup/LandingManager.h"
+#include "app/kit/LiveChildren.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -238,7 +238,7 @@ void DailyPollManager::WireChatAboutIt() {
         if (auto* ui = UIManager::Instance.Get()) ui->CreateChatPanel(0.5f, "None");
     });
     button->onClick.AddListener([] {
-        if (auto* landing = LandingManager::Instance.Get()) landing->DisableNav();
+        Shell::DisableNav();
     });
     button->onClick.AddListener([] {
         if (auto* m = MainManager::Instance.Get()) m->CloseFloating();

@@ -5,12 +5,12 @@
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/OnlineClients.h"
 #include "app/core/PrefKeys.h"
+#include "app/core/Shell.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/daily/PollEntry.h"
-#include "app/kit/LiveChildren.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
-#include "app/startup/LandingManager.h"
+#include "app/kit/LiveChildren.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 
@@ -22,7 +22,7 @@ engine::Task<void> DailyPollManager::Answer(AnswerPole ans, engine::Handle<engin
     auto self = co_await engine::Bind(this);
     finalAnswer = ans;
     engine::Log::Info("DailyPoll select option {}", ans.answer);
-    auto params = LandingManager::GetEventNormalParameters();
+    auto params = Shell::GetEventNormalParameters();
     int pollId = 0;
     if (auto* home = HomePage::Instance.Get(); home && home->todayPoll && home->todayPoll->Payload)
         pollId = home->todayPoll->Payload->id;
@@ -65,9 +65,9 @@ engine::Task<void> DailyPollManager::ConfirmPoll() {
     if (voting_ || storeButtonIndex < 1) co_return;
     voting_ = true;
     if (auto* chart = rectChartParent.Get()) LiveChildren::DestroyAll(*chart);
-    LandingManager::OutroButtonAnimation(confirmPollButton.Get());
+    Shell::OutroButtonAnimation(confirmPollButton.Get());
     co_await engine::Delay(900);
-    LudraAnalyticsManager::Send("dailypoll", "continue", LandingManager::GetEventNormalParameters());
+    LudraAnalyticsManager::Send("dailypoll", "continue", Shell::GetEventNormalParameters());
     ShowOnly(pieChartMain);
     engine::Log::Info("Saving DailyPoll Answer");
     auto* api = ApiManager::Instance.Get();
@@ -125,10 +125,7 @@ engine::Task<void> DailyPollManager::ConfirmPoll() {
     }
     if (auto* page = HomePage::Instance.Get()) page->CheckingStreaks();
     engine::Log::Info("Poll answer by user now increase the xp");
-    if (auto* landing = LandingManager::Instance.Get()) {
-        landing->xPoints += 2;
-        landing->UpdateXPointsUI(0);
-    }
+    Shell::AddXPoints(2);
 }
 
 engine::Task<void> DailyPollManager::SaveUserInOrder() {

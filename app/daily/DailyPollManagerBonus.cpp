@@ -2,12 +2,12 @@
 #include "app/core/ApiManager.h"
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
-#include "app/core/LxLocManager.h"
 #include "app/core/LudraAnalyticsManager.h"
+#include "app/core/LxLocManager.h"
+#include "app/core/Shell.h"
 #include "app/daily/DailyPollManager.h"
-#include "app/kit/LiveChildren.h"
 #include "app/home/MainManager.h"
-#include "app/startup/LandingManager.h"
+#include "app/kit/LiveChildren.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Utf8.h"
@@ -118,7 +118,7 @@ engine::Task<void> DailyPollManager::FinishOpenPoll(bool toChat) {
         // The vote itself went through: its card still follows.
         if (!toChat) SendNotification();
     }
-    LudraAnalyticsManager::Send("dailypoll", "sendBonusAnswer", LandingManager::GetEventNormalParameters());
+    LudraAnalyticsManager::Send("dailypoll", "sendBonusAnswer", Shell::GetEventNormalParameters());
 }
 
 void DailyPollManager::OpenBonusWindow() {
@@ -127,7 +127,7 @@ void DailyPollManager::OpenBonusWindow() {
     if (auto* box = bonusRectTransform.Get()) {
         if (auto* layout = box->GetComponent<engine::VerticalLayoutGroup>()) layout->spacing = 15;
     }
-    LudraAnalyticsManager::Send("dailypoll", "openBonusInput", LandingManager::GetEventNormalParameters());
+    LudraAnalyticsManager::Send("dailypoll", "openBonusInput", Shell::GetEventNormalParameters());
     if (auto* b = bonusButton.Get()) {
         engine::Handle<DailyPollManager> self(this);
         b->onClick.RemoveAllListeners();
@@ -141,7 +141,7 @@ void DailyPollManager::OpenBonusWindow() {
 void DailyPollManager::CloseBonusWindow() {
     SetHeight(bonusRectTransform.Get(), 0);
     if (auto* content = ScrollerContentBonus.Get()) content->Rect().sizeDelta = {1023, 1930};
-    LudraAnalyticsManager::Send("dailypoll", "closeBonusInput", LandingManager::GetEventNormalParameters());
+    LudraAnalyticsManager::Send("dailypoll", "closeBonusInput", Shell::GetEventNormalParameters());
     if (auto* rows = parent.Get()) LiveChildren::DestroyAll(*rows);
     if (auto* b = bonusButton.Get()) {
         engine::Handle<DailyPollManager> self(this);

@@ -2,10 +2,10 @@
 // that also opens the chat.
 #include "app/core/GameData.h"
 #include "app/core/LudraAnalyticsManager.h"
+#include "app/core/Shell.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
-#include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 
 void DailyPollManager::CompletePollJson() {
@@ -32,7 +32,7 @@ engine::Task<void> DailyPollManager::SendNotificationThenGoToChat(std::string fr
     auto self = co_await engine::Bind(this);
     co_await engine::Delay(100);
     engine::Log::Info("[DailyPoll] Send Bonus!");
-    LudraAnalyticsManager::Send("dailypoll", "nudge", LandingManager::GetEventNormalParameters());
+    LudraAnalyticsManager::Send("dailypoll", "nudge", Shell::GetEventNormalParameters());
     if (!GameData::HasPartner()) co_return;
     CompletePollJson();
     if (auto* main = MainManager::Instance.Get()) {

@@ -6,14 +6,14 @@
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
+#include "app/core/Shell.h"
 #include "app/daily/DailyPollManager.h"
-#include "app/kit/LiveChildren.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
-#include "app/kit/ProfileUI.h"
 #include "app/home/UIManager.h"
-#include "app/startup/LandingManager.h"
+#include "app/kit/LiveChildren.h"
+#include "app/kit/ProfileUI.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -107,9 +107,9 @@ void DailyPollManager::WireInvite() {
 
 void DailyPollManager::SizeXpBadge() {
     auto* text = xpMainScreenText.Get();
-    auto* landing = LandingManager::Instance.Get();
-    if (!text || !landing) return;
-    std::string points = std::to_string(landing->xPoints);
+    auto xPoints = Shell::XPoints();
+    if (!text || !xPoints) return;
+    std::string points = std::to_string(*xPoints);
     text->SetText(points);
     struct Layout {
         float badgeW, iconW, iconH, textW, font;

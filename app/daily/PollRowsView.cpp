@@ -37,7 +37,7 @@ RectanglePollEntry& RectanglePollEntry::Make(engine::SceneObject& parent) {
     return entry;
 }
 
-engine::SceneObject& GlobalDataStore::pollProfileIMG(engine::SceneObject& parent) {
+engine::SceneObject& RectanglePollEntry::pollProfileIMG(engine::SceneObject& parent) {
     constexpr float kSize = 110;
     auto avatar = ui::Image(parent, "Avatar", Theme::me)
                       .Size(kSize, kSize)

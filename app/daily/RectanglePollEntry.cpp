@@ -10,7 +10,7 @@ std::string RectanglePollEntry::PercentText(float percentage) {
 }
 
 void RectanglePollEntry::AddAvatar(float size) {
-    auto& avatar = GlobalDataStore::pollProfileIMG(object());
+    auto& avatar = pollProfileIMG(object());
     if (auto* b = bar.Get()) b->PlaceMarker(avatar, size);
 }
 

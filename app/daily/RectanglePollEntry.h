@@ -32,6 +32,9 @@ class RectanglePollEntry : public engine::Behaviour {
     // background, its fill and the texts.
     static RectanglePollEntry& Make(engine::SceneObject& parent);
     static constexpr float kWidth = 900, kHeight = 143.07f;
+    // The avatar marker of the chosen bar, made under `parent`: the user's photo from the store,
+    // else the first letter of the user's name (its first child) on the user's colour.
+    static engine::SceneObject& pollProfileIMG(engine::SceneObject& parent);
 
   private:
     void AddAvatar(float size);

@@ -5,12 +5,12 @@
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
+#include "app/core/Shell.h"
 #include "app/home/HomeLinks.h"
 #include "app/home/MainManager.h"
 #include "app/home/NotificationCenter.h"
-#include "app/kit/ProfileUI.h"
 #include "app/kit/IconList.h"
-#include "app/startup/LandingManager.h"
+#include "app/kit/ProfileUI.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/Utf8.h"
 
@@ -112,7 +112,7 @@ void HomeNotification::InitNotification(std::string type, std::string title, std
                 HomeLinks::OpenPackPanel();
             }
             if (auto* home = HomePage::Instance.Get()) home->ClosePopUp(true);
-            if (auto* landing = LandingManager::Instance.Get()) landing->DisableNav();
+            Shell::DisableNav();
         });
     }
 }

@@ -10,9 +10,9 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/core/Shell.h"
 #include "app/home/HomeLinks.h"
 #include "app/home/HomePage.h"
-#include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/json/Plain.h"
@@ -27,7 +27,7 @@ int ForcedOrTodayIndex() {
 }
 
 void ReportChooserFault(const std::string& reason) {
-    auto params = LandingManager::GetEventNormalParameters();
+    auto params = Shell::GetEventNormalParameters();
     params["exceptionDes"] = reason;
     LudraAnalyticsManager::Send("devEvent", "FeatureGameFromRC", params);
 }

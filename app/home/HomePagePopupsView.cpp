@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "app/core/LxLocManager.h"
-#include "app/kit/Theme.h"
+#include "app/core/Shell.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
-#include "app/startup/LandingManager.h"
 #include "app/kit/Pictures.h"
+#include "app/kit/Theme.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -53,7 +53,7 @@ struct Column {
 engine::Handle<engine::Button> CallToAction(engine::SceneObject& slot, float cardHeight, const std::string& text) {
     const float y = -cardHeight / 2 + Theme::cardPadding + Theme::primaryButtonHeight / 2;
     auto holder = ui::Panel(slot, "main_cta_button").At(0, y).Size(kInner, Theme::primaryButtonHeight);
-    LandingManager::AddPressAnimation(holder);
+    Shell::AddPressAnimation(holder);
     auto button = ui::ButtonWithLabel(holder, "Button", text).Stretch().Color(Theme::teal);
     button.object().GetComponent<engine::Image>()->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
     if (auto* label = button.label().Get()) {

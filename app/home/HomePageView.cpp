@@ -2,10 +2,9 @@
 // partner answer marks), the partner-waiting line, the featured game card, and the ten popup
 // slots over their dimmed background.
 #include "app/core/LxLocManager.h"
-#include "app/kit/Theme.h"
 #include "app/home/HomePage.h"
-#include "app/startup/LandingManager.h"
 #include "app/kit/Pictures.h"
+#include "app/kit/Theme.h"
 #include "engine/media/Texture.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Builder.h"

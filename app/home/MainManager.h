@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/core/ChatCards.h"
+#include "app/core/EconomyServices.h"
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Handle.h"
@@ -41,20 +42,12 @@ class MainManager : public engine::Behaviour {
         }
     };
 
-    // The remote "ReplayGames" settings (plain serialiser).
-    struct ReplayGames {
-        bool isActive = false;
-        int days = 0;
-        int askLaterNotification = 0;
-        static auto Fields() {
-            return std::tuple{VELMOR_JSON_FIELD(ReplayGames, isActive), VELMOR_JSON_FIELD(ReplayGames, days),
-                              VELMOR_JSON_FIELD(ReplayGames, askLaterNotification)};
-        }
-    };
+    // The remote "ReplayGames" settings, as the remote configuration last applied them.
+    using ReplayGames = EconomyServices::ReplayGames;
 
     static inline engine::Handle<MainManager> Instance;
     // Usable from the start: replays off until the remote configuration says otherwise.
-    static inline ReplayGames replayGames{false, 0, 0};
+    static inline ReplayGames& replayGames = EconomyServices::replayGames;
 
     // ---- dashboard (MainManager.cpp, screens in MainManagerView.cpp) ----
     // The packs page OpenPack slides in from the right edge.

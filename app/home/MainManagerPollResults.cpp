@@ -6,12 +6,12 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/core/Shell.h"
 #include "app/daily/DailyPollManager.h"
-#include "app/kit/LiveChildren.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
-#include "app/startup/LandingManager.h"
+#include "app/kit/LiveChildren.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/storage/Prefs.h"
@@ -31,7 +31,7 @@ engine::Task<void> MainManager::OpenPollResultsTask() {
     auto self = co_await engine::Bind(this);
     if (auto* poll = DailyPollManager::Instance.Get()) {
         if (auto* xp = poll->xpResultScreenText.Get()) {
-            if (auto* landing = LandingManager::Instance.Get()) xp->SetText(std::to_string(landing->xPoints));
+            if (auto points = Shell::XPoints()) xp->SetText(std::to_string(*points));
         }
     }
     // Two quick openings fill the panel once: the second waits for the first one's filling.
@@ -42,7 +42,7 @@ engine::Task<void> MainManager::OpenPollResultsTask() {
         co_await pollResults();
         pollResultsFilling_ = false;
     }
-    if (auto* landing = LandingManager::Instance.Get()) landing->DisableNav();
+    Shell::DisableNav();
     auto* panel = floatingPollResults.Get();
     if (!panel) co_return;
     currentfloating = &panel->Rect();

@@ -25,8 +25,8 @@ std::string FirstCharacter(const std::string& s) {
     return chars.empty() ? std::string() : engine::utf8::Encode(chars.front());
 }
 
-void Register(std::vector<engine::Handle<ProfileUI>>& list, ProfileUI* avatar) {
-    if (std::none_of(list.begin(), list.end(), [&](const auto& h) { return h.Get() == avatar; })) {
+void Register(std::vector<engine::Handle<ProfileAvatar>>& list, ProfileUI* avatar) {
+    if (std::none_of(list.begin(), list.end(), [&](const auto& h) { return h.Get() == static_cast<ProfileAvatar*>(avatar); })) {
         list.emplace_back(avatar);
     }
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Behaviour.h"
+#include "app/core/ProfileAvatar.h"
 
 namespace engine {
 class Image;
@@ -17,7 +17,7 @@ class Texture;
 }  // namespace media
 }  // namespace engine
 
-class ProfileUI : public engine::Behaviour {
+class ProfileUI : public ProfileAvatar {
   public:
     enum class ImageProfile { Client = 0, Partner = 1 };
 
@@ -32,7 +32,7 @@ class ProfileUI : public engine::Behaviour {
     void OnEnable() override;
 
     // Redraws the avatar from the current photos and names.
-    void Resign();
+    void Resign() override;
     // The settings page's look of a user without a photo: no sprite, the avatar's grey.
     void SetDefault();
     // The decoded PNG or JPEG at `path` (a full path); none, with an error logged, when the file

@@ -2,20 +2,20 @@
 
 #include "app/chat/ChatManager.h"
 #include "app/core/GameData.h"
-#include "app/core/LxLocManager.h"
 #include "app/core/LudraAnalyticsManager.h"
+#include "app/core/LxLocManager.h"
+#include "app/core/Shell.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
 #include "app/pairing/PairingManager.h"
-#include "app/startup/LandingManager.h"
 
 void SettingsPageManager::ConfirmUnpair() { ConfirmUnpairTask(); }
 
 engine::Task<void> SettingsPageManager::ConfirmUnpairTask() {
     auto self = co_await engine::Bind(this);
-    LudraAnalyticsManager::Send("Unpair", "confirm", LandingManager::GetEventNormalParameters());
+    LudraAnalyticsManager::Send("Unpair", "confirm", Shell::GetEventNormalParameters());
     if (auto* chat = ChatManager::Instance.Get()) chat->SendUnpairJson();
-    LandingManager::OutroButtonAnimation(confirmUnpairButton.Get());
+    Shell::OutroButtonAnimation(confirmUnpairButton.Get());
     PairingManager::iSentPair = false;
     co_await engine::Delay(900);
     if (auto* unpair = unpairBtn.Get()) unpair->SetActive(false);
@@ -40,12 +40,12 @@ void SettingsPageManager::AskUnpair() {
     if (!popup) return;
     if (auto* confirm = confirmUnpairButton.Get()) confirm->SetInteractable(true);
     popup->SetActive(true);
-    if (auto* landing = LandingManager::Instance.Get()) landing->DisableNav();
+    Shell::DisableNav();
 }
 
 void SettingsPageManager::CancelUnpair() {
     if (auto* popup = unpairConfirmPopup.Get()) popup->SetActive(false);
-    if (auto* landing = LandingManager::Instance.Get()) landing->EnableNav();
+    Shell::EnableNav();
 }
 
 void SettingsPageManager::ConfirmUnpairOnce() {

@@ -26,6 +26,7 @@
 
 void LandingManager::Awake() {
     Instance = this;
+    InstallCoreHooks();
     appBuild = AppSettings::AppBuildNumber();
 }
 
@@ -184,20 +185,6 @@ void LandingManager::HideFirstLoading() {
 }
 
 void LandingManager::GetStart() { engine::Destroy(&object()); }
-
-LudraAnalyticsManager::Params LandingManager::GetEventNormalParameters() {
-    LudraAnalyticsManager::Params p;
-    p["first"] = static_cast<int64_t>(GameData::SessionCount());
-    std::string country = "Unknown";
-    if (GameData::user_info && GameData::user_info->countryCode) country = *GameData::user_info->countryCode;
-    p["userCountry"] = country;
-    p["playingLanguage"] = LxLocManager::Language();
-    bool paired =
-        GameData::myUser && GameData::myUser->data && GameData::myUser->data->partnerId.value_or(0) != 0;
-    p["paired"] = std::string(paired ? "Paired" : "Not Paired");
-    p["sessionCount"] = static_cast<int64_t>(GameData::SessionCount());
-    return p;
-}
 
 void LandingManager::ShowNoConnection() {
     // The screen is one of the landing screens: once an account has come back the landing

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/AddressableManager.h"
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/RequestBodies.h"
+#include "app/core/Shell.h"
 #include "app/core/VelmorClass.h"
 #include "engine/chat/ChatClient.h"
 #include "engine/core/Component.h"
@@ -19,8 +21,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 #include "engine/device/OutsideSignIn.h"
-#include "engine/media/Sprite.h"
 #include "engine/json/Field.h"
+#include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 #include "engine/push/PushClient.h"
 #include "engine/ui/Button.h"
@@ -29,7 +31,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Toggle.h"
-#include "app/core/VelmorClass.h"
 
 class SlidesSwipe;
 class OnBoardAnimation;
@@ -55,7 +56,8 @@ class LandingManager : public engine::Behaviour {
 
     static inline engine::Handle<LandingManager> Instance;
     static inline std::string currentScreen = "Main";
-    static inline bool sendBirdDown = false;
+    // The remote "sendBirdDown" switch, which the asset loader reads (AddressableManager's).
+    static inline bool& sendBirdDown = AddressableManager::sendBirdDown;
     static inline bool forceChat = false;
     static inline bool gamesLoaded = false;
 
@@ -75,6 +77,9 @@ class LandingManager : public engine::Behaviour {
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Fills in what app/core asks of the floors above it: the asset loader's steps, the remote
+    // configuration's screens and the store's screen flows (LandingManagerShell.cpp).
+    static void InstallCoreHooks();
 
     // Connects the chat client as `id`; `user` gets the chat user, or nothing on failure (but
     // nothing once a connect of the same connection run has succeeded).
@@ -86,6 +91,7 @@ class LandingManager : public engine::Behaviour {
     void LoadUserAfterConnectedToSendBird(std::string myUserId, bool fromSettings, bool fromLogin,
                                           bool reUploadPic);
 
+    // The helpers every screen shares are Shell's (app/core/Shell.h); these names forward to it.
     // The common analytics parameters: "first", "userCountry", "playingLanguage", "paired",
     // "sessionCount".
     static LudraAnalyticsManager::Params GetEventNormalParameters();
@@ -247,9 +253,8 @@ class LandingManager : public engine::Behaviour {
 
     // Builds the three questionnaire screens under `root` and wires their controls.
     void BuildOnboarding(engine::SceneObject& root);
-    // The press animation: the "PressButton" trigger on the animator of the button's parent.
+    // The press animation and its animator (Shell::OutroButtonAnimation, kit::AddPressAnimation).
     static void OutroButtonAnimation(engine::Button* button);
-    // Gives `holder` the animator OutroButtonAnimation plays (a short press to 0.96 and back).
     static void AddPressAnimation(engine::SceneObject& holder);
 
     engine::Routine GoNextFromFirstPage();

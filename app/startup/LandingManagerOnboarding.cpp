@@ -11,7 +11,6 @@
 #include "app/core/OnlineClients.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/OnBoardAnimation.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/AlphaGroup.h"
 
@@ -43,13 +42,6 @@ void LandingManager::ShowScreen(const engine::Handle<engine::SceneObject>& scree
         group->alpha = 1;
         group->interactable = group->blocksRaycasts = true;
     }
-}
-
-void LandingManager::OutroButtonAnimation(engine::Button* button) {
-    if (!button) return;
-    auto* parent = button->object().parent();
-    if (!parent) return;
-    if (auto* animator = parent->GetComponent<engine::Animator>()) animator->SetTrigger("PressButton");
 }
 
 std::string LandingManager::AgeText(float v) {

@@ -125,8 +125,6 @@ engine::SceneObject& QuestionCard(engine::SceneObject& screen, const char* name,
 
 }  // namespace
 
-void LandingManager::AddPressAnimation(engine::SceneObject& holder) { kit::AddPressAnimation(holder); }
-
 void LandingManager::BuildOnboarding(engine::SceneObject& root) {
     engine::Handle<LandingManager> self(this);
 

@@ -1,4 +1,5 @@
-// The replay reminders of the home notification list.
+#include "app/home/ReplayReminders.h"
+
 #include "app/core/DateText.h"
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
@@ -6,13 +7,14 @@
 #include "app/home/NotificationCenter.h"
 #include "engine/core/Log.h"
 
-void GlobalDataStore::GameReminderNotification(VelmorClass::LocalizedGame_main targetTopic, int daysToAdd) {
-    GameReminderTask(std::move(targetTopic), daysToAdd);
+void ReplayReminders::GameReminderNotification(GlobalDataStore& store, VelmorClass::LocalizedGame_main targetTopic,
+                                               int daysToAdd) {
+    GameReminderTask(&store, std::move(targetTopic), daysToAdd);
 }
 
-engine::Task<void> GlobalDataStore::GameReminderTask(VelmorClass::LocalizedGame_main targetTopic,
-                                                     int daysToAdd) {
-    auto self = co_await engine::Bind(this);
+engine::Task<void> ReplayReminders::GameReminderTask(GlobalDataStore* store,
+                                                     VelmorClass::LocalizedGame_main targetTopic, int daysToAdd) {
+    auto self = co_await engine::Bind(store);
     if (!MainManager::replayGames.isActive) {
         engine::Log::Info(
             "[Replay Notif] can't create reminder notification because the remote config is not active");
@@ -27,8 +29,8 @@ engine::Task<void> GlobalDataStore::GameReminderTask(VelmorClass::LocalizedGame_
 
     std::vector<MainManager::LocalizedStringDictionary> title;
     if (targetTopic.text_loc && !targetTopic.text_loc->empty() && targetTopic.text_loc->front()) {
-        auto texts = ConvertToDictionary(*targetTopic.text_loc->front());
-        for (const char* language : kLanguages) title.push_back({language, texts[language]});
+        auto texts = GlobalDataStore::ConvertToDictionary(*targetTopic.text_loc->front());
+        for (const char* language : GlobalDataStore::kLanguages) title.push_back({language, texts[language]});
     } else {
         engine::Log::Warning("[Replay Notif] game {} has no question to title the reminder", targetTopic.id);
     }
@@ -39,7 +41,7 @@ engine::Task<void> GlobalDataStore::GameReminderTask(VelmorClass::LocalizedGame_
     row.notificationTitle = std::move(title);
     row.isReplay = true;
     row.notificationIcon = targetTopic.icon.value_or("");
-    row.notificationColor = GameColor(targetTopic.id);
+    row.notificationColor = GlobalDataStore::GameColor(targetTopic.id);
     row.notificationDate = DateText::GeneralNow();
     row.messageId = messageId;
     row.notificationGameId = targetTopic.id;

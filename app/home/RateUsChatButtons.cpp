@@ -1,14 +1,12 @@
-// The one-time rate-us step that turns the "chat about it" buttons into "open the chat" buttons.
-#include "app/core/GlobalDataStore.h"
-#include "app/core/GooglePlayReviewManager.h"
+#include "app/home/RateUsChatButtons.h"
+
+#include <string>
+
 #include "app/core/LxLocManager.h"
-#include "app/core/PrefKeys.h"
+#include "app/core/Shell.h"
 #include "app/games/MakingGameManager.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
-#include "app/startup/LandingManager.h"
-#include "engine/core/Log.h"
-#include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
@@ -24,20 +22,12 @@ void RewireChatButton(engine::Label* label, engine::Button* button, const std::s
     button->onClick.AddListener([] {
         if (auto* main = MainManager::Instance.Get()) main->CloseFloating();
     });
-    button->onClick.AddListener([] {
-        if (auto* landing = LandingManager::Instance.Get()) landing->DisableNav();
-    });
+    button->onClick.AddListener([] { Shell::DisableNav(); });
 }
 
 }  // namespace
 
-void GlobalDataStore::AndroindRateUs(std::string& buttonText) {
-    if (engine::Prefs::HasKey(PrefKeys::AndroidRateUs)) return;
-    engine::Prefs::SetString(PrefKeys::AndroidRateUs, "YES");
-    buttonText = LxLocManager::text("DailyPoll/dpChat");
-    GooglePlayReviewManager::Instance().RequestInAppReview(
-        [] { engine::Log::Info("Review flow completed successfully."); },
-        [](std::string message) { engine::Log::Info("Review flow failed: {}", message); });
+void RateUsChatButtons::ChatButtonsToChat() {
     if (auto* game = MakingGameManager::Instance.Get()) {
         RewireChatButton(game->chatAboutItText.Get(), game->chatAboutItButton.Get(),
                          LxLocManager::text("Game/chatAboutIt"));

@@ -1,17 +1,20 @@
-// Opening a game by id: fetches the game and its topic, then hands it to the game screens.
+#include "app/games/GameOpening.h"
+
 #include "app/core/ApiManager.h"
 #include "app/core/GameData.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LudraAnalyticsManager.h"
+#include "app/core/Shell.h"
 #include "app/games/MakingGameManager.h"
 #include "app/games/PackManager.h"
 #include "app/home/HomePage.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
-#include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 
-void GlobalDataStore::GoToGame(int gameId, bool forceReplay) { GoToGameTask(gameId, forceReplay); }
+void GameOpening::GoToGame(GlobalDataStore& store, int gameId, bool forceReplay) {
+    GoToGameTask(&store, gameId, forceReplay);
+}
 
 namespace {
 
@@ -23,8 +26,8 @@ void HideWaitingAfterFailure(int gameId) {
 
 }  // namespace
 
-engine::Task<void> GlobalDataStore::GoToGameTask(int gameId, bool forceReplay) {
-    auto self = co_await engine::Bind(this);
+engine::Task<void> GameOpening::GoToGameTask(GlobalDataStore* store, int gameId, bool forceReplay) {
+    auto self = co_await engine::Bind(store);
     if (!GameData::HasPartner()) {
         engine::Log::Info("Categories no partner, can't playing the game");
         if (auto* ui = UIManager::Instance.Get()) {
@@ -34,7 +37,7 @@ engine::Task<void> GlobalDataStore::GoToGameTask(int gameId, bool forceReplay) {
         co_return;
     }
     if (auto* home = HomePage::Instance.Get(); home && home->targetID == gameId) {
-        LudraAnalyticsManager::Send("featured", "open", LandingManager::GetEventNormalParameters());
+        LudraAnalyticsManager::Send("featured", "open", Shell::GetEventNormalParameters());
     }
     if (auto* waiting = WaitingManager::Instance.Get()) waiting->ShowWaiting(true);
     if (auto* packs = PackManager::Instance.Get()) {
@@ -58,7 +61,7 @@ engine::Task<void> GlobalDataStore::GoToGameTask(int gameId, bool forceReplay) {
     VelmorClass::LocalizedGame_main descriptor;
     descriptor.id = game.Payload->id;
     descriptor.title_loc = topic.Payload->title_loc;
-    descriptor.type = GameTypeName(GetGameTypeFromNumber(game.Payload->type));
+    descriptor.type = GlobalDataStore::GameTypeName(GlobalDataStore::GetGameTypeFromNumber(game.Payload->type));
     descriptor.text_loc = game.Payload->content;
     descriptor.mainCat = game.Payload->subCategory;
     descriptor.icon = topic.Payload->iconName;
