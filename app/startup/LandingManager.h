@@ -224,7 +224,7 @@ class LandingManager : public engine::Behaviour {
     engine::Handle<engine::Label> relationShipStatus;
     engine::Handle<engine::Button> confirmRelationStatusBtn;
     engine::Handle<engine::SceneObject> fillOptionsHint1;
-    // Step 3: tile i (a kit::ChoiceTile) under interestController stands for interest i
+    // Step 3: tile i (a kit::InterestTile) under interestController stands for interest i
     // (0 communication, 1 older, 2 bedroom, 3 deeper, 4 fun, 5 finance).
     engine::Handle<engine::SceneObject> interestController;
     engine::Handle<engine::Button> finishUp;

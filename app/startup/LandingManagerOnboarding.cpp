@@ -10,7 +10,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/core/OnlineClients.h"
 #include "app/kit/ChoicePill.h"
-#include "app/kit/ChoiceTile.h"
+#include "app/kit/InterestTile.h"
 #include "app/kit/LabelledButton.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/OnBoardAnimation.h"
@@ -39,10 +39,10 @@ std::array<std::string, 4> StatusTexts() {
 }
 
 // Tile i under the interest grid stands for interest i.
-kit::ChoiceTile* InterestTile(const engine::Handle<engine::SceneObject>& interestController, int index) {
+kit::InterestTile* TileAt(const engine::Handle<engine::SceneObject>& interestController, int index) {
     auto* grid = interestController.Get();
     if (!grid || index < 0 || index >= static_cast<int>(grid->childCount())) return nullptr;
-    return grid->GetChild(static_cast<size_t>(index))->GetComponent<kit::ChoiceTile>();
+    return grid->GetChild(static_cast<size_t>(index))->GetComponent<kit::InterestTile>();
 }
 
 }  // namespace
@@ -234,7 +234,7 @@ engine::Routine LandingManager::OpenInterestPanel() {
 }
 
 void LandingManager::ShowInterestTileSelected(int index, bool selected) {
-    if (auto* tile = InterestTile(interestController, index)) tile->SetSelected(selected);
+    if (auto* tile = TileAt(interestController, index)) tile->SetSelected(selected);
 }
 
 // The finish label (the third child of the finish button's holder) with its icon, at (x, -120).
@@ -246,7 +246,7 @@ void LandingManager::SetFinishLabel(const std::string& term, bool iconShown, flo
 }
 
 void LandingManager::SelectInterest(int interestIndex) {
-    auto* tile = InterestTile(interestController, interestIndex);
+    auto* tile = TileAt(interestController, interestIndex);
     const bool wasSelected = tile && tile->IsSelected();
     ShowInterestTileSelected(interestIndex, !wasSelected);
     if (tile) tile->SetBodyAlpha(wasSelected ? 0.8f : 1.f);

@@ -8,7 +8,7 @@
 #include "app/core/LxLocManager.h"
 #include "app/kit/Buttons.h"
 #include "app/kit/ChoicePill.h"
-#include "app/kit/ChoiceTile.h"
+#include "app/kit/InterestTile.h"
 #include "app/kit/LabelledButton.h"
 #include "app/kit/Pictures.h"
 #include "app/kit/Text.h"
@@ -417,7 +417,7 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
         const std::array<const char*, 6> packs{"communication", "goals",   "intimacy",
                                                "emotional",     "quality", "finances"};
         for (int i = 0; i < 6; ++i) {
-            auto& tile = kit::ChoiceTile::Build(
+            auto& tile = kit::InterestTile::Build(
                 grid, "Interest" + std::to_string(i),
                 LxLocManager::text("OnBoarding/interest" + std::to_string(i)),
                 Pictures::Illustration(std::string("packs/") + packs[static_cast<size_t>(i)] + "Icon"),

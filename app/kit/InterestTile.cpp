@@ -1,4 +1,4 @@
-#include "app/kit/ChoiceTile.h"
+#include "app/kit/InterestTile.h"
 
 #include "app/kit/Pictures.h"
 #include "app/kit/Theme.h"
@@ -12,11 +12,11 @@ constexpr float kCheckSize = 56;
 constexpr float kPictureSize = 112;
 }  // namespace
 
-ChoiceTile& ChoiceTile::Build(engine::SceneObject& parent, std::string name, std::string text,
+InterestTile& InterestTile::Build(engine::SceneObject& parent, std::string name, std::string text,
                               std::shared_ptr<engine::media::Sprite> picture, engine::Color fill, float width,
                               float height) {
     auto tile = ui::Button(parent, std::move(name)).Size(width, height).Color(engine::Color::Clear());
-    auto& self = tile.object().AddComponent<ChoiceTile>();
+    auto& self = tile.object().AddComponent<InterestTile>();
     self.button_ = tile;
     auto body = ui::Image(tile, "Body", fill).Stretch().Radius(Theme::cardRadius).Raycast(false);
     self.body_ = body;
@@ -55,17 +55,17 @@ ChoiceTile& ChoiceTile::Build(engine::SceneObject& parent, std::string name, std
     return self;
 }
 
-void ChoiceTile::SetSelected(bool selected) {
+void InterestTile::SetSelected(bool selected) {
     if (auto* c = check_.Get()) c->SetActive(selected);
     if (auto* r = ring_.Get()) r->SetActive(selected);
 }
 
-bool ChoiceTile::IsSelected() const {
+bool InterestTile::IsSelected() const {
     auto* c = check_.Get();
     return c && c->activeSelf();
 }
 
-void ChoiceTile::SetBodyAlpha(float alpha) {
+void InterestTile::SetBodyAlpha(float alpha) {
     if (auto* b = body_.Get()) b->color.a = alpha;
 }
 

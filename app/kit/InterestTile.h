@@ -17,11 +17,11 @@
 
 namespace kit {
 
-class ChoiceTile : public engine::Behaviour {
+class InterestTile : public engine::Behaviour {
   public:
     // Builds a tile `width` x `height` under `parent`: a body in `fill` with `picture` in its top
     // left corner and `text` along its bottom, unselected.
-    static ChoiceTile& Build(engine::SceneObject& parent, std::string name, std::string text,
+    static InterestTile& Build(engine::SceneObject& parent, std::string name, std::string text,
                              std::shared_ptr<engine::media::Sprite> picture, engine::Color fill, float width,
                              float height);
 
