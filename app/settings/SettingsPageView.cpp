@@ -42,6 +42,7 @@ engine::SceneObject& SettingsPageManager::BuildPage(engine::SceneObject& parent)
     auto card = ui::Image(page, "PartnerCard", Theme::white)
                     .Size(width, kCardHeight)
                     .Radius(Theme::cardRadius)
+                    .Border(3, Theme::line)  // a white card on the page needs its edge
                     .At(0, y)
                     .Raycast(false);
     float cy = kCardHeight / 2 - Theme::cardPadding - Theme::LineHeight(Theme::heading) / 2;

@@ -73,7 +73,7 @@ void SettingsPageManager::BuildPairingPanels(engine::SceneObject& root) {
                                .Active(false);
     y -= Theme::primaryButtonHeight / 2 + Theme::space4 + Theme::LineHeight(Theme::heading);
     auto notFound = ui::Panel(panel, "NotFound").Size(kWidth, 2 * Theme::LineHeight(Theme::heading)).At(0, y);
-    Text(notFound, "Title", LxLocManager::text("Pairing/notFoundTitle"), Theme::heading, Theme::alert)
+    Text(notFound, "Title", LxLocManager::text("Pairing/notFoundTitle"), Theme::heading, Theme::alertText)
         .At(0, Theme::LineHeight(Theme::heading) / 2);
     Text(notFound, "Body", LxLocManager::text("Pairing/notFoundBody"), Theme::caption, Theme::inkSoft)
         .At(0, -Theme::LineHeight(Theme::heading) / 2);

@@ -2,9 +2,11 @@
 // its number and a button that closes it.
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Pictures.h"
+#include "app/kit/Text.h"
 #include "app/kit/Theme.h"
 #include "app/startup/LandingManager.h"
-#include "app/kit/Pictures.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/AlphaGroup.h"
@@ -30,9 +32,13 @@ void LandingManager::BuildGoldenPopup(engine::SceneObject& root) {
         auto outside = Pictures::Icon("heart", Theme::iconSize, Theme::coral);
         coupleLevelIcon.assign(coupleLevels.size(), CoupleLevelIcon{golden, inside, outside});
     }
-    auto popup = ui::Image(root, "GoldenPopup", engine::Color(0, 0, 0, Theme::sheetDimAlpha)).Stretch().Alpha(0).Active(false);
+    auto popup = ui::Image(root, "GoldenPopup", engine::Color(0, 0, 0, Theme::sheetDimAlpha))
+                     .Stretch()
+                     .Alpha(0)
+                     .Active(false);
     goldenPopup = &popup.object();
-    auto card = ui::Image(popup, "Card", Theme::paper).Size(kCardWidth, kCardHeight).Radius(Theme::cardRadius);
+    auto card =
+        ui::Image(popup, "Card", Theme::paper).Size(kCardWidth, kCardHeight).Radius(Theme::cardRadius);
     const float top = kCardHeight / 2;
     goldenPopupBadge = ui::Image(card, "Badge")
                            .Sprite(coupleLevelIcon.front().golden)
@@ -40,47 +46,20 @@ void LandingManager::BuildGoldenPopup(engine::SceneObject& root) {
                            .At(0, top - Theme::space6 - kBadgeSize / 2)
                            .Raycast(false);
     const float textWidth = kCardWidth - 2 * Theme::cardPadding;
-    ui::Label(card, "Title", LxLocManager::text("Levels/goldenTitle"))
-        .Size(textWidth, Theme::LineHeight(Theme::display) * 2)
-        .At(0, top - 660)
-        .FontSize(Theme::display.size)
-        .Font(Theme::display.font)
+    kit::Text(card, "Title", LxLocManager::text("Levels/goldenTitle"), Theme::display, Theme::tealDeep, 2)
+        .Width(textWidth)
         .AutoSize(Theme::heading.size, Theme::display.size)
-        .Wrap()
-        .Center()
-        .Color(Theme::tealDeep)
-        .Raycast(false);
-    goldenPopupLevelText = ui::Label(card, "Level")
-                               .Size(textWidth, Theme::LineHeight(Theme::heading))
-                               .At(0, top - 850)
-                               .FontSize(Theme::heading.size)
-                               .Font(Theme::heading.font)
-                               .Center()
-                               .Color(Theme::ink)
-                               .Raycast(false);
-    ui::Label(card, "Body", LxLocManager::text("Levels/goldenBody"))
-        .Size(textWidth, Theme::LineHeight(Theme::body) * 2)
-        .At(0, top - 980)
-        .FontSize(Theme::body.size)
-        .Font(Theme::body.font)
-        .Wrap()
-        .Center()
-        .Color(Theme::inkSoft)
-        .Raycast(false);
-    auto close = ui::ButtonWithLabel(card, "Close", LxLocManager::text("Levels/goldenClose"))
-                     .Size(textWidth, Theme::primaryButtonHeight)
+        .At(0, top - 660);
+    goldenPopupLevelText =
+        kit::Text(card, "Level", "", Theme::heading, Theme::ink).Width(textWidth).At(0, top - 850);
+    kit::Text(card, "Body", LxLocManager::text("Levels/goldenBody"), Theme::body, Theme::inkSoft, 2)
+        .Width(textWidth)
+        .At(0, top - 980);
+    auto close = kit::PrimaryButton(card, "Close", LxLocManager::text("Levels/goldenClose"), textWidth)
                      .At(0, -top + Theme::cardPadding + Theme::primaryButtonHeight / 2)
-                     .Color(Theme::teal)
                      .OnClick([self] {
                          if (auto* me = self.Get()) me->CloseGoldenPopup();
                      });
-    if (auto* image = dynamic_cast<engine::Image*>(close->targetGraphic.Get()))
-        image->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
-    if (auto* l = close.label().Get()) {
-        l->fontSize = Theme::label.size;
-        l->font = Theme::label.font;
-        l->color = Theme::TextOn(Theme::teal);
-    }
     goldenPopupClose = &close.component();
 }
 
@@ -91,7 +70,8 @@ void LandingManager::OpenGoldenPopup() {
     if (auto* badge = goldenPopupBadge.Get(); badge && level < static_cast<int>(coupleLevelIcon.size()))
         badge->SetSprite(coupleLevelIcon[level].golden);
     if (auto* text = goldenPopupLevelText.Get())
-        text->SetText(Replace(LxLocManager::text("Levels/levelNumber"), "{level}", std::to_string(level + 1)));
+        text->SetText(
+            Replace(LxLocManager::text("Levels/levelNumber"), "{level}", std::to_string(level + 1)));
     popup->SetActive(true);
     popup->SetAsLastSibling();
     auto* group = popup->GetComponent<engine::AlphaGroup>();

@@ -1,9 +1,9 @@
 // The welcome screen: the carousel of intro slides, its page dots and the start button.
 #include "app/core/LxLocManager.h"
-#include "app/kit/Theme.h"
-#include "app/kit/IconList.h"
 #include "app/kit/Buttons.h"
+#include "app/kit/IconList.h"
 #include "app/kit/Text.h"
+#include "app/kit/Theme.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/SlidesSwipe.h"
 #include "app/startup/WelcomeCarousel.h"
@@ -134,16 +134,9 @@ void LandingManager::BuildWelcomeScreen(engine::SceneObject& parent) {
     carousel.PageDotsIndicator = &dots.object();
 
     // Anchored at the top centre: its resting place is (0, -1979.5), where a shake brings it back.
-    auto start = ui::ButtonWithLabel(welcome, "finishLandingBtn", LxLocManager::text("Intro/start"))
-                     .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::primaryButtonHeight)
+    auto start = kit::PrimaryButton(welcome, "finishLandingBtn", LxLocManager::text("Intro/start"))
                      .Anchor(0.5f, 1)
-                     .At(SlidesSwipe::startCTARest.x, SlidesSwipe::startCTARest.y)
-                     .Color(Theme::teal)
-                     .FontSize(Theme::label.size)
-                     .Bold();
-    if (auto* img = start.object().GetComponent<engine::Image>())
-        img->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
-    if (auto* text = start.label().Get()) text->color = Theme::TextOn(Theme::teal);
+                     .At(SlidesSwipe::startCTARest.x, SlidesSwipe::startCTARest.y);
     finishLandingBtn = &start.component();
     carousel.startCTA = &start.rect();
     carouselPanel.object().SetActive(true);

@@ -220,7 +220,8 @@ class LandingManager : public engine::Behaviour {
     engine::Handle<engine::Button> selectProfilePicBtn, selectProfilePicSmallBtn;
     engine::Handle<engine::SceneObject> SelectImageUIGO;  // the photo source chooser
     engine::Handle<engine::Button> closeSelectImageUI, selectImageFromGallry, selectImageFromCamera;
-    // Labels of the female, male and other gender buttons (the button is each label's parent).
+    // Labels of the female, male and other gender buttons (the button, a kit::ChoicePill, is each
+    // label's parent).
     std::vector<engine::Handle<engine::Label>> allGenderButtonsText;
     engine::Handle<engine::SceneObject> fillOptionsHint;
     // Step 2: how long together and the relationship status.
@@ -229,8 +230,8 @@ class LandingManager : public engine::Behaviour {
     engine::Handle<engine::Label> relationShipStatus;
     engine::Handle<engine::Button> confirmRelationStatusBtn;
     engine::Handle<engine::SceneObject> fillOptionsHint1;
-    // Step 3: tile i under interestController stands for interest i (0 communication, 1 older,
-    // 2 bedroom, 3 deeper, 4 fun, 5 finance).
+    // Step 3: tile i (a kit::InterestTile) under interestController stands for interest i
+    // (0 communication, 1 older, 2 bedroom, 3 deeper, 4 fun, 5 finance).
     engine::Handle<engine::SceneObject> interestController;
     engine::Handle<engine::Button> finishUp;
     engine::Handle<engine::SceneObject> fillOptionsHint2;
@@ -421,7 +422,7 @@ class LandingManager : public engine::Behaviour {
     // start button.
     void BuildWelcomeScreen(engine::SceneObject& parent);
 
-    // ---- legal texts and developer aids ----
+    // ---- legal texts (LandingManagerLegal.cpp) and developer aids (LandingManagerDev.cpp) ----
     // The legal text panel (LegalView.cpp): the privacy policy or the terms, scrolling.
     void BuildLegalPanel(engine::SceneObject& root);
     std::string txtPrivacy, txtTerms;  // read from content/legal/ when the panel is built

@@ -1,10 +1,9 @@
-// The legal text panel and the developer aids.
+// The developer aids: the console button, the test sign-ins and the developer account name.
 #include <random>
 
 #include "app/core/AddressableManager.h"
 #include "app/core/AppSettings.h"
 #include "app/core/GameData.h"
-#include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/LandingManager.h"
@@ -14,49 +13,6 @@
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/AlphaGroup.h"
-
-// ---- legal texts ----
-
-void LandingManager::ClickTermsPrivacy(std::string str) {
-    if (auto* back = backFromTermPrivacyBtn.Get()) {
-        back->onClick.RemoveAllListeners();
-        engine::Handle<LandingManager> self(this);
-        back->onClick.AddListener([self] {
-            if (auto* me = self.Get()) me->BackFromTermPrivacy();
-        });
-    }
-    auto* text = textTermPrivacyTMP.Get();
-    auto* title = titleTermPrivacyTMP.Get();
-    if (str == "privacy") {
-        if (text) text->SetText(txtPrivacy);
-        if (title) title->SetText(LxLocManager::text("Settings/privacyPolicy"));
-    } else if (str == "terms") {
-        if (text) text->SetText(txtTerms);
-        if (title) title->SetText(LxLocManager::text("Settings/terms"));
-    }
-    if (auto* panel = termsPrivacyPanel.Get()) {
-        engine::Tween::Kill(*panel);
-        panel->SetActive(true);
-        panel->SetAsLastSibling();
-        if (auto* group = panel->GetComponent<engine::AlphaGroup>()) group->alpha = 1;
-    }
-}
-
-void LandingManager::BackFromTermPrivacy() { BackFromTermPrivacyTask(); }
-
-engine::Task<void> LandingManager::BackFromTermPrivacyTask() {
-    auto self = co_await engine::Bind(this);
-    auto* panel = termsPrivacyPanel.Get();
-    auto* group = panel ? panel->GetComponent<engine::AlphaGroup>() : nullptr;
-    if (!group) co_return;
-    co_await engine::Tween::Fade(*group, 0.f, 0.25).SetTarget(*panel).AsTask();
-    // Opened again during the fade: it stays.
-    if (group->alpha > 0) co_return;
-    if (auto* shown = termsPrivacyPanel.Get()) shown->SetActive(false);
-    if (auto* text = textTermPrivacyTMP.Get()) text->SetText("");
-}
-
-// ---- developer aids ----
 
 void LandingManager::OnOffInAppConsole() {
     ++openCount;

@@ -9,6 +9,9 @@
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/OnlineClients.h"
+#include "app/kit/ChoicePill.h"
+#include "app/kit/InterestTile.h"
+#include "app/kit/LabelledButton.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/OnBoardAnimation.h"
 #include "engine/core/Log.h"
@@ -21,15 +24,24 @@ bool Shown(const engine::Handle<engine::SceneObject>& screen) {
     return s && s->activeSelf();
 }
 
-void SetImageAlpha(engine::SceneObject* obj, float alpha) {
-    if (!obj) return;
-    if (auto* image = obj->GetComponent<engine::Image>()) image->color.a = alpha;
+// The gender pill a label of allGenderButtonsText belongs to: the label's parent is the pill.
+kit::ChoicePill* PillOf(const engine::Handle<engine::Label>& label) {
+    auto* l = label.Get();
+    auto* pill = l ? l->object().parent() : nullptr;
+    return pill ? pill->GetComponent<kit::ChoicePill>() : nullptr;
 }
 
 // The pages of the relationship status picker.
 std::array<std::string, 4> StatusTexts() {
     return {LxLocManager::text("OnBoarding/status0"), LxLocManager::text("OnBoarding/status1"),
             LxLocManager::text("OnBoarding/status2"), LxLocManager::text("OnBoarding/status3")};
+}
+
+// Tile i under the interest grid stands for interest i.
+kit::InterestTile* TileAt(const engine::Handle<engine::SceneObject>& interestController, int index) {
+    auto* grid = interestController.Get();
+    if (!grid || index < 0 || index >= static_cast<int>(grid->childCount())) return nullptr;
+    return grid->GetChild(static_cast<size_t>(index))->GetComponent<kit::InterestTile>();
 }
 
 }  // namespace
@@ -127,13 +139,7 @@ void LandingManager::SelectGender(std::string genderValue) {
     }
     const size_t chosen = genderValue == "Male" ? 1 : genderValue == "Female" ? 0 : 2;
     for (size_t i = 0; i < allGenderButtonsText.size(); ++i) {
-        auto* label = allGenderButtonsText[i].Get();
-        if (!label) continue;
-        const bool on = i == chosen;
-        label->font = on ? engine::Font::Bold : engine::Font::Light;
-        auto* button = label->object().parent();
-        SetImageAlpha(button, on ? 1.f : 0.2f);
-        if (auto* mark = button ? button->GetChild(1) : nullptr) mark->SetActive(on);
+        if (auto* pill = PillOf(allGenderButtonsText[i])) pill->SetSelected(i == chosen);
     }
 }
 
@@ -220,32 +226,22 @@ engine::Routine LandingManager::OpenInterestPanel() {
 }
 
 void LandingManager::ShowInterestTileSelected(int index, bool selected) {
-    auto* grid = interestController.Get();
-    auto* tile = grid ? grid->GetChild(static_cast<size_t>(index)) : nullptr;
-    auto* body = tile ? tile->GetChild(0) : nullptr;
-    if (!body) return;
-    if (auto* mark = body->GetChild(2)) mark->SetActive(selected);
-    if (auto* mark = body->GetChild(1)) mark->SetActive(selected);
+    if (auto* tile = TileAt(interestController, index)) tile->SetSelected(selected);
 }
 
+// The finish label (the third child of the finish button's holder) with its icon, at (x, -120).
 void LandingManager::SetFinishLabel(const std::string& term, bool iconShown, float x) {
     auto* button = finishUp.Get();
     auto* holder = button ? button->object().parent() : nullptr;
-    auto* labelObj = holder ? holder->GetChild(2) : nullptr;
-    if (!labelObj) return;
-    if (auto* label = labelObj->GetComponent<engine::Label>()) label->SetText(term);
-    if (auto* icon = labelObj->GetChild(0)) icon->SetActive(iconShown);
-    labelObj->Rect().anchoredPosition = {x, -120};
+    if (auto* finish = holder ? holder->GetComponent<kit::LabelledButton>() : nullptr)
+        finish->SetLabel(term, iconShown, {x, -120});
 }
 
 void LandingManager::SelectInterest(int interestIndex) {
-    auto* grid = interestController.Get();
-    auto* tile = grid ? grid->GetChild(static_cast<size_t>(interestIndex)) : nullptr;
-    auto* body = tile ? tile->GetChild(0) : nullptr;
-    auto* mark = body ? body->GetChild(2) : nullptr;
-    const bool wasSelected = mark && mark->activeSelf();
+    auto* tile = TileAt(interestController, interestIndex);
+    const bool wasSelected = tile && tile->IsSelected();
     ShowInterestTileSelected(interestIndex, !wasSelected);
-    SetImageAlpha(body, wasSelected ? 0.8f : 1.f);
+    if (tile) tile->SetBodyAlpha(wasSelected ? 0.8f : 1.f);
     if (wasSelected) {
         if (auto it = std::find(selectedInterests.begin(), selectedInterests.end(), interestIndex);
             it != selectedInterests.end()) {
@@ -298,13 +294,8 @@ void LandingManager::EmptyAllOnboardingSlots() {
     if (auto* field = selfIdInputField.Get()) field->SetTextWithoutNotify("");
     if (auto* slider = relationAgeSlider.Get()) slider->SetValueWithoutNotify(0);
     if (auto* age = relationAgeText.Get()) age->SetText(LxLocManager::text("OnBoarding/lessThan"));
-    for (auto& handle : allGenderButtonsText) {
-        auto* label = handle.Get();
-        if (!label) continue;
-        label->font = engine::Font::Light;
-        auto* button = label->object().parent();
-        SetImageAlpha(button, 0.2f);
-        if (auto* mark = button ? button->GetChild(1) : nullptr) mark->SetActive(false);
+    for (auto& label : allGenderButtonsText) {
+        if (auto* pill = PillOf(label)) pill->SetSelected(false);
     }
     selectedGender = "Prefer not to tell";
     if (auto* grid = interestController.Get()) {

@@ -1,9 +1,10 @@
 // The legal text panel: a title, the privacy policy or the terms scrolling below it, and a back
 // button.
 #include "app/core/LxLocManager.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Text.h"
 #include "app/kit/Theme.h"
 #include "app/startup/LandingManager.h"
-#include "app/kit/Pictures.h"
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/ui/Builder.h"
@@ -35,23 +36,14 @@ void LandingManager::BuildLegalPanel(engine::SceneObject& root) {
     auto panel = ui::Image(root, "TermsPrivacyPanel", Theme::paper).Stretch().Alpha(1).Active(false);
     termsPrivacyPanel = &panel.object();
     const float top = engine::Screen::height / 2 - Theme::topSafeArea;
-    auto back = ui::Button(panel, "Back")
-                    .Size(Theme::minTapTarget, Theme::minTapTarget)
+    auto back = kit::IconButton(panel, "Back", "back", Theme::ink)
                     .At(-engine::Screen::width / 2 + Theme::pageMargin + Theme::minTapTarget / 2,
                         top - Theme::minTapTarget / 2);
-    if (auto* g = back->targetGraphic.Get()) g->color = engine::Color(0, 0, 0, 0);  // the icon is what shows
-    ui::Image(back, "Icon").Sprite(Pictures::Icon("back", Theme::iconSize, Theme::ink)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
     backFromTermPrivacyBtn = &back.component();
-    titleTermPrivacyTMP = ui::Label(panel, "Title")
-                              .Size(engine::Screen::width - 2 * (Theme::pageMargin + Theme::minTapTarget), Theme::LineHeight(Theme::title))
-                              .At(0, top - Theme::minTapTarget / 2)
-                              .FontSize(Theme::title.size)
-                              .Font(Theme::title.font)
-                              .AutoSize(Theme::caption.size, Theme::title.size)
-                              .Ellipsis()
-                              .Center()
-                              .Color(Theme::ink)
-                              .Raycast(false);
+    // Between the back button and its mirror on the right.
+    titleTermPrivacyTMP = kit::Text(panel, "Title", "", Theme::title, Theme::ink)
+                              .Width(engine::Screen::width - 2 * (Theme::pageMargin + Theme::minTapTarget))
+                              .At(0, top - Theme::minTapTarget / 2);
     const float scrollTop = top - Theme::minTapTarget - Theme::space3;
     const float scrollBottom = -engine::Screen::height / 2 + Theme::bottomSafeArea;
     auto scroll = ui::Scroll(panel, "Scroll")
@@ -59,8 +51,7 @@ void LandingManager::BuildLegalPanel(engine::SceneObject& root) {
                       .At(0, (scrollTop + scrollBottom) / 2)
                       .ContentLayout(0, {Theme::pageMargin, Theme::pageMargin, 0, Theme::space8});
     textTermPrivacyTMP = ui::Label(scroll.content(), "Text")
-                             .FontSize(Theme::body.size)
-                             .Font(Theme::body.font)
+                             .Style(Theme::body)
                              .Wrap()
                              .Align(engine::TextAlign::Left, engine::TextVerticalAlign::Top)
                              .Color(Theme::ink)

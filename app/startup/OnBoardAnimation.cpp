@@ -15,7 +15,9 @@ using Shape = engine::Handle<engine::RectTransform>;
 
 constexpr Color Alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
-constexpr Color teal = Theme::teal;
+// The step line under step 1's title: teal would not read on the light card, so it takes the
+// dark teal text shade.
+constexpr Color stepLine = Theme::tealDeep;
 constexpr Color deepTeal = Theme::tealDeep;
 constexpr Color nearBlack = Theme::ink;
 constexpr Color offWhite = Theme::paper;
@@ -125,7 +127,7 @@ void OnBoardAnimation::ResetAllTheAnimations() {
     for (const Shape* s : {&Shape2, &Shape4}) SetY(*s, kFallenY);
 
     SetScale(one, {0}, 0);
-    SetColor(one, {1, 1}, Alpha(teal, 0));
+    SetColor(one, {1, 1}, Alpha(stepLine, 0));
     SetScale(one, {1}, 0);
     SetScale(one, {2}, 0);
     SetColor(one, {2, 0}, Alpha(Theme::white, 0));
@@ -183,7 +185,7 @@ void OnBoardAnimation::FirstPhaseElements() {
         if (auto* me = self.Get()) me->Bounce(me->Shape1, me->finalPosY24);
     });
     ScaleIn(targetTransform, {0}, 0.22);
-    if (auto* t = ColorTo(targetTransform, {1, 1}, teal, 0.4)) t->SetDelay(0.25);
+    if (auto* t = ColorTo(targetTransform, {1, 1}, stepLine, 0.4)) t->SetDelay(0.25);
     Then(ScaleIn(targetTransform, {1}, 0.22), Bound(&OnBoardAnimation::FirstPhasePhoto));
 }
 

@@ -1,15 +1,21 @@
 // The three questionnaire screens: name, photo and gender; how long together and the
-// relationship status; interests. Each screen's element tree is laid out by child index, the way
-// the onboarding animations address it (child 1/1 of step 1 is its subtitle, and so on).
+// relationship status; interests. Each screen's element tree keeps the child indexes the
+// onboarding animations address (child 1/1 of step 1 is its subtitle, and so on); each screen is
+// a column laid out by its layout group, with the back button, the call to action and the
+// overlays placed apart from it.
 #include <array>
 
 #include "app/core/LxLocManager.h"
 #include "app/kit/Buttons.h"
+#include "app/kit/ChoicePill.h"
+#include "app/kit/InterestTile.h"
+#include "app/kit/LabelledButton.h"
+#include "app/kit/Pictures.h"
+#include "app/kit/Text.h"
 #include "app/kit/Theme.h"
 #include "app/startup/LandingManager.h"
 #include "app/startup/OnBoardAnimation.h"
 #include "app/startup/OnboardingBackdrop.h"
-#include "app/kit/Pictures.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Builder.h"
 
@@ -22,104 +28,119 @@ constexpr float kCardWidth = 1080 - 102;
 constexpr float kContentWidth = kCardWidth - 2 * Theme::cardPadding;
 // The call to action sits below the cards, with a spacing step between them.
 constexpr float kCtaY = -kScreenTop + Theme::bottomSafeArea + Theme::space3 + Theme::primaryButtonHeight / 2;
-// Where the finish label rests once an interest is picked, from its holder's left edge; the
-// holder is twice as wide, so the label sits centred.
-constexpr float kFinishLabelX = 443;
+// Where the finish label rests, from its holder's left edge: with its icon, and once an interest
+// is picked (centred, the holder being twice as wide).
+constexpr engine::Vec2 kFinishLabelAt{400, -120};
+constexpr float kFinishWidth = 2 * 443;
+// The row of the back button, below the top safe area; each step's column starts under it.
+constexpr float kBackRowY = kScreenTop - Theme::topSafeArea - Theme::space1 - Theme::minTapTarget / 2;
+constexpr float kColumnTop = Theme::topSafeArea + Theme::space1 + Theme::minTapTarget + Theme::space2;
+// A step's header: a title of up to two lines over the "Step N of 3" line.
+constexpr float kHeaderHeight =
+    2 * Theme::LineHeight(Theme::title) + Theme::space1 + Theme::LineHeight(Theme::body);
+// The status picker's row under its question.
+constexpr float kPickerRowHeight = Theme::minTapTarget;
 
 // Translucent white, the fill of the step cards.
 constexpr engine::Color kCardFill{1, 1, 1, 116.f / 255.f};
 
-engine::SceneObject& Screen(engine::SceneObject& root, const char* name) {
+// Takes `object` out of its parent's column: it keeps the place its builder gives it.
+void Apart(engine::SceneObject& object) {
+    auto* e = object.GetComponent<engine::LayoutElement>();
+    (e ? *e : object.AddComponent<engine::LayoutElement>()).ignoreLayout = true;
+}
+
+// Places `object` at (x, y), apart from its parent's column.
+void PlaceApart(engine::SceneObject& object, float x, float y) {
+    object.Rect().anchoredPosition = {x, y};
+    Apart(object);
+}
+
+// A step's screen: a column from under the back button down, centred.
+engine::SceneObject& StepScreen(engine::SceneObject& root, const char* name) {
     // Clear, so the backdrop's cards show through, yet it takes the touches meant for what lies beneath.
-    auto screen = ui::Panel(root, name).Stretch().Color(engine::Color::Clear()).Alpha(1);
+    auto screen = ui::Panel(root, name)
+                      .Stretch()
+                      .Color(engine::Color::Clear())
+                      .Alpha(1)
+                      .Vertical(Theme::space6, {0, 0, kColumnTop, 0}, false, engine::TextAnchor::UpperCenter);
     screen.object().SetActive(false);
     return screen;
+}
+
+// A column panel `height` high between the step's edges.
+ui::PanelBuilder Column(engine::SceneObject& parent, const char* name, float height, float spacing) {
+    return ui::Panel(parent, name)
+        .Size(kContentWidth, height)
+        .Vertical(spacing, {}, false, engine::TextAnchor::UpperCenter);
 }
 
 // A back button in the top left corner, below the top safe area.
 void BackButton(engine::SceneObject& screen, LandingManager& landing) {
     auto holder = ui::Panel(screen, "Back")
                       .Size(Theme::minTapTarget, Theme::minTapTarget)
-                      .At(-kContentWidth / 2 + Theme::iconSize / 2,
-                          kScreenTop - Theme::topSafeArea - Theme::minTapTarget / 2 - Theme::space1);
-    auto button = ui::Button(holder, "BackButton").Stretch().Color(engine::Color::Clear());
-    ui::Image(button, "Icon")
-        .Sprite(Pictures::Icon("back", Theme::iconSize, Theme::tealDeep))
-        .Size(Theme::iconSize, Theme::iconSize)
-        .Raycast(false);
+                      .At(-kContentWidth / 2 + Theme::iconSize / 2, kBackRowY);
+    Apart(holder);
     engine::Handle<LandingManager> self(&landing);
-    button.OnClick([self] {
+    kit::IconButton(holder, "BackButton", "back", Theme::tealDeep).Stretch().OnClick([self] {
         if (auto* me = self.Get()) me->BackScreen();
     });
 }
 
-// Title (ink) and subtitle (teal) at the top of a step.
-engine::SceneObject& Header(engine::SceneObject& screen, const std::string& title,
+// Title (ink) and the step line (the dark teal the light cards need) at the top of a step.
+engine::SceneObject& Header(engine::SceneObject& parent, const std::string& title,
                             const std::string& subtitle) {
-    auto header = ui::Panel(screen, "Header").Size(kContentWidth, 220).At(0, 780);
-    ui::Label(header, "Title", title)
-        .Size(kContentWidth, Theme::LineHeight(Theme::title) * 2)
-        .At(0, 40)
-        .FontSize(Theme::title.size)
-        .Font(Theme::title.font)
-        .Align(engine::TextAlign::Left)
-        .Color(Theme::ink)
-        .Raycast(false);
-    ui::Label(header, "Subtitle", subtitle)
-        .Size(kContentWidth, Theme::LineHeight(Theme::body))
-        .At(0, -80)
-        .FontSize(Theme::body.size)
-        .Font(Theme::body.font)
-        .Align(engine::TextAlign::Left)
-        .Color(Theme::teal)
-        .Raycast(false);
+    auto header = Column(parent, "Header", kHeaderHeight, Theme::space1);
+    // A one-line title sits on the step line; a second line grows upwards.
+    kit::Text(header, "Title", title, Theme::title, Theme::ink, 2)
+        .Width(kContentWidth)
+        .Align(engine::TextAlign::Left, engine::TextVerticalAlign::Bottom);
+    kit::Text(header, "Subtitle", subtitle, Theme::body, Theme::tealDeep)
+        .Width(kContentWidth)
+        .Align(engine::TextAlign::Left);
     return header;
 }
 
 // A hint under a step's answers, hidden until a confirm finds nothing set.
-engine::Handle<engine::SceneObject> Hint(engine::SceneObject& parent, const char* name, float y) {
-    auto hint = ui::Label(parent, name, LxLocManager::text("OnBoarding/fillOptionsHint"))
-                    .Size(kContentWidth, Theme::LineHeight(Theme::caption) * 2)
-                    .At(0, y)
-                    .FontSize(Theme::caption.size)
-                    .Font(Theme::caption.font)
-                    .Center()
-                    .Color(Theme::alert)
-                    .Raycast(false);
+engine::Handle<engine::SceneObject> Hint(engine::SceneObject& parent, const char* name) {
+    auto hint = kit::Text(parent, name, LxLocManager::text("OnBoarding/fillOptionsHint"), Theme::caption,
+                          Theme::tealDeep, 2)
+                    .Width(kContentWidth);
     hint.object().SetActive(false);
     return engine::Handle<engine::SceneObject>(&hint.object());
 }
 
-// A primary button inside a holder that carries the press animation.
-ui::ButtonBuilder PrimaryButton(engine::SceneObject& screen, const char* holderName, const char* name,
-                                const std::string& text, float y) {
-    auto holder = ui::Panel(screen, holderName).Size(kContentWidth, Theme::primaryButtonHeight).At(0, y);
-    LandingManager::AddPressAnimation(holder);
-    auto button = ui::ButtonWithLabel(holder, name, text).Stretch().Color(Theme::teal);
-    button.object().GetComponent<engine::Image>()->SetCornerRadius(
-        Theme::PillRadius(Theme::primaryButtonHeight));
-    if (auto* label = button.label().Get()) {
-        label->fontSize = Theme::label.size;
-        label->font = Theme::label.font;
-        label->color = Theme::TextOn(Theme::teal);
-    }
-    return button;
+// A hint or failure line just above a step's call to action, apart from the column.
+ui::LabelBuilder LineOverCta(engine::SceneObject& screen, const char* name, const std::string& text) {
+    auto line = kit::Text(screen, name, text, Theme::caption, Theme::tealDeep, 2).Width(kContentWidth);
+    PlaceApart(line, 0, kCtaY + Theme::primaryButtonHeight);
+    line.object().SetActive(false);
+    return line;
 }
 
-// A card of step 2: a holder (scaled in) whose "Body" (faded in) carries the question; returns the body.
-engine::SceneObject& QuestionCard(engine::SceneObject& screen, const char* name, float y,
+// Lays `object`'s children out as a centred column: `padding` inside, `spacing` between.
+void ColumnOn(engine::SceneObject& object, float spacing, engine::RectOffset padding = {}) {
+    auto& g = object.AddComponent<engine::VerticalLayoutGroup>();
+    g.spacing = spacing;
+    g.padding = padding;
+    g.childAlignment = engine::TextAnchor::UpperCenter;
+}
+
+// A card of step 2: a holder (scaled in) whose "Body" (faded in) is a column starting with the
+// question; returns the body.
+engine::SceneObject& QuestionCard(engine::SceneObject& screen, const char* name, float height,
                                   const std::string& question) {
-    auto holder = ui::Panel(screen, name).Size(kContentWidth, 420).At(0, y).Alpha(1);
-    auto body = ui::Image(holder, "Body", kCardFill).Stretch().Radius(Theme::cardRadius).Alpha(1);
-    body->SetBorder(3, Theme::line);
-    ui::Label(body, "Question", question)
-        .Size(kContentWidth - 2 * Theme::cardPadding, Theme::LineHeight(Theme::heading))
-        .At(0, 130)
-        .FontSize(Theme::heading.size)
-        .Font(Theme::heading.font)
-        .Align(engine::TextAlign::Left)
-        .Color(Theme::tealDeep)
-        .Raycast(false);
+    auto holder = ui::Panel(screen, name).Size(kContentWidth, height).Alpha(1);
+    auto body = ui::Image(holder, "Body", kCardFill)
+                    .Stretch()
+                    .Radius(Theme::cardRadius)
+                    .Border(3, Theme::line)
+                    .Alpha(1);
+    ColumnOn(body, Theme::space3,
+             {Theme::cardPadding, Theme::cardPadding, Theme::cardPadding, Theme::cardPadding});
+    kit::Text(body, "Question", question, Theme::heading, Theme::tealDeep)
+        .Width(kContentWidth - 2 * Theme::cardPadding)
+        .Align(engine::TextAlign::Left);
     return body;
 }
 
@@ -159,12 +180,12 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
 
     // Step 1: name, photo and gender.
     {
-        auto& screen = Screen(root, "CreateProfile");
+        auto& screen = StepScreen(root, "CreateProfile");
         CreateProfileCanvasGroup = &screen;
         BackButton(screen, *this);  // 0
         Header(screen, LxLocManager::text("OnBoarding/profileTitle"),
-               LxLocManager::text("OnBoarding/profileSubtitle"));                    // 1
-        auto photo = ui::Panel(screen, "Photo").Size(360, 360).At(0, 400).Alpha(1);  // 2
+               LxLocManager::text("OnBoarding/profileSubtitle"));         // 1
+        auto photo = ui::Panel(screen, "Photo").Size(360, 360).Alpha(1);  // 2
         auto pick = ui::Button(photo, "PhotoButton").Stretch().Color(kCardFill);
         pick.object().GetComponent<engine::Image>()->SetCornerRadius(180);
         pick.object().GetComponent<engine::Image>()->SetBorder(3, Theme::line);
@@ -175,13 +196,9 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
             .At(0, 36)
             .Color(Theme::tealDeep)
             .Raycast(false);
-        ui::Label(pick, "Label", LxLocManager::text("OnBoarding/addPhoto"))
-            .Size(300, Theme::LineHeight(Theme::caption))
-            .At(0, -48)
-            .FontSize(Theme::caption.size)
-            .Center()
-            .Color(Theme::tealDeep)
-            .Raycast(false);
+        kit::Text(pick, "Label", LxLocManager::text("OnBoarding/addPhoto"), Theme::caption, Theme::tealDeep)
+            .Width(300)
+            .At(0, -48);
         // The preview fades in with the step, and stays clear until a photo is picked.
         auto previewGroup = ui::Panel(photo, "ProfilePicGroup").Stretch().Alpha(1, false, false);
         auto preview =
@@ -192,27 +209,35 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
                          .At(130, -130)
                          .Color(Theme::teal);
         small.object().GetComponent<engine::Image>()->SetCornerRadius(Theme::minTapTarget / 2);
-        ui::Image(small, "Icon").Sprite(Pictures::Icon("edit", 56, Theme::white)).Size(56, 56).Raycast(false);
+        ui::Image(small, "Icon")
+            .Sprite(Pictures::Icon("edit", 56, Theme::TextOn(Theme::teal)))
+            .Size(56, 56)
+            .Raycast(false);
         selectProfilePicSmallBtn = small;
 
-        auto details = ui::Panel(screen, "Details").Size(kContentWidth, 900).At(0, -260).Alpha(1);  // 3
-        auto card = ui::Image(details, "NameCard", kCardFill).Size(kContentWidth, 200).At(0, 330).Radius(48);
-        card->SetBorder(3, Theme::line);
+        // 3: the name card, the gender question and its three pills, the hint.
+        const float nameCardHeight = 200;
+        const float detailsHeight = nameCardHeight + Theme::LineHeight(Theme::heading) +
+                                    Theme::secondaryButtonHeight + 2 * Theme::LineHeight(Theme::caption) +
+                                    3 * Theme::space2;
+        auto details = Column(screen, "Details", detailsHeight, Theme::space2).Alpha(1);
+        auto card = ui::Image(details, "NameCard", kCardFill)
+                        .Size(kContentWidth, nameCardHeight)
+                        .Radius(Theme::cardRadius)
+                        .Border(3, Theme::line);
         ui::Image(card, "Icon")
             .Sprite(Pictures::Icon("profile", Theme::iconSize, Theme::tealDeep))
             .Size(Theme::iconSize, Theme::iconSize)
             .At(-kContentWidth / 2 + Theme::cardPadding + Theme::iconSize / 2, 0)
             .Color(Theme::tealDeep)
             .Raycast(false);
-        ui::Label(card, "Caption", LxLocManager::text("OnBoarding/yourName"))
-            .Size(kContentWidth - 220, Theme::LineHeight(Theme::caption))
-            .At(50, 50)
-            .FontSize(Theme::caption.size)
+        const float fieldWidth = kContentWidth - 220;
+        kit::Text(card, "Caption", LxLocManager::text("OnBoarding/yourName"), Theme::caption, Theme::tealDeep)
+            .Width(fieldWidth)
             .Align(engine::TextAlign::Left)
-            .Color(Theme::tealDeep)
-            .Raycast(false);
+            .At(50, 50);
         auto name = ui::Input(card, "NameField")
-                        .Size(kContentWidth - 220, Theme::textFieldHeight - 24)
+                        .Size(fieldWidth, Theme::textFieldHeight - 24)
                         .At(50, -30)
                         .CharacterLimit(40)
                         .Placeholder(LxLocManager::text("OnBoarding/namePlaceholder"))
@@ -225,118 +250,78 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
                             }
                         });
         if (auto* text = name->textComponent.Get()) text->color = Theme::ink;
-        if (auto* placeholder = name->placeholder.Get()) placeholder->color = Theme::mist;
+        if (auto* placeholder = name->placeholder.Get()) placeholder->color = Theme::mistText;
         myNameInputField = name;
         myNameInput = name->textComponent;
 
-        ui::Label(details, "GenderTitle", LxLocManager::text("OnBoarding/genderTitle"))
-            .Size(kContentWidth, Theme::LineHeight(Theme::heading))
-            .At(0, 150)
-            .FontSize(Theme::heading.size)
-            .Font(Theme::heading.font)
-            .Align(engine::TextAlign::Left)
-            .Color(Theme::ink)
-            .Raycast(false);
-        auto genders =
-            ui::Panel(details, "Genders").Size(kContentWidth, Theme::secondaryButtonHeight).At(0, 20);
+        kit::Text(details, "GenderTitle", LxLocManager::text("OnBoarding/genderTitle"), Theme::heading,
+                  Theme::ink)
+            .Width(kContentWidth)
+            .Align(engine::TextAlign::Left);
+        auto genders = ui::Panel(details, "Genders")
+                           .Size(kContentWidth, Theme::secondaryButtonHeight)
+                           .Horizontal(Theme::space2, {}, false, engine::TextAnchor::MiddleCenter);
         const std::array<std::pair<const char*, std::string>, 3> values{
             {{"Female", LxLocManager::text("OnBoarding/female")},
              {"Male", LxLocManager::text("OnBoarding/male")},
              {"Other", LxLocManager::text("OnBoarding/other")}}};
         allGenderButtonsText.clear();
         const float width = (kContentWidth - 2 * Theme::space2) / 3;
-        for (size_t i = 0; i < values.size(); ++i) {
-            auto button = ui::Button(genders, values[i].first)
-                              .Size(width, Theme::secondaryButtonHeight)
-                              .At((static_cast<float>(i) - 1) * (width + Theme::space2), 0)
-                              .Color(Theme::lime);
-            button.object().GetComponent<engine::Image>()->SetCornerRadius(
-                Theme::PillRadius(Theme::secondaryButtonHeight));
-            auto label = ui::Label(button, "Text", values[i].second)
-                             .Stretch(Theme::space2, 0, 68, 0)
-                             .Center()
-                             .FontSize(Theme::label.size)
-                             .Font(engine::Font::Light)
-                             .Color(Theme::ink)  // text on lime is ink
-                             .Wrap(false)
-                             .AutoSize(Theme::caption.size, Theme::label.size)
-                             .Ellipsis()
-                             .Raycast(false);
-            ui::Image(button, "Mark")
-                .Sprite(Pictures::Icon("check", 48, Theme::ink))
-                .Size(48, 48)
-                .At(width / 2 - 40, 0)
-                .Active(false)
-                .Raycast(false);
-            allGenderButtonsText.push_back(label);
-            std::string value = values[i].first;
-            button.OnClick([self, value] {
-                if (auto* me = self.Get()) me->SelectGender(value);
+        for (const auto& [value, text] : values) {
+            auto& pill = kit::ChoicePill::Build(genders, value, text, Theme::lime, Theme::tealDeep, width);
+            allGenderButtonsText.emplace_back(pill.label());
+            std::string chosen = value;
+            pill.button()->onClick.AddListener([self, chosen] {
+                if (auto* me = self.Get()) me->SelectGender(chosen);
             });
         }
-        fillOptionsHint = Hint(details, "FillOptionsHint", -110);
-        auto confirm = PrimaryButton(screen, "Confirm", "ConfirmButton",
-                                     LxLocManager::text("OnBoarding/continue"), kCtaY);  // 4
+        fillOptionsHint = Hint(details, "FillOptionsHint");
+        // 4: the call to action in a holder that carries the press animation, at the bottom.
+        auto confirm = kit::PressablePrimaryButton(screen, "Confirm", "ConfirmButton",
+                                                   LxLocManager::text("OnBoarding/continue"), kContentWidth);
+        PlaceApart(*confirm.object().parent(), 0, kCtaY);
         confirmCreateProfileBtn = confirm;
         confirm.Interactable(false);
 
-        // The photo source chooser: a sheet from the bottom with gallery, camera and close.
+        // 5: the photo source chooser, a sheet from the bottom with gallery, camera and close.
         auto chooser =
             ui::Panel(screen, "SelectImage").Stretch().Color(engine::Color{0, 0, 0, Theme::sheetDimAlpha});
+        Apart(chooser);
         SelectImageUIGO = &chooser.object();
-        auto sheet = ui::Image(chooser, "Sheet", Theme::paper).Size(1080, 760).At(0, -kScreenTop + 380);
-        sheet->cornerRadius[0] = sheet->cornerRadius[1] = Theme::sheetRadius;
-        ui::Label(sheet, "Title", LxLocManager::text("OnBoarding/photoFrom"))
-            .Size(kContentWidth, Theme::LineHeight(Theme::heading))
-            .At(0, 270)
-            .FontSize(Theme::heading.size)
-            .Font(Theme::heading.font)
-            .Center()
-            .Color(Theme::ink)
-            .Raycast(false);
-        auto sourceButton = [&](const char* name, const std::string& text, float y) {
+        auto sheet = ui::Image(chooser, "Sheet", Theme::paper)
+                         .Size(1080, 760)
+                         .At(0, -kScreenTop + 380)
+                         .Radii(Theme::sheetRadius, Theme::sheetRadius, 0, 0);
+        ColumnOn(sheet, Theme::space2, {0, 0, Theme::space6, 0});
+        kit::Text(sheet, "Title", LxLocManager::text("OnBoarding/photoFrom"), Theme::heading, Theme::ink)
+            .Width(kContentWidth);
+        auto sourceButton = [&](const char* name, const std::string& text) {
             auto holder = ui::Panel(sheet, std::string(name) + "Holder")
-                              .Size(kContentWidth, Theme::secondaryButtonHeight)
-                              .At(0, y);
+                              .Size(kContentWidth, Theme::secondaryButtonHeight);
             AddPressAnimation(holder);
-            auto b = ui::ButtonWithLabel(holder, name, text).Stretch().Color(Theme::teal);
-            b.object().GetComponent<engine::Image>()->SetCornerRadius(
-                Theme::PillRadius(Theme::secondaryButtonHeight));
-            if (auto* l = b.label().Get()) {
-                l->fontSize = Theme::label.size;
-                l->font = Theme::label.font;
-                l->color = Theme::TextOn(Theme::teal);
-            }
+            auto b = kit::PillButton(holder, name, text, Theme::teal, kContentWidth).Stretch();
             return engine::Handle<engine::Button>(&b.component());
         };
-        selectImageFromGallry = sourceButton("Gallery", LxLocManager::text("OnBoarding/fromGallery"), 130);
-        selectImageFromCamera = sourceButton("Camera", LxLocManager::text("OnBoarding/fromCamera"), -20);
-        auto close = ui::ButtonWithLabel(sheet, "Close", LxLocManager::text("OnBoarding/close"))
-                         .Size(kContentWidth, Theme::secondaryButtonHeight)
-                         .At(0, -170)
-                         .Color(engine::Color::Clear());
-        if (auto* l = close.label().Get()) {
-            l->fontSize = Theme::label.size;
-            l->font = Theme::label.font;
-            l->color = Theme::tealDeep;
-        }
-        closeSelectImageUI = close;
+        selectImageFromGallry = sourceButton("Gallery", LxLocManager::text("OnBoarding/fromGallery"));
+        selectImageFromCamera = sourceButton("Camera", LxLocManager::text("OnBoarding/fromCamera"));
+        closeSelectImageUI = kit::LinkButton(sheet, "Close", LxLocManager::text("OnBoarding/close"),
+                                             Theme::tealDeep, kContentWidth);
         chooser.object().SetActive(false);
     }
 
     // Step 2: how long together and the relationship status.
     {
-        auto& screen = Screen(root, "StageOfRelationship");
+        auto& screen = StepScreen(root, "StageOfRelationship");
         StageOfRelationshipAndInterestCanvasGroup = &screen;
         BackButton(screen, *this);  // 0
         Header(screen, LxLocManager::text("OnBoarding/stageTitle"),
                LxLocManager::text("OnBoarding/stageSubtitle"));  // 1
-        ui::Panel(screen, "Top");                                // 2
+        Apart(ui::Panel(screen, "Top").Size(0, 0));              // 2
+        const float cardInner = kContentWidth - 2 * Theme::cardPadding;
         auto& howLongBody =
-            QuestionCard(screen, "HowLong", 300, LxLocManager::text("OnBoarding/howLong"));  // 3
+            QuestionCard(screen, "HowLong", 420, LxLocManager::text("OnBoarding/howLong"));  // 3
         auto slider = ui::Slider(howLongBody, "AgeSlider")
-                          .Size(kContentWidth - 2 * Theme::cardPadding, 96)
-                          .At(0, 0)
+                          .Size(cardInner, 96)
                           .Range(0, 100)
                           .Value(0)
                           .OnValueChanged([self](float) {
@@ -355,164 +340,105 @@ void LandingManager::BuildOnboarding(engine::SceneObject& root) {
             }
         }
         relationAgeSlider = slider;
-        auto age = ui::Label(howLongBody, "AgeText", LxLocManager::text("OnBoarding/lessThan"))
-                       .Size(kContentWidth - 2 * Theme::cardPadding, Theme::LineHeight(Theme::body))
-                       .At(0, -120)
-                       .FontSize(Theme::body.size)
-                       .Center()
-                       .Color(Theme::ink)
-                       .Raycast(false);
-        relationAgeText = age;
+        relationAgeText = kit::Text(howLongBody, "AgeText", LxLocManager::text("OnBoarding/lessThan"),
+                                    Theme::body, Theme::ink)
+                              .Width(cardInner);
 
         auto& statusBody =
-            QuestionCard(screen, "Status", -180, LxLocManager::text("OnBoarding/statusTitle"));  // 4
-        auto statusLabel = ui::Label(statusBody, "StatusText", LxLocManager::text("OnBoarding/status0"))
-                               .Size(kContentWidth - 2 * Theme::cardPadding - 2 * Theme::minTapTarget,
-                                     Theme::LineHeight(Theme::heading))
-                               .At(0, -40)
-                               .FontSize(Theme::body.size)
-                               .Font(engine::Font::Bold)
-                               .Center()
-                               .AutoSize(Theme::caption.size, Theme::body.size)
-                               .Ellipsis()
-                               .Color(Theme::ink)
-                               .Raycast(false);
-        relationShipStatus = statusLabel;
-        auto arrow = [&](const char* name, float rotation, float x, int step) {
-            auto b = ui::Button(statusBody, name)
-                         .Size(Theme::minTapTarget, Theme::minTapTarget)
-                         .At(x, -40)
-                         .Color(engine::Color::Clear());
-            ui::Image(b, "Icon")
-                .Sprite(Pictures::Icon("chevronRight", Theme::iconSize, Theme::teal))
-                .Size(Theme::iconSize, Theme::iconSize)
-                .Rotation(rotation)
-                .Raycast(false);
-            b.OnClick([self, step] {
-                if (auto* me = self.Get()) me->MoveStatusPicker(step);
-            });
+            QuestionCard(screen, "Status", 320, LxLocManager::text("OnBoarding/statusTitle"));  // 4
+        relationShipStatus = kit::Text(statusBody, "StatusText", LxLocManager::text("OnBoarding/status0"),
+                                       {engine::Font::Bold, Theme::body.size}, Theme::ink)
+                                 .Size(cardInner - 2 * Theme::minTapTarget, kPickerRowHeight);
+        // The arrows flank the status text, in its row under the question.
+        const float rowY =
+            -(Theme::cardPadding + Theme::LineHeight(Theme::heading) + Theme::space3 + kPickerRowHeight / 2);
+        auto arrow = [&](const char* name, float rotation, float side, int step) {
+            auto b = kit::IconButton(statusBody, name, "chevronRight", Theme::tealDeep)
+                         .Anchor(side, 1)
+                         .At((side == 0 ? 1 : -1) * (Theme::cardPadding + Theme::minTapTarget / 2), rowY)
+                         .OnClick([self, step] {
+                             if (auto* me = self.Get()) me->MoveStatusPicker(step);
+                         });
+            Apart(b);
+            if (auto* icon = b.object().Find("Icon")) icon->Rect().localRotation = rotation;
         };
-        const float edge = (kContentWidth - 2 * Theme::cardPadding - Theme::minTapTarget) / 2;
-        arrow("Previous", 180, -edge, -1);
-        arrow("Next", 0, edge, 1);
+        arrow("Previous", 180, 0, -1);
+        arrow("Next", 0, 1, 1);
 
-        auto confirm = PrimaryButton(screen, "Confirm", "ConfirmButton",
-                                     LxLocManager::text("OnBoarding/continue"), kCtaY);  // 5
+        auto confirm =
+            kit::PressablePrimaryButton(screen, "Confirm", "ConfirmButton",
+                                        LxLocManager::text("OnBoarding/continue"), kContentWidth);  // 5
+        PlaceApart(*confirm.object().parent(), 0, kCtaY);
         confirmRelationStatusBtn = confirm;
-        fillOptionsHint1 = Hint(screen, "FillOptionsHint", kCtaY + Theme::primaryButtonHeight);
+        fillOptionsHint1 =
+            LineOverCta(screen, "FillOptionsHint", LxLocManager::text("OnBoarding/fillOptionsHint"));
     }
 
     // Step 3: interests and the finish button.
     {
-        auto& screen = Screen(root, "Interests");
+        auto& screen = StepScreen(root, "Interests");
         InterestPanelCanvasGroup = &screen;
-        BackButton(screen, *this);                                          // 0
-        auto header = ui::Panel(screen, "HeaderGroup").Stretch().Alpha(1);  // 1
+        BackButton(screen, *this);                                                                   // 0
+        auto header = ui::Panel(screen, "HeaderGroup").Size(kContentWidth, kHeaderHeight).Alpha(1);  // 1
         Header(header, LxLocManager::text("OnBoarding/interestTitle"),
                LxLocManager::text("OnBoarding/interestSubtitle"));
-        // 2: the three progress dots, all done on the last step.
+        // 2: the three progress dots, all done on the last step, in the back button's row.
+        constexpr float dot = 24;
         auto dots = ui::Panel(screen, "Progress")
-                        .Size(3 * 24 + 2 * 24, 24)
-                        .At(0, kScreenTop - Theme::topSafeArea - 72);
+                        .Size(3 * dot + 2 * Theme::space2, dot)
+                        .At(0, kBackRowY)
+                        .Horizontal(Theme::space2, {}, false, engine::TextAnchor::MiddleCenter);
+        Apart(dots);
         for (int i = 0; i < 3; ++i) {
             ui::Image(dots, "Dot" + std::to_string(i), OnBoardAnimation::progressDot)
-                .Size(24, 24)
-                .At(static_cast<float>(i - 1) * 48, 0)
-                .Radius(12)
+                .Size(dot, dot)
+                .Radius(dot / 2)
                 .Raycast(false);
         }
-        for (int i = 3; i < 8; ++i) ui::Panel(screen, "Slot" + std::to_string(i));        // 3 to 7
-        ui::Label(screen, "Question", LxLocManager::text("OnBoarding/interestQuestion"))  // 8
-            .Size(kContentWidth, Theme::LineHeight(Theme::heading) * 2)
-            .At(0, 520)
-            .FontSize(Theme::heading.size)
-            .Font(Theme::heading.font)
-            .Align(engine::TextAlign::Left)
-            .Color(Theme::ink)
-            .Raycast(false);
-        for (int i = 9; i < 28; ++i) ui::Panel(screen, "Slot" + std::to_string(i));            // 9 to 27
-        auto tiles = ui::Panel(screen, "Tiles").Size(kContentWidth, 900).At(0, -40).Alpha(1);  // 28
-        auto grid = ui::Panel(tiles, "InterestController").Stretch();
-        interestController = &grid.object();
-        const std::array<std::string, 6> names{
-            LxLocManager::text("OnBoarding/interest0"), LxLocManager::text("OnBoarding/interest1"),
-            LxLocManager::text("OnBoarding/interest2"), LxLocManager::text("OnBoarding/interest3"),
-            LxLocManager::text("OnBoarding/interest4"), LxLocManager::text("OnBoarding/interest5")};
+        // Empty slots keep the question and the tiles at the indexes the animations use.
+        for (int i = 3; i < 8; ++i)
+            Apart(ui::Panel(screen, "Slot" + std::to_string(i)).Size(0, 0));  // 3 to 7
+        kit::Text(screen, "Question", LxLocManager::text("OnBoarding/interestQuestion"), Theme::heading,
+                  Theme::ink, 2)  // 8
+            .Width(kContentWidth)
+            .Align(engine::TextAlign::Left);
+        for (int i = 9; i < 28; ++i)
+            Apart(ui::Panel(screen, "Slot" + std::to_string(i)).Size(0, 0));  // 9 to 27
         const float tileW = (kContentWidth - Theme::cardGap) / 2, tileH = 260;
+        auto tiles =
+            ui::Panel(screen, "Tiles").Size(kContentWidth, 3 * tileH + 2 * Theme::cardGap).Alpha(1);  // 28
+        auto grid = ui::Panel(tiles, "InterestController")
+                        .Stretch()
+                        .Grid({tileW, tileH}, {Theme::cardGap, Theme::cardGap}, 2);
+        interestController = &grid.object();
+        // Interest i and the pack whose picture stands for it.
+        const std::array<const char*, 6> packs{"communication", "goals",   "intimacy",
+                                               "emotional",     "quality", "finances"};
         for (int i = 0; i < 6; ++i) {
-            const float x = (i % 2 == 0 ? -1.f : 1.f) * (tileW + Theme::cardGap) / 2;
-            const float y = 450 - tileH / 2 - static_cast<float>(i / 2) * (tileH + Theme::cardGap);
-            auto tile = ui::Button(grid, "Interest" + std::to_string(i))
-                            .Size(tileW, tileH)
-                            .At(x, y)
-                            .Color(engine::Color::Clear());
-            auto body =
-                ui::Image(tile, "Body", Theme::teal).Stretch().Radius(Theme::cardRadius).Raycast(false);
-            body->color.a = 0.8f;
-            ui::Label(body, "Text", names[static_cast<size_t>(i)])
-                .Stretch(Theme::cardPadding, Theme::space2, Theme::cardPadding, Theme::space2)
-                .Align(engine::TextAlign::Left, engine::TextVerticalAlign::Bottom)
-                .FontSize(Theme::label.size)
-                .AutoSize(Theme::caption.size, Theme::label.size)
-                .Font(Theme::label.font)
-                .Color(Theme::paper)
-                .Raycast(false);
-            ui::Image(body, "Ring", engine::Color::Clear())
-                .Stretch()
-                .Radius(Theme::cardRadius)
-                .Border(6, Theme::lime)
-                .Active(false)
-                .Raycast(false);
-            ui::Image(body, "Check")
-                .Sprite(Pictures::Icon("checkCircle", 56, Theme::lime))
-                .Size(56, 56)
-                .At(tileW / 2 - 56, tileH / 2 - 56)
-                .Active(false)
-                .Raycast(false);
-            tile.OnClick([self, i] {
+            auto& tile = kit::InterestTile::Build(
+                grid, "Interest" + std::to_string(i),
+                LxLocManager::text("OnBoarding/interest" + std::to_string(i)),
+                Pictures::Illustration(std::string("packs/") + packs[static_cast<size_t>(i)] + "Icon"),
+                Theme::teal, tileW, tileH);
+            tile.SetBodyAlpha(0.8f);
+            tile.button()->onClick.AddListener([self, i] {
                 if (auto* me = self.Get()) me->SelectInterest(i);
             });
         }
 
         // 29: the finish button, its label (the holder's third child) and the label's icon.
-        auto holder = ui::Panel(screen, "Finish").Size(2 * kFinishLabelX, 240).At(0, kCtaY);
-        AddPressAnimation(holder);
-        auto button = ui::Button(holder, "FinishButton")
-                          .Size(2 * kFinishLabelX, Theme::primaryButtonHeight)
-                          .Color(Theme::teal);
-        button.object().GetComponent<engine::Image>()->SetCornerRadius(
-            Theme::PillRadius(Theme::primaryButtonHeight));
-        button.Interactable(false);
-        finishUp = button;
-        ui::Panel(holder, "Shade");
-        auto label = ui::Label(holder, "Label", LxLocManager::text("OnBoarding/continue"))
-                         .Anchor(0, 1)
-                         .Size(520, Theme::LineHeight(Theme::label))
-                         .At(400, -120)
-                         .FontSize(Theme::label.size)
-                         .Font(Theme::label.font)
-                         .Center()
-                         .Color(Theme::TextOn(Theme::teal))
-                         .Raycast(false);
-        ui::Image(label, "Icon")
-            .Sprite(Pictures::Icon("chevronRight", 56, Theme::white))
-            .Size(56, 56)
-            .At(260 + 28, 0)
-            .Raycast(false);
-        button.OnClick([self] {
+        auto& finish = kit::LabelledButton::Build(screen, "Finish", "FinishButton",
+                                                  LxLocManager::text("OnBoarding/continue"), kFinishWidth,
+                                                  kFinishLabelAt);
+        PlaceApart(finish.object(), 0, kCtaY);
+        finishUp = finish.button();
+        finishUp->onClick.AddListener([self] {
             if (auto* me = self.Get()) me->GoSubmitCreateName(1);
         });
-        fillOptionsHint2 = Hint(screen, "FillOptionsHint", kCtaY + Theme::primaryButtonHeight);  // 30
-        auto failed =
-            ui::Label(screen, "CreateAccountFailed", LxLocManager::text("OnBoarding/createFailed"))  // 31
-                .Size(kContentWidth, Theme::LineHeight(Theme::caption) * 2)
-                .At(0, kCtaY + Theme::primaryButtonHeight)
-                .FontSize(Theme::caption.size)
-                .Center()
-                .Color(Theme::alert)
-                .Raycast(false);
-        failed.object().SetActive(false);
-        createAccountFailedText = failed;
+        fillOptionsHint2 =
+            LineOverCta(screen, "FillOptionsHint", LxLocManager::text("OnBoarding/fillOptionsHint"));  // 30
+        createAccountFailedText =
+            LineOverCta(screen, "CreateAccountFailed", LxLocManager::text("OnBoarding/createFailed"));  // 31
     }
 
     auto& backdrop = container.object().AddComponent<OnboardingBackdrop>();
@@ -555,15 +481,10 @@ void LandingManager::ShowCodeOnItsWay(bool shown) {
     if (!codeOnItsWayText) {
         auto* field = myCodeInput.Get();
         if (!field) return;
-        auto note = ui::Label(field->object(), "CodeOnItsWay", LxLocManager::text("OnBoarding/codeOnItsWay"))
-                        .Stretch(Theme::space3, 0, Theme::space3, 0)
-                        .FontSize(Theme::body.size)
-                        .AutoSize(Theme::caption.size, Theme::body.size)
-                        .Ellipsis()
-                        .Center()
-                        .Color(Theme::teal)
-                        .Raycast(false);
-        codeOnItsWayText = note;
+        codeOnItsWayText =
+            kit::Text(field->object(), "CodeOnItsWay", LxLocManager::text("OnBoarding/codeOnItsWay"),
+                      Theme::body, Theme::tealText)
+                .Stretch(Theme::space3, 0, Theme::space3, 0);
     }
     if (auto* note = codeOnItsWayText.Get()) note->object().SetActive(shown);
 }

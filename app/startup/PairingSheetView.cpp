@@ -1,35 +1,36 @@
 // Builds the pairing sheet (own code, sharing, partner code, pair button), its three popups
 // (code sent, connecting, not found), the confirm-to-connect screen and the paired screen.
 #include "app/core/LxLocManager.h"
+#include "app/kit/Avatar.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Fields.h"
+#include "app/kit/Pictures.h"
+#include "app/kit/Popup.h"
+#include "app/kit/Text.h"
 #include "app/kit/Theme.h"
 #include "app/pairing/FinishPairingTriggerEvent.h"
 #include "app/pairing/PairingManager.h"
 #include "app/startup/LandingManager.h"
-#include "app/kit/Avatar.h"
-#include "app/kit/Buttons.h"
-#include "app/kit/Fields.h"
-#include "app/kit/Popup.h"
-#include "app/kit/Text.h"
-#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
 
-using kit::Text;
-using kit::PillButton;
-using kit::LinkButton;
-using kit::IconButton;
-using kit::CodeField;
-using kit::Popup;
-using kit::Card;
-using kit::MessageCard;
-using kit::MakeAvatar;
 using kit::Avatar;
-using kit::kMessageCardWidth;
+using kit::Card;
+using kit::CodeField;
+using kit::IconButton;
 using kit::kMessageCardInner;
+using kit::kMessageCardWidth;
+using kit::LinkButton;
+using kit::MakeAvatar;
+using kit::MessageCard;
+using kit::PillButton;
+using kit::Popup;
+using kit::Text;
 constexpr float kParkedY = -2500;
 constexpr float kFieldWidth = 760;
 constexpr float kAvatar = 300;
+constexpr float kHearts = 400;
 
 }  // namespace
 
@@ -41,81 +42,74 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
         };
     };
 
-    // The sheet: full screen, parked below it until opened.
-    auto sheet =
-        ui::Image(root, "PairingSheet", Theme::paper).Size(engine::Screen::width, engine::Screen::height);
-    sheet->SetCornerRadius(0);
-    sheet.Radii(Theme::sheetRadius, Theme::sheetRadius, 0, 0).At(0, kParkedY);
+    // The sheet: full screen, parked below it until opened. Under its close button it is one
+    // column: the picture and the title, the own code with the two ways to share it, the
+    // partner's code and the pair button.
+    auto sheet = ui::Image(root, "PairingSheet", Theme::paper)
+                     .Size(engine::Screen::width, engine::Screen::height)
+                     .Radii(Theme::sheetRadius, Theme::sheetRadius, 0, 0)
+                     .At(0, kParkedY);
+    {
+        auto& column = sheet.object().AddComponent<engine::VerticalLayoutGroup>();
+        column.spacing = Theme::space3;
+        column.padding.top = Theme::topSafeArea + Theme::minTapTarget;
+        column.childAlignment = engine::TextAnchor::UpperCenter;
+    }
     floatingPairing = &sheet.rect();
-    sheet.object().SetActive(false);
 
-    float y = engine::Screen::height / 2 - Theme::topSafeArea - Theme::minTapTarget / 2;
-    skipPairingBtn[0] = IconButton(sheet, "Close", "close", Theme::ink)
-                            .At(-engine::Screen::width / 2 + Theme::pageMargin + Theme::minTapTarget / 2, y);
-    y -= Theme::minTapTarget / 2 + Theme::space2 + 200;
+    auto close =
+        IconButton(sheet, "Close", "close", Theme::ink)
+            .Anchor(0, 1)
+            .At(Theme::pageMargin + Theme::minTapTarget / 2, -Theme::topSafeArea - Theme::minTapTarget / 2)
+            .IgnoreLayout();
+    skipPairingBtn[0] = close;
     ui::Image(sheet, "Hearts")
         .Sprite(Pictures::Illustration("landing/pairIcons"))
         .PreserveAspect()
-        .Size(400, 400)
-        .At(0, y)
+        .Size(kHearts, kHearts)
         .Raycast(false);
-    y -= 200 + Theme::space4;
-    Text(sheet, "Title", LxLocManager::text("Pairing/title"), Theme::title, Theme::ink).At(0, y);
-    y -= Theme::LineHeight(Theme::title) + Theme::space1;
-    Text(sheet, "Hint", LxLocManager::text("Pairing/hint"), Theme::body, Theme::inkSoft)
-        .Height(2 * Theme::LineHeight(Theme::body))
-        .Wrap()
-        .At(0, y - Theme::LineHeight(Theme::body) / 2);
-    y -= 2 * Theme::LineHeight(Theme::body) + Theme::space4;
-
-    Text(sheet, "MyCodeCaption", LxLocManager::text("Pairing/myCode"), Theme::caption, Theme::inkSoft)
-        .At(0, y);
-    y -= Theme::LineHeight(Theme::caption) / 2 + Theme::space1 + Theme::textFieldHeight / 2;
-    myCodeInput = CodeField(sheet, "MyCode", true).At(0, y);
-    y -= Theme::textFieldHeight / 2 + Theme::space3 + Theme::secondaryButtonHeight / 2;
-    const float halfRow = (kFieldWidth - Theme::space2) / 2;
+    Text(sheet, "Title", LxLocManager::text("Pairing/title"), Theme::title, Theme::ink);
+    Text(sheet, "Hint", LxLocManager::text("Pairing/hint"), Theme::body, Theme::inkSoft, 2);
+    Text(sheet, "MyCodeCaption", LxLocManager::text("Pairing/myCode"), Theme::caption, Theme::inkSoft);
+    myCodeInput = CodeField(sheet, "MyCode", true);
     shareMyPairLink = PillButton(sheet, "ShareLink", LxLocManager::text("Pairing/shareLink"), Theme::teal,
-                                 halfRow, Theme::secondaryButtonHeight)
-                          .At(-(halfRow + Theme::space2) / 2, y)
+                                 kFieldWidth, Theme::secondaryButtonHeight)
                           .OnClick(call(&LandingManager::SharePairingLink));
     shareMyPairCode = PillButton(sheet, "ShareCode", LxLocManager::text("Pairing/shareCode"), Theme::tealDeep,
-                                 halfRow, Theme::secondaryButtonHeight)
-                          .At((halfRow + Theme::space2) / 2, y)
+                                 kFieldWidth, Theme::secondaryButtonHeight)
                           .OnClick(call(&LandingManager::SharePairingCode));
-    y -= Theme::secondaryButtonHeight / 2 + Theme::space6;
 
     // The partner's code, with a cover over the field that focuses it while the code is incomplete.
     auto partner =
         ui::Panel(sheet, "PartnerCode")
             .Size(kFieldWidth, Theme::LineHeight(Theme::caption) + Theme::space1 + Theme::textFieldHeight)
-            .At(0, y - (Theme::LineHeight(Theme::caption) + Theme::space1 + Theme::textFieldHeight) / 2);
+            .Vertical(Theme::space1, {}, false, engine::TextAnchor::UpperCenter);
     PartnerCodeCanvasGroup = &partner.object();
     Text(partner, "Caption", LxLocManager::text("Pairing/partnerCode"), Theme::caption, Theme::inkSoft)
-        .Anchor(0.5f, 1)
-        .Pivot(0.5f, 1)
-        .At(0, 0);
-    auto field = CodeField(partner, "PartnerInput", false).Anchor(0.5f, 0).Pivot(0.5f, 0).At(0, 0);
+        .Width(kFieldWidth);
+    auto field = CodeField(partner, "PartnerInput", false);
     myPartnerInput = field;
     field.OnValueChanged([self](std::string) {
         if (auto* me = self.Get()) me->CheckingPartnerCodeInput();
     });
+    // The cover lies over the field, apart from the column.
     auto cover = ui::Button(partner, "SelectPartnerCode")
                      .Size(kFieldWidth, Theme::textFieldHeight)
                      .Anchor(0.5f, 0)
                      .Pivot(0.5f, 0)
-                     .At(0, 0);
+                     .At(0, 0)
+                     .IgnoreLayout();
     cover->targetGraphic->color = engine::Color(1, 1, 1, 0);
     selectPartnerCodeInputBTN = cover;
-    y -= Theme::LineHeight(Theme::caption) + Theme::space1 + Theme::textFieldHeight + Theme::space4 +
-         Theme::primaryButtonHeight / 2;
 
+    // Not interactable until the partner's code is complete.
     auto pair = PillButton(sheet, "PairButton", LxLocManager::text("Pairing/pair"), Theme::teal, kFieldWidth,
                            Theme::primaryButtonHeight)
-                    .At(0, y);
+                    .Interactable(false);
     paringBtn = pair;
     PairingButton = &pair.object();
-    y -= Theme::primaryButtonHeight / 2 + Theme::space2 + Theme::secondaryButtonHeight / 2;
-    skipPairingBtn[1] = LinkButton(sheet, "Skip", LxLocManager::text("Pairing/skip")).At(0, y);
+    skipPairingBtn[1] = LinkButton(sheet, "Skip", LxLocManager::text("Pairing/skip"), Theme::tealText);
+    sheet.object().SetActive(false);
 
     // Shown when the sheet opens right after sign-up, for apps built to connect at once.
     auto confirm = ui::Image(root, "ConfirmPair", Theme::paper).Stretch();
@@ -161,14 +155,14 @@ void LandingManager::BuildPairingSheet(engine::SceneObject& root) {
             .At(0, -110);
     areYouText->color.a = 0;
     pairingCTAText =
-        Text(connectingCard, "Cta", LxLocManager::text("Pairing/wait"), Theme::caption, Theme::mist)
+        Text(connectingCard, "Cta", LxLocManager::text("Pairing/wait"), Theme::caption, Theme::mistText)
             .Width(kMessageCardInner)
             .At(0, -250);
 
     // Not found: the code matches no partner.
     auto failed = Popup(root, "PopupPairingFaild");
     PopupPairingFaild = &failed.object();
-    auto& failedCard = MessageCard(failed, LxLocManager::text("Pairing/notFoundTitle"), Theme::alert,
+    auto& failedCard = MessageCard(failed, LxLocManager::text("Pairing/notFoundTitle"), Theme::alertText,
                                    LxLocManager::text("Pairing/notFoundBody"));
     tryAgainPairingBtn = PillButton(failedCard, "TryAgain", LxLocManager::text("Pairing/tryAgain"),
                                     Theme::teal, kMessageCardInner, Theme::primaryButtonHeight)

@@ -16,7 +16,7 @@ constexpr float kSelectionLine = 6;
 constexpr float kShadeAlpha = 0.6f;
 
 // A button the cropper's own screen answers with.
-void CropperButton(ui::ButtonBuilder b, engine::device::CropAnswer answer) {
+void AnswerCropWith(ui::ButtonBuilder b, engine::device::CropAnswer answer) {
     b.OnClick([answer] { engine::device::Device::FinishCrop(answer); });
 }
 
@@ -64,9 +64,9 @@ void LandingManager::BuildCropperScreen(engine::SceneObject& parent) {
                                Theme::primaryButtonHeight)
                    .Anchor(0.5f, 0)
                    .At((half + Theme::space2) / 2, rowY);
-    CropperButton(use, engine::device::CropAnswer::Accept());
-    CropperButton(replace, engine::device::CropAnswer::Replace());
-    CropperButton(cancel, engine::device::CropAnswer::Cancel());
+    AnswerCropWith(use, engine::device::CropAnswer::Accept());
+    AnswerCropWith(replace, engine::device::CropAnswer::Replace());
+    AnswerCropWith(cancel, engine::device::CropAnswer::Cancel());
     cropperView = &cropper.object();
     cropper.object().SetActive(false);
 }

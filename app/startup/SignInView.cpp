@@ -1,9 +1,10 @@
 // Builds the login sheet (Apple, Facebook and e-mail, with the legal links) and the create-account
 // screen with its e-mail field.
 #include "app/core/LxLocManager.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Text.h"
 #include "app/kit/Theme.h"
 #include "app/startup/LandingManager.h"
-#include "app/kit/Pictures.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Builder.h"
 
@@ -24,36 +25,6 @@ class SignInFrame : public engine::Behaviour {
     }
 };
 
-ui::ButtonBuilder Pill(engine::SceneObject& parent, const std::string& name, const std::string& term,
-                       engine::Color fill, float y, float width = engine::Screen::width - 2 * Theme::pageMargin) {
-    auto b = ui::ButtonWithLabel(parent, name, LxLocManager::text(term))
-                 .Size(width, Theme::primaryButtonHeight)
-                 .At(0, y)
-                 .Color(fill);
-    if (auto* g = b->targetGraphic.Get()) {
-        if (auto* image = dynamic_cast<engine::Image*>(g)) image->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
-    }
-    if (auto* l = b.label().Get()) {
-        l->fontSize = Theme::label.size;
-        l->font = Theme::label.font;
-        l->color = Theme::TextOn(fill);
-    }
-    return b;
-}
-
-ui::LabelBuilder Text(engine::SceneObject& parent, const std::string& name, const std::string& term,
-                      const engine::TextStyle& style, engine::Color color, float y, float lines = 1) {
-    return ui::Label(parent, name, LxLocManager::text(term))
-        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::LineHeight(style) * lines)
-        .At(0, y)
-        .FontSize(style.size)
-        .Font(style.font)
-        .Center()
-        .Wrap(lines > 1)
-        .Color(color)
-        .Raycast(false);
-}
-
 }  // namespace
 
 void LandingManager::BuildSignIn(engine::SceneObject& root) {
@@ -72,7 +43,8 @@ void LandingManager::BuildSignIn(engine::SceneObject& root) {
     blur->enabled = false;
     backgroundBlure = &blur.component();
 
-    auto sheet = ui::Panel(panel, "FloatingLogin").Size(engine::Screen::width, engine::Screen::height).At(0, -2500);
+    auto sheet =
+        ui::Panel(panel, "FloatingLogin").Size(engine::Screen::width, engine::Screen::height).At(0, -2500);
     floatingLogin = &sheet.rect();
     auto card = ui::Image(sheet, "Card", Theme::paper)
                     .Size(engine::Screen::width, kSheetHeight)
@@ -83,52 +55,59 @@ void LandingManager::BuildSignIn(engine::SceneObject& root) {
     const float top = kSheetHeight / 2;
     // Positions inside the card are from its centre; the card's pivot is its bottom edge.
     auto content = ui::Panel(card, "Content").Stretch();
-    auto close = ui::Button(content, "Close").Size(Theme::minTapTarget, Theme::minTapTarget).At(
-        engine::Screen::width / 2 - Theme::pageMargin - Theme::minTapTarget / 2, top - Theme::space6 - Theme::minTapTarget / 2);
-    ui::Image(close, "Icon").Sprite(Pictures::Icon("close", Theme::iconSize, Theme::inkSoft)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
-    if (auto* g = close->targetGraphic.Get()) g->color = engine::Color(0, 0, 0, 0);  // the icon is what shows
-    floatingLoginClose = &close.component();
+    floatingLoginClose = kit::IconButton(content, "Close", "close", Theme::inkSoft)
+                             .At(engine::Screen::width / 2 - Theme::pageMargin - Theme::minTapTarget / 2,
+                                 top - Theme::space6 - Theme::minTapTarget / 2);
 
-    Text(content, "Title", "SignIn/title", Theme::heading, Theme::ink, top - 260);
-    Text(content, "Subtitle", "SignIn/subtitle", Theme::body, Theme::inkSoft, top - 380, 2);
-    appleLoginButton = Pill(content, "SignInWithApple", "SignIn/apple", Theme::tealDeep, top - 580)
+    const float width = kit::Screen::contentWidth;
+    const float tall = Theme::primaryButtonHeight;
+    kit::Text(content, "Title", LxLocManager::text("SignIn/title"), Theme::heading, Theme::ink, 1)
+        .At(0, top - 260);
+    kit::Text(content, "Subtitle", LxLocManager::text("SignIn/subtitle"), Theme::body, Theme::inkSoft, 2)
+        .At(0, top - 380);
+    appleLoginButton = kit::PillButton(content, "SignInWithApple", LxLocManager::text("SignIn/apple"),
+                                       Theme::tealDeep, width, tall)
+                           .At(0, top - 580)
                            .OnClick(tapped(&LandingManager::SignInWithApple));
-    facebookLoginButton = Pill(content, "SignInWithFB", "SignIn/facebook", Theme::teal, top - 760)
+    facebookLoginButton = kit::PillButton(content, "SignInWithFB", LxLocManager::text("SignIn/facebook"),
+                                          Theme::teal, width, tall)
+                              .At(0, top - 760)
                               .OnClick(tapped(&LandingManager::SignInWithFB));
-    auto mail = Pill(content, "SignUpWithEmail", "SignIn/email", Theme::paper, top - 940)
+    // The e-mail way in is the quieter one: an outlined pill.
+    auto mail = kit::PillButton(content, "SignUpWithEmail", LxLocManager::text("SignIn/email"), Theme::paper,
+                                width, tall)
+                    .At(0, top - 940)
                     .OnClick(tapped(&LandingManager::OpenCreateAccountPanel));
-    if (auto* image = dynamic_cast<engine::Image*>(mail->targetGraphic.Get())) image->SetBorder(3, Theme::teal);
-    if (auto* l = mail.label().Get()) l->color = Theme::teal;
+    if (auto* image = dynamic_cast<engine::Image*>(mail->targetGraphic.Get()))
+        image->SetBorder(3, Theme::teal);
+    if (auto* l = mail.label().Get()) l->color = Theme::tealText;
     emailLoginButton = &mail.component();
 
     // The legal texts, one tap away.
-    Text(content, "LegalNote", "SignIn/legalNote", Theme::caption, Theme::inkSoft, top - 1130, 2);
-    auto legal = ui::Panel(content, "LegalLinks").Size(engine::Screen::width, Theme::minTapTarget).At(0, top - 1260);
-    for (auto [name, term, arg, x] : {std::tuple{"Terms", "Legal/termsLink", "terms", -220.f},
-                                      std::tuple{"Privacy", "Legal/privacyLink", "privacy", 220.f}}) {
+    kit::Text(content, "LegalNote", LxLocManager::text("SignIn/legalNote"), Theme::caption, Theme::inkSoft, 2)
+        .At(0, top - 1130);
+    auto legal = ui::Panel(content, "LegalLinks")
+                     .Size(engine::Screen::width, Theme::minTapTarget)
+                     .At(0, top - 1260)
+                     .Horizontal(Theme::space2, {}, false, engine::TextAnchor::MiddleCenter);
+    for (auto [name, term, arg] : {std::tuple{"Terms", "Legal/termsLink", "terms"},
+                                   std::tuple{"Privacy", "Legal/privacyLink", "privacy"}}) {
         std::string which = arg;
-        auto link = ui::ButtonWithLabel(legal, name, LxLocManager::text(term))
-                        .Size(400, Theme::minTapTarget)
-                        .At(x, 0)
-                        .OnClick([self, which] {
-                            if (auto* me = self.Get()) me->ClickTermsPrivacy(which);
-                        });
-        if (auto* g = link->targetGraphic.Get()) g->color = engine::Color(0, 0, 0, 0);
-        if (auto* l = link.label().Get()) {
-            l->fontSize = Theme::caption.size;
-            l->font = engine::Font::Bold;
-            l->color = Theme::teal;
-        }
+        kit::LinkButton(legal, name, LxLocManager::text(term), Theme::tealText, 400).OnClick([self, which] {
+            if (auto* me = self.Get()) me->ClickTermsPrivacy(which);
+        });
     }
 
     // The create-account screen: the e-mail sign-up.
     auto create = ui::Image(root, "CreateAccount", Theme::paper).Stretch().Active(false);
     CreateAccountCanvasGroup = &create.object();
     const float screenTop = engine::Screen::height / 2;
-    Text(create, "Title", "SignIn/createTitle", Theme::title, Theme::ink, screenTop - Theme::topSafeArea - 160);
-    Text(create, "Body", "SignIn/createBody", Theme::body, Theme::inkSoft, screenTop - Theme::topSafeArea - 330, 2);
+    kit::Text(create, "Title", LxLocManager::text("SignIn/createTitle"), Theme::title, Theme::ink, 1)
+        .At(0, screenTop - Theme::topSafeArea - 160);
+    kit::Text(create, "Body", LxLocManager::text("SignIn/createBody"), Theme::body, Theme::inkSoft, 2)
+        .At(0, screenTop - Theme::topSafeArea - 330);
     auto field = ui::Input(create, "EmailInput")
-                     .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::textFieldHeight)
+                     .Size(width, Theme::textFieldHeight)
                      .At(0, screenTop - Theme::topSafeArea - 560)
                      .ContentType(engine::TextInput::ContentType::EmailAddress)
                      .Placeholder(LxLocManager::text("SignIn/emailPlaceholder"))
@@ -142,13 +121,15 @@ void LandingManager::BuildSignIn(engine::SceneObject& root) {
         area->Rect().SetOffsetMin({Theme::space4, 0});
         area->Rect().SetOffsetMax({-Theme::space4, 0});
     }
-    if (auto* p = field->placeholder.Get()) p->color = Theme::mist;
+    if (auto* p = field->placeholder.Get()) p->color = Theme::mistText;
     if (auto* t = field->textComponent.Get()) t->color = Theme::ink;
     emailInputText = &field.component();
-    auto error = Text(create, "EmailError", "SignIn/emailError", Theme::caption, Theme::alert,
-                      screenTop - Theme::topSafeArea - 700, 2)
+    auto error = kit::Text(create, "EmailError", LxLocManager::text("SignIn/emailError"), Theme::caption,
+                           Theme::alertText, 2)
+                     .At(0, screenTop - Theme::topSafeArea - 700)
                      .Active(false);
     emailErrorText = &error.component();
-    emailContinueButton = Pill(create, "Continue", "SignIn/continue", Theme::teal, -screenTop + Theme::bottomSafeArea + 200)
+    emailContinueButton = kit::PrimaryButton(create, "Continue", LxLocManager::text("SignIn/continue"), width)
+                              .At(0, -screenTop + Theme::bottomSafeArea + 200)
                               .OnClick(tapped(&LandingManager::CheckAndSignUpWithEmail));
 }

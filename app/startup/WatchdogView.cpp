@@ -1,12 +1,12 @@
 // The no-connection screen and the forced-update page with its detail panel.
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
-#include "app/startup/ForceUpdate.h"
 #include "app/kit/Avatar.h"
 #include "app/kit/Buttons.h"
-#include "app/kit/Text.h"
-#include "app/startup/LandingManager.h"
 #include "app/kit/Pictures.h"
+#include "app/kit/Text.h"
+#include "app/startup/ForceUpdate.h"
+#include "app/startup/LandingManager.h"
 
 namespace {
 
@@ -25,15 +25,9 @@ ui::PanelBuilder MessagePage(engine::SceneObject& parent, std::string name, cons
     page.object().SetActive(false);
     kit::Text(page, "Title", title, Theme::title, Theme::ink, 2).At(0, 120);
     kit::Text(page, "Body", body, Theme::body, Theme::inkSoft, bodyLines)
-        .At(0,
-            -(Theme::LineHeight(Theme::title) / 2 + static_cast<float>(bodyLines) * Theme::LineHeight(Theme::body) / 2));
+        .At(0, -(Theme::LineHeight(Theme::title) / 2 +
+                 static_cast<float>(bodyLines) * Theme::LineHeight(Theme::body) / 2));
     return page;
-}
-
-ui::ButtonBuilder MainButton(engine::SceneObject& page, std::string name, std::string text) {
-    return kit::PrimaryButton(page, std::move(name), std::move(text))
-        .Anchor(0.5f, 0)
-        .At(0, kMainButtonY);
 }
 
 }  // namespace
@@ -42,7 +36,10 @@ void LandingManager::BuildNoConnectionScreen(engine::SceneObject& parent) {
     auto screen = MessagePage(parent, "noConnectionCanvas", LxLocManager::text("Intro/noConnectionTitle"),
                               LxLocManager::text("Intro/noConnectionBody"), 3);
     kit::IconBadge(screen, "Icon", "offline", kBadge, Theme::teal, Theme::white).At(0, 420);
-    reOpenAppButton = &MainButton(screen, "reOpenAppButton", LxLocManager::text("Intro/reopen")).component();
+    reOpenAppButton = &kit::PrimaryButton(screen, "reOpenAppButton", LxLocManager::text("Intro/reopen"))
+                           .Anchor(0.5f, 0)
+                           .At(0, kMainButtonY)
+                           .component();
     noConnectionCanvas = &screen.object();
 }
 
@@ -58,20 +55,26 @@ ForceUpdate& ForceUpdate::Build(engine::SceneObject& parent) {
         .Sprite(Pictures::Icon("update", kBadge / 2, Theme::ink))
         .Size(kBadge / 2, kBadge / 2)
         .Raycast(false);
-    auto small =
-        kit::LinkButton(page, "smallCTA", LxLocManager::text("Intro/updateWhy"), Theme::teal, kit::Screen::contentWidth)
-            .Anchor(0.5f, 0)
-            .At(0, kBottom + Theme::minTapTarget / 2);
-    controller.mainCTA1 = &MainButton(page, "mainCTA1", LxLocManager::text("Intro/updateNow")).component();
+    auto small = kit::LinkButton(page, "smallCTA", LxLocManager::text("Intro/updateWhy"), Theme::teal,
+                                 kit::Screen::contentWidth)
+                     .Anchor(0.5f, 0)
+                     .At(0, kBottom + Theme::minTapTarget / 2);
+    controller.mainCTA1 = &kit::PrimaryButton(page, "mainCTA1", LxLocManager::text("Intro/updateNow"))
+                               .Anchor(0.5f, 0)
+                               .At(0, kMainButtonY)
+                               .component();
     controller.mainCTA2 = &badge.component();
     controller.smallCTA = &small.component();
 
     auto detail = MessagePage(parent, "detailPopup", LxLocManager::text("Intro/updateDetailTitle"),
                               LxLocManager::text("Intro/updateDetailBody"), 5);
     kit::IconBadge(detail, "Icon", "info", kBadge, Theme::teal, Theme::white).At(0, 420);
-    MainButton(detail, "UpdateNow", LxLocManager::text("Intro/updateNow")).OnClick([] {
-        if (auto* store = GlobalDataStore::Instance.Get()) store->OpenGooglePlay();
-    });
+    kit::PrimaryButton(detail, "UpdateNow", LxLocManager::text("Intro/updateNow"))
+        .Anchor(0.5f, 0)
+        .At(0, kMainButtonY)
+        .OnClick([] {
+            if (auto* store = GlobalDataStore::Instance.Get()) store->OpenGooglePlay();
+        });
     controller.detailPopup = &detail.object();
     return controller;
 }

@@ -12,6 +12,7 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
+#include "app/kit/ChoicePill.h"
 #include "app/kit/Theme.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/SlidesSwipe.h"
@@ -400,6 +401,89 @@ TEST_F(NewInstall, TheStagePanelSavesItsTogglesToTheAccount) {
 }
 
 }  // namespace
+
+// What a person sees of the answers: no gender pill looks chosen before one is pressed, only the
+// pressed one does after, and a reset unchooses them all; a tile shows its picture, and its ring
+// and check only while picked.
+TEST_F(NewInstall, OnlyThePickedAnswersLookChosen) {
+    auto pill = [&](const char* name) -> const kit::ChoicePill& {
+        return *At(std::string("CreateProfile/Details/Genders/") + name).GetComponent<kit::ChoicePill>();
+    };
+    auto looksChosen = [&](const char* name) {
+        auto& p = pill(name);
+        const bool bold = p.label()->font == engine::Font::Bold;
+        const bool full = p.button()->object().GetComponent<engine::Image>()->color.a == 1.f;
+        const bool mark = At(std::string("CreateProfile/Details/Genders/") + name + "/Mark").activeSelf();
+        EXPECT_EQ(bold, full) << name;
+        EXPECT_EQ(bold, mark) << name;
+        return bold && full && mark;
+    };
+    struct Case {
+        const char* pressed;  // nothing: before any press; "reset": after the questionnaire is emptied
+        const char* chosen;
+    };
+    for (auto c : {Case{nullptr, nullptr}, Case{"Male", "Male"}, Case{"Female", "Female"}, Case{"reset", nullptr}}) {
+        SCOPED_TRACE(c.pressed ? c.pressed : "none");
+        if (c.pressed && std::string(c.pressed) == "reset") {
+            landing->EmptyAllOnboardingSlots();
+        } else if (c.pressed) {
+            landing->SelectGender(c.pressed);
+        }
+        for (const char* name : {"Female", "Male", "Other"})
+            EXPECT_EQ(looksChosen(name), c.chosen && std::string(c.chosen) == name) << name;
+    }
+    EXPECT_EQ(pill("Other").button()->object().GetComponent<engine::Image>()->color.a,
+              kit::ChoicePill::unselectedAlpha);
+
+    auto ringShown = [&](int i) { return At(Tile(i) + "/Body/Ring").activeSelf(); };
+    auto checkShown = [&](int i) { return At(Tile(i) + "/Body/Check").activeSelf(); };
+    auto bodyAlpha = [&](int i) { return At(Tile(i) + "/Body").GetComponent<engine::Image>()->color.a; };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(At(Tile(i) + "/Body/Icon").GetComponent<engine::Image>()->hasSprite());
+        EXPECT_FALSE(ringShown(i) || checkShown(i));
+    }
+    landing->SelectInterest(2);
+    EXPECT_TRUE(ringShown(2) && checkShown(2));
+    EXPECT_EQ(bodyAlpha(2), 1.f);
+    EXPECT_FALSE(ringShown(3) || checkShown(3));
+    landing->SelectInterest(2);
+    EXPECT_FALSE(ringShown(2) || checkShown(2));
+    EXPECT_EQ(bodyAlpha(2), 0.8f);
+    landing->SelectInterest(5);
+    landing->EmptyAllOnboardingSlots();
+    EXPECT_FALSE(ringShown(5) || checkShown(5));
+    EXPECT_EQ(bodyAlpha(5), 1.f) << "the reset leaves the tiles' alpha";
+}
+
+// Each step stands as a column: its header, answers and question cards one under another, none
+// over the next, all above the call to action and inside the screen.
+TEST_F(NewInstall, EachStepsColumnStandsInOrderAboveItsButton) {
+    struct Case {
+        const char* screen;
+        std::vector<const char*> column;
+        const char* cta;
+    };
+    for (const auto& c : {Case{"CreateProfile", {"Header", "Photo", "Details"}, "Confirm"},
+                          Case{"StageOfRelationship", {"Header", "HowLong", "Status"}, "Confirm"},
+                          Case{"Interests", {"HeaderGroup", "Question", "Tiles"}, "Finish"}}) {
+        SCOPED_TRACE(c.screen);
+        auto& screen = At(c.screen);
+        screen.SetActive(true);
+        Step();
+        float above = engine::Screen::height / 2 - Theme::topSafeArea;
+        for (const char* part : c.column) {
+            const auto r = At(std::string(c.screen) + "/" + part).Rect().WorldRect();
+            EXPECT_LE(r.y + r.height, above + 0.5f) << part;
+            EXPECT_GE(r.x, -engine::Screen::width / 2) << part;
+            EXPECT_LE(r.x + r.width, engine::Screen::width / 2) << part;
+            above = r.y;
+        }
+        const auto cta = At(std::string(c.screen) + "/" + c.cta).Rect().WorldRect();
+        EXPECT_LE(cta.y + cta.height, above) << "the button keeps clear of the column";
+        screen.SetActive(false);
+    }
+}
 
 TEST(OnboardingAnswers, AgeTextFollowsTheSliderThresholds) {
     LxLocManager::LoadTable(std::string(VELMOR_SOURCE_DIR) + "/content/localisation.json");

@@ -167,7 +167,7 @@ TEST_F(OnBoarding, TheEntrancesEndWithEveryElementShownInItsColour) {
         Color color;
     };
     for (const auto& s :
-         {Shade{{1, 1}, Theme::teal}, Shade{{2, 0}, translucentWhite}, Shade{{2, 0, 1}, Theme::tealDeep},
+         {Shade{{1, 1}, Theme::tealDeep}, Shade{{2, 0}, translucentWhite}, Shade{{2, 0, 1}, Theme::tealDeep},
           Shade{{3, 0}, translucentWhite}, Shade{{3, 1}, Theme::ink}, Shade{{3, 2, 1, 0}, Theme::tealDeep}}) {
         SCOPED_TRACE(::testing::PrintToString(s.path));
         ExpectColor(ColorAt(one, s.path), s.color);
