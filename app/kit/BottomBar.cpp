@@ -11,25 +11,31 @@ namespace kit {
 BottomBar& BottomBar::Build(engine::SceneObject& parent, const std::vector<TabSpec>& tabs) {
     const float height = Theme::bottomBarHeight + Theme::bottomSafeArea;
     // Size(0, ...): the screen's width exactly (a stretched rectangle adds its width delta). The
-    // tabs stand in a row from the left edge, each an equal share of the width.
+    // tabs stand side by side from the left edge, each an equal share of the width.
     auto nav = ui::Image(parent, "Nav", Theme::white)
                    .Anchors({0, 0}, {1, 0})
                    .Pivot(0.5f, 0)
                    .Size(0, height)
                    .At(0, 0);
-    nav.object().AddComponent<engine::HorizontalLayoutGroup>();
     auto& bar = nav.object().AddComponent<BottomBar>();
     ui::Image(nav, "Line", Theme::line)
         .Anchors({0, 1}, {1, 1})
         .Pivot(0.5f, 1)
         .Size(0, 2)
         .At(0, 0)
-        .Raycast(false)
-        .IgnoreLayout();
+        .Raycast(false);
 
     const float width = tabs.empty() ? Screen::width : Screen::width / static_cast<float>(tabs.size());
+    float left = 0;
     for (const auto& spec : tabs) {
-        auto button = ui::Button(nav, spec.name).Size(width, Theme::bottomBarHeight).Color(engine::Color::Clear());
+        // Placed while the bar is hidden too, so a tab is where it shows from its first frame.
+        auto button = ui::Button(nav, spec.name)
+                          .Anchor(0, 1)
+                          .Pivot(0.5f, 1)
+                          .Size(width, Theme::bottomBarHeight)
+                          .At(left + width / 2, 0)
+                          .Color(engine::Color::Clear());
+        left += width;
         if (spec.onTap) button.OnClick(spec.onTap);
         Tab tab;
         tab.name = spec.name;
