@@ -3,6 +3,8 @@
 #include "app/core/LxLocManager.h"
 #include "app/kit/Theme.h"
 #include "app/home/ClosePopUp.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Text.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -20,26 +22,12 @@ ClosePopUp& ClosePopUp::Build(engine::SceneObject& parent) {
     auto root = ui::Image(parent, "ClosePopUp", engine::Color(0, 0, 0, Theme::sheetDimAlpha)).Stretch();
     auto& popup = root.object().AddComponent<ClosePopUp>();
     auto card = ui::Image(root, "Card", Theme::paper).Size(kCardWidth, kCardHeight).Radius(Theme::cardRadius);
-    popup.myMessageText = ui::Label(card, "Message", "")
+    popup.myMessageText = kit::Text(card, "Message", "", Theme::body, Theme::ink, kMessageLines)
                               .At(0, kCardHeight / 2 - Theme::cardPadding - kMessageHeight / 2)
                               .Size(kInner, kMessageHeight)
-                              .FontSize(Theme::body.size)
-                              .Font(Theme::body.font)
-                              .Color(Theme::ink)
-                              .Center()
-                              .Wrap()
-                              .Ellipsis()
-                              .Raycast(false)
                               .component();
-    auto button = ui::ButtonWithLabel(card, "CloseButton", LxLocManager::text("Home/ok"))
-                      .At(0, -kCardHeight / 2 + Theme::cardPadding + Theme::primaryButtonHeight / 2)
-                      .Size(kInner, Theme::primaryButtonHeight)
-                      .Color(Theme::teal)
-                      .LabelColor("#FFFFFF")
-                      .FontSize(Theme::label.size)
-                      .Bold();
-    button.object().GetComponent<engine::Image>()->SetCornerRadius(
-        Theme::PillRadius(Theme::primaryButtonHeight));
+    auto button = kit::PrimaryButton(card, "CloseButton", LxLocManager::text("Home/ok"), kInner)
+                      .At(0, -kCardHeight / 2 + Theme::cardPadding + Theme::primaryButtonHeight / 2);
     popup.closeButton = &button.component();
     return popup;
 }

@@ -1,12 +1,24 @@
 #pragma once
 // The home tab's controller: today's plan (the daily poll, the quiz of the week and the daily
 // check-in as three to-do items, kept in "/AppData.json"), the featured game, the partner answer
-// marks, the couple level and the home popups. One instance lives on the home page
-// (HomePage::Instance); the flows are split by file: HomePagePlan.cpp (the plan record and the
-// day rollover), HomePageGames.cpp (start-up, today's games and the quiz of the week, the poll
-// card and the daily answer checks), HomePageFeatured.cpp (the featured game), HomePageLevel.cpp
-// (the couple level), HomePagePopups.cpp and HomePageView.cpp (the builder).
+// marks, the streak, the couple level, the home popups and the notification list's filter tabs.
+// One instance lives on the home page (HomePage::Instance). Where each flow is:
+//   HomePage.cpp              creation and the helpers the flows share
+//   HomePagePlan.cpp          the plan record, the items' done looks and the day rollover
+//   HomePageGames.cpp         start-up, today's topic and its check-in question
+//   HomePageQuiz.cpp          the quiz of the week and its decision
+//   HomePagePoll.cpp          the poll item (today's poll, its marks) and the check-in check
+//   HomePageFeatured.cpp      the featured game and the game of the week
+//   HomePageStreaks.cpp       the streak badge and its loss
+//   HomePageLevel.cpp         the couple level
+//   HomePagePopups.cpp        opening and closing the popups
+//   HomePageNotifications.cpp the notification list's filter
+//   HomePageView.cpp          the tab's screen (a column of sections; the items are kit::TodoItem)
+//   HomePagePopupsView.cpp    the popup slots and their dimmed background
+// The poll item: it stands in HomePageView.cpp ("TodayPlan/DailyPoll"), looks as app/kit's
+// TodoItem draws it, and HomePagePoll.cpp feeds it (its tap opens MainManager::OpenPoll).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +33,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
+#include "engine/media/Sprite.h"
 #include "engine/json/Field.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -104,8 +117,9 @@ class HomePage : public engine::Behaviour {
     // ---- the plan record and the to-do items (HomePagePlan.cpp) ----
     std::string appDataFilePath;
     DataToSave appData = DefaultData();
-    // The three to-do items, named "DailyPoll", "Quiz of the day" and "Love Check-up". Child 0
-    // holds the outline (its child 0) and the tick (its child 1); child 1 is the item's text.
+    // The three to-do items (kit::TodoItem), named "DailyPoll", "Quiz of the day" and "Love
+    // Check-up". Child 0 holds the outline (its child 0) and the tick (its child 1); child 1 is
+    // the item's text; the item shows itself done or not done.
     engine::Handle<engine::SceneObject> planDailyPoll, planTodayQuiz, planDialyCheckIn;
     // The record in "/AppData.json"; the default record (written) when there is none, a new
     // record when the file does not decode.
@@ -121,7 +135,7 @@ class HomePage : public engine::Behaviour {
     // rebuild the plan.
     void CheckForSaveData();
 
-    // ---- start-up, today's games and the quiz of the week (HomePageGames.cpp) ----
+    // ---- start-up and today's games (HomePageGames.cpp; the quiz: HomePageQuiz.cpp) ----
     int todaySubCatId = 0;
     // The home page's builds (one per account load that asked for it).
     int initCount = 0;
@@ -142,7 +156,7 @@ class HomePage : public engine::Behaviour {
     // The to-do list's "Main" / "open" event for section `index` (0 to 3).
     void TodoListEvent(int index);
 
-    // ---- the poll card and the daily answer checks (HomePageGames.cpp) ----
+    // ---- the poll item and the daily answer checks (HomePagePoll.cpp) ----
     engine::Handle<engine::Button> toDayPlansButtonPoll;
     engine::Handle<engine::Label> dailyPollQuestion;
     // Poll marks: [0] both answered, [1] only this user, [2] only the partner.
@@ -168,6 +182,8 @@ class HomePage : public engine::Behaviour {
     int gameCheckCounter = 0;
     engine::Handle<engine::Button> targetGameBtn;
     engine::Handle<engine::Label> targetGameTitle, targetGameDes;
+    // The featured card's topic picture (the quiz item shows the same one).
+    engine::Handle<engine::Image> targetGameIcon;
     // The quiz item's own copy of the featured texts.
     engine::Handle<engine::Label> quizItemText;
     // Quiz-of-the-week marks: [0] only this user, [1] only the partner, [2] both.
@@ -243,7 +259,12 @@ class HomePage : public engine::Behaviour {
     void ShowCardTexts(const VelmorClass::Vl_Game& game);
     // The card and quiz item show `game`, their taps open it; targetID becomes its id.
     void ShowOnCard(int gameId);
+    // The featured texts onto the card and the quiz item, with the topic picture of the game
+    // behind them when it is known.
     void SetFeaturedLabels(const std::string& title, const std::string& description);
+    // The picture of topic `topicId` (its icon name in the catalogue's topics); none when the
+    // topic or its picture is unknown.
+    static std::shared_ptr<engine::media::Sprite> TopicIcon(int topicId);
     // The localised first question of a game, with "{Player2}" still in it.
     static std::string FirstQuestion(const VelmorClass::Vl_Game& game);
     // "{Player2}" replaced by the partner's name, or "Game/myPartner" while unpaired.
@@ -256,7 +277,7 @@ class HomePage : public engine::Behaviour {
     // The completed-games answer of this start-up has arrived (successful or not).
     bool completedGamesSettled = false;
 
-    // ---- streaks ----
+    // ---- streaks (HomePageStreaks.cpp) ----
   public:
     // Asks for the current-streak popup when the open floating panel closes.
     bool showCurrentStreak = false;
@@ -274,7 +295,7 @@ class HomePage : public engine::Behaviour {
     // Reports a lost streak ("Strikespopup" / "Shown") 5 s after it was lost.
     engine::Routine LostStreakSendEvent(int amount);
 
-    // ---- notification list ----
+    // ---- the notification list's filter (HomePageNotifications.cpp) ----
   public:
     // The category of a notification row; the filter tabs show one category at a time.
     enum class NotificationsFilter { YesOrNo = 0, MostLikely = 1, DailyPoll = 2, YouAndMe = 3 };

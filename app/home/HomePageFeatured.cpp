@@ -13,6 +13,8 @@
 #include "app/core/Shell.h"
 #include "app/home/HomeLinks.h"
 #include "app/home/HomePage.h"
+#include "app/kit/IconList.h"
+#include "app/kit/TodoItem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/json/Plain.h"
@@ -44,6 +46,25 @@ void HomePage::SetFeaturedLabels(const std::string& title, const std::string& de
     if (auto* label = targetGameTitle.Get()) label->SetText(title);
     if (auto* label = targetGameDes.Get()) label->SetText(description);
     if (auto* label = quizItemText.Get()) label->SetText(description);
+    auto icon = todayGameData ? TopicIcon(todayGameData->subCategory) : nullptr;
+    if (!icon) return;
+    if (auto* picture = targetGameIcon.Get()) {
+        picture->SetSprite(icon);
+        picture->color = engine::Color::White();
+        picture->SetCornerRadius(0);
+    }
+    if (auto* quiz = planTodayQuiz.Get() ? planTodayQuiz->GetComponent<kit::TodoItem>() : nullptr) quiz->SetIcon(icon);
+}
+
+std::shared_ptr<engine::media::Sprite> HomePage::TopicIcon(int topicId) {
+    auto* icons = IconList::Instance.Get();
+    if (!icons) return nullptr;
+    for (const auto& topic : GameData::packCategories) {
+        if (topic.id != topicId || !topic.iconName) continue;
+        auto entry = icons->GetSprite(*topic.iconName, "TopicIcon");
+        return entry ? entry->icon : nullptr;
+    }
+    return nullptr;
 }
 
 void HomePage::ShowCardTexts(const VelmorClass::Vl_Game& game) {

@@ -10,6 +10,7 @@
 #include "app/daily/DailyCheckIn.h"
 #include "app/home/HomeLinks.h"
 #include "app/home/HomePage.h"
+#include "app/kit/TodoItem.h"
 #include "app/home/MainManager.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/LandingManager.h"
@@ -119,6 +120,8 @@ engine::Task<void> HomePage::CheckInSteps(VelmorClass::Vl_Game game, int iD) {
         engine::Prefs::SetString(PrefKeys::LastTimeOpened, DateText::GeneralNow());
         const auto title = GetSubCatTitleFromIndex(iD, "get sub cat 1");
         if (auto* label = dailyCheckInTitle.Get()) label->SetText(title);
+        if (auto* item = planDialyCheckIn.Get() ? planDialyCheckIn->GetComponent<kit::TodoItem>() : nullptr)
+            item->SetIcon(TopicIcon(iD));
         appData.toDayDailyCheckenTitle = title;
         SaveMyClassToJson(appData);
     }

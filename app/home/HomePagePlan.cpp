@@ -4,6 +4,7 @@
 #include "app/core/PrefKeys.h"
 #include "app/home/HomePage.h"
 #include "app/home/WaitingManager.h"
+#include "app/kit/TodoItem.h"
 #include "engine/core/Log.h"
 #include "engine/json/Plain.h"
 #include "engine/storage/DataFolder.h"
@@ -15,19 +16,9 @@ constexpr const char* kPollItem = "DailyPoll";
 constexpr const char* kQuizItem = "Quiz of the day";
 constexpr const char* kCheckInItem = "Love Check-up";
 
-// The item's look: its background, the outline (child 0 of child 0), the tick (child 1 of
-// child 0) and its text (child 1).
+// The item's done or not-done look.
 void LookOfItem(engine::SceneObject& item, bool done) {
-    if (auto* background = item.GetComponent<engine::Image>()) {
-        background->color = engine::Color(1, 1, 1, (done ? 50.f : 128.f) / 255.f);
-    }
-    if (auto* outline = item.ChildAt({0, 0})) outline->SetActive(!done);
-    if (auto* tick = item.ChildAt({0, 1})) tick->SetActive(done);
-    if (auto* text = item.ChildAt({1})) {
-        if (auto* label = text->GetComponent<engine::Label>()) {
-            label->color = engine::Color(1, 1, 1, done ? 164.f / 255.f : 1.f);
-        }
-    }
+    if (auto* todo = item.GetComponent<kit::TodoItem>()) todo->SetDone(done);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "app/core/Shell.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/Text.h"
 #include "app/kit/Pictures.h"
 #include "app/kit/Theme.h"
 #include "engine/ui/AlphaGroup.h"
@@ -20,14 +22,9 @@ constexpr float kInner = kCardWidth - 2 * Theme::cardPadding;
 constexpr float kPictureSize = 300;
 constexpr float kBarHeight = Theme::space3;
 
-ui::LabelBuilder Text(engine::SceneObject& parent, const char* name, const std::string& text,
-                      const engine::TextStyle& style, engine::Color color) {
-    return ui::Label(parent, name, text).FontSize(style.size).Font(style.font).Color(color).Raycast(false);
-}
-
 // A slot: a full-screen panel (hidden) holding a centred card of `height`.
 engine::SceneObject& Slot(engine::SceneObject& page, const char* name, float height) {
-    auto panel = ui::Panel(page, name).Stretch().Alpha(1).Active(false);
+    auto panel = ui::Panel(page, name).Stretch().Alpha(1).Active(false).IgnoreLayout();
     ui::Image(panel, "Card", Theme::paper).Size(kCardWidth, height).Radius(Theme::cardRadius);
     return panel.object();
 }
@@ -40,34 +37,27 @@ struct Column {
     ui::LabelBuilder Add(const char* name, const std::string& text, const engine::TextStyle& style, engine::Color color,
                          int lines = 1) {
         const float h = Theme::LineHeight(style) * lines;
-        auto label = Text(card, name, text, style, color).At(0, height / 2 - top - h / 2).Size(kInner, h).Center();
-        if (lines > 1) label.Wrap();
-        label.Ellipsis();
+        auto label = kit::Text(card, name, text, style, color, lines).At(0, height / 2 - top - h / 2).Size(kInner, h);
         top += h + Theme::space2;
         return label;
     }
 };
 
-// The call-to-action at the card's bottom: the holder "main_cta_button" (a direct child of the
-// slot) with its press animation, and the button in it.
-engine::Handle<engine::Button> CallToAction(engine::SceneObject& slot, float cardHeight, const std::string& text) {
+// The call-to-action's holder at the card's foot: a direct child "main_cta_button" of the slot,
+// with the press animation; the primary button "Button" fills it.
+engine::SceneObject& CallToActionHolder(engine::SceneObject& slot, float cardHeight) {
     const float y = -cardHeight / 2 + Theme::cardPadding + Theme::primaryButtonHeight / 2;
     auto holder = ui::Panel(slot, "main_cta_button").At(0, y).Size(kInner, Theme::primaryButtonHeight);
-    Shell::AddPressAnimation(holder);
-    auto button = ui::ButtonWithLabel(holder, "Button", text).Stretch().Color(Theme::teal);
-    button.object().GetComponent<engine::Image>()->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
-    if (auto* label = button.label().Get()) {
-        label->fontSize = Theme::label.size;
-        label->font = Theme::label.font;
-        label->color = Theme::TextOn(Theme::teal);
-    }
-    return &button.component();
+    kit::AddPressAnimation(holder.object());
+    return holder.object();
 }
 
 }  // namespace
 
 void HomePage::BuildPopups(engine::SceneObject& page) {
-    auto background = ui::Image(page, "PopUpBG", engine::Color(0, 0, 0, Theme::sheetDimAlpha)).Stretch();
+    // The popups lie over the home tab's column and keep their own places.
+    auto background =
+        ui::Image(page, "PopUpBG", engine::Color(0, 0, 0, Theme::sheetDimAlpha)).Stretch().IgnoreLayout();
     background->enabled = false;
     popUpBG = &background.component();
     popUpPanels.assign(10, {});
@@ -109,11 +99,13 @@ void HomePage::BuildPopups(engine::SceneObject& page) {
                        .Filled(0)
                        .Raycast(false)
                        .component();
-        auto cta = CallToAction(slot, height, LxLocManager::text("Milestone/oneCallToAction"));
-        view.callToAction = cta->object().Find("Text")->GetComponent<engine::Label>();
-        cta->onClick.AddListener(closeWith(index));
+        auto cta = kit::PrimaryButton(CallToActionHolder(slot, height), "Button",
+                                      LxLocManager::text("Milestone/oneCallToAction"), kInner)
+                       .Stretch()
+                       .OnClick(closeWith(index));
+        view.callToAction = cta.label();
         popUpPanels[index] = &slot;
-        return cta;
+        return engine::Handle<engine::Button>(&cta.component());
     };
     badgeCTA = level("Milestone", 0, milestoneView, nullptr);
 
@@ -124,13 +116,10 @@ void HomePage::BuildPopups(engine::SceneObject& page) {
         auto& card = *slot.Find("Card");
         Column column{card, Theme::space6, height};
         column.Add("Title", LxLocManager::text("Home/notificationsTitle"), Theme::heading, Theme::ink);
-        auto close = ui::Button(card, "Close")
+        auto close = kit::IconButton(card, "Close", "close", Theme::inkSoft)
                          .Anchor(1, 1)
                          .Pivot(1, 1)
-                         .At(-Theme::space3, -Theme::space3)
-                         .Size(Theme::minTapTarget, Theme::minTapTarget);
-        close.object().GetComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0);
-        ui::Image(close, "Icon").Sprite(Pictures::Icon("close", Theme::iconSize, Theme::inkSoft)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
+                         .At(-Theme::space3, -Theme::space3);
         close->onClick.AddListener([me] {
             if (auto* home = me.Get()) {
                 home->ClosePopUpEvents(1);
@@ -151,7 +140,7 @@ void HomePage::BuildPopups(engine::SceneObject& page) {
     }
     for (int index = 2; index <= 5; ++index) {
         const std::string name = "Slot" + std::to_string(index);
-        auto& slot = ui::Panel(page, name).Stretch().Active(false).object();
+        auto& slot = ui::Panel(page, name).Stretch().Active(false).IgnoreLayout().object();
         popUpPanels[index] = &slot;
     }
 
@@ -187,8 +176,9 @@ void HomePage::BuildPopups(engine::SceneObject& page) {
         for (auto& child : card.children()) child->Rect().anchoredPosition.y += (height - kDraft) / 2;
         card.Rect().sizeDelta.y = height;
         column.height = height;
-        auto cta = CallToAction(slot, height, LxLocManager::text("Home/ok"));
-        cta->onClick.AddListener(closeWith(index));
+        kit::PrimaryButton(CallToActionHolder(slot, height), "Button", LxLocManager::text("Home/ok"), kInner)
+            .Stretch()
+            .OnClick(closeWith(index));
         popUpPanels[index] = &slot;
         return column;
     };

@@ -1,10 +1,16 @@
-// The home tab's screen: the greeting, today's plan (a teal card of three to-do items with the
-// partner answer marks), the partner-waiting line, the featured game card, and the ten popup
-// slots over their dimmed background.
+// The home tab's screen, a column of sections laid out by the page's vertical group: the greeting
+// row with the bell, today's plan (its title row with the couple level and the streak, then a
+// teal card of three to-do items), the partner-waiting line, the featured game card and, under
+// it, the notification strip; then the ten popup slots over their dimmed background, which lie
+// over the column and keep their own places.
 #include "app/core/LxLocManager.h"
 #include "app/home/HomePage.h"
+#include "app/kit/IconList.h"
 #include "app/kit/Pictures.h"
+#include "app/kit/Screen.h"
+#include "app/kit/Text.h"
 #include "app/kit/Theme.h"
+#include "app/kit/TodoItem.h"
 #include "engine/media/Texture.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Builder.h"
@@ -12,250 +18,162 @@
 
 namespace {
 
-constexpr float kContentWidth = engine::Screen::width - 2 * Theme::pageMargin;  // 960
+constexpr float kContentWidth = kit::Screen::contentWidth;  // 960
 constexpr float kItemWidth = kContentWidth - 2 * Theme::space3;
-constexpr float kItemHeight = Theme::listRowHeight;
-constexpr float kCheckSize = Theme::iconSize;
-constexpr float kMarkWidth = 168, kMarkHeight = 60;
-constexpr float kCardWidth = 900;
-
-// The top of the page's sections, from the top edge.
-constexpr float kGreetingTop = Theme::topSafeArea + Theme::space4;
-constexpr float kTodayTitleTop = kGreetingTop + 180;
-constexpr float kPlanTop = kTodayTitleTop + Theme::heading.size * Theme::lineHeightFactor + Theme::space2;
-constexpr float kPlanHeight = 2 * Theme::space3 + 3 * kItemHeight + 2 * Theme::space2;
-constexpr float kWaitingTop = kPlanTop + kPlanHeight + Theme::space2;
-constexpr float kFeaturedTitleTop = kWaitingTop + Theme::caption.size * Theme::lineHeightFactor + Theme::space4;
-constexpr float kFeaturedTop = kFeaturedTitleTop + Theme::heading.size * Theme::lineHeightFactor + Theme::space2;
+constexpr float kPlanHeight = 2 * Theme::space3 + 3 * Theme::listRowHeight + 2 * Theme::space2;
 constexpr float kFeaturedHeight = 420;
+constexpr float kChipHeight = 78;  // the streak badge's height, which the streak flow keeps
+constexpr float kLevelWidth = 300;
+constexpr float kWidestBadge = 207;  // three digits
+constexpr float kChipsWidth = kLevelWidth + Theme::space2 + kWidestBadge;
+constexpr float kChipIcon = 44, kChipIconX = 40;  // the chips' icon, from their left edge
 
-ui::LabelBuilder Text(engine::SceneObject& parent, const char* name, const std::string& text,
-                      const engine::TextStyle& style, engine::Color color) {
-    return ui::Label(parent, name, text).FontSize(style.size).Font(style.font).Color(color).Raycast(false);
+// A section title, left-aligned, `width` wide.
+ui::LabelBuilder SectionTitle(engine::SceneObject& parent, const char* name, const std::string& text,
+                              float width = kContentWidth) {
+    return kit::Text(parent, name, text, Theme::heading, Theme::ink)
+        .Size(width, Theme::LineHeight(Theme::heading))
+        .Align(engine::TextAlign::Left);
 }
 
-// A section title on the page, left-aligned at `top`.
-void SectionTitle(engine::SceneObject& page, const char* name, const std::string& text, float top) {
-    Text(page, name, text, Theme::heading, Theme::ink)
-        .Anchor(0.5f, 1)
-        .Pivot(0.5f, 1)
-        .At(0, -top)
-        .Size(kContentWidth, Theme::LineHeight(Theme::heading))
-        .Align(engine::TextAlign::Left)
-        .Ellipsis();
-}
-
-// A chip that tells who has answered: `fill` with its text.
-engine::Handle<engine::SceneObject> Mark(engine::SceneObject& marks, const char* name, const char* term,
-                                         engine::Color fill) {
-    auto chip = ui::Image(marks, name, fill)
-                    .Anchor(1, 0.5f)
-                    .Pivot(1, 0.5f)
-                    .Size(kMarkWidth, kMarkHeight)
-                    .Radius(Theme::PillRadius(kMarkHeight))
-                    .Raycast(false)
-                    .Active(false);
-    Text(chip.object(), "Text", LxLocManager::text(term), Theme::caption, Theme::TextOn(fill))
-        .Stretch(Theme::space1, 0, Theme::space1, 0)
-        .Center()
-        .AutoSize(Theme::caption.size * 0.75f, Theme::caption.size)
-        .Ellipsis();
-    return &chip.object();
-}
-
-std::shared_ptr<engine::media::Sprite> DeepPlate() {
-    auto byte = [](float v, int shift) { return static_cast<std::uint32_t>(v * 255.f + 0.5f) << shift; };
-    const auto& c = Theme::tealDeep;
-    static const auto plate = std::make_shared<engine::media::Sprite>(engine::media::Sprite::Whole(
-        std::make_shared<engine::media::Texture>(4, 4, byte(c.r, 24) | byte(c.g, 16) | byte(c.b, 8) | 0xFFu)));
-    return plate;
-}
-
-struct Item {
-    engine::SceneObject* object;
-    engine::Handle<engine::Button> button;
-    engine::Handle<engine::Label> text, kind;
-    engine::SceneObject* marks;
-};
-
-// One to-do item: child 0 the check (outline, then tick), child 1 the text, then the kind line
-// and the marks.
-Item PlanItem(engine::SceneObject& plan, const char* name, const std::string& kind, int row) {
-    const float y = -Theme::space3 - row * (kItemHeight + Theme::space2);
-    auto item = ui::Button(plan, name).Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, y).Size(kItemWidth, kItemHeight);
-    auto* image = item.object().GetComponent<engine::Image>();
-    // The item's picture is a deep teal plate: its white tint at half (not done) or a fifth (done)
-    // strength keeps the white text readable on the teal card.
-    image->SetSprite(DeepPlate());
-    image->color = engine::Color(1, 1, 1, 128.f / 255.f);
-    image->SetCornerRadius(Theme::space3);
-    const float left = -kItemWidth / 2 + Theme::space4;
-    auto check = ui::Panel(item, "Check").Anchor(0.5f, 0.5f).At(left + kCheckSize / 2, 0).Size(kCheckSize, kCheckSize);
-    ui::Image(check, "Outline", engine::Color(1, 1, 1, 0.12f))
-        .Stretch()
-        .Radius(kCheckSize / 2)
-        .Border(4, Theme::white)
-        .Raycast(false);
-    auto tick = ui::Image(check, "Tick", Theme::lime).Stretch().Radius(kCheckSize / 2).Raycast(false).Active(false);
-    ui::Image(tick, "Icon")
-        .Sprite(Pictures::Icon("check", kCheckSize * 0.7f, Theme::ink))
-        .Size(kCheckSize * 0.7f, kCheckSize * 0.7f)
-        .Raycast(false);
-    const float textLeft = left + kCheckSize + Theme::space3;
-    const float textWidth = kItemWidth / 2 - textLeft - kMarkWidth - Theme::space4 - Theme::space2;
-    const float textX = textLeft + textWidth / 2;
-    auto text = Text(item.object(), "Text", "", Theme::body, Theme::white)
-                    .At(textX, -Theme::space2)
-                    .Size(textWidth, Theme::LineHeight(Theme::body))
-                    .Align(engine::TextAlign::Left)
-                    .AutoSize(Theme::caption.size, Theme::body.size)
-                    .Ellipsis();
-    auto kindLabel = Text(item.object(), "Kind", kind, Theme::caption, engine::Color(1, 1, 1, 0.8f))
-                         .At(textX, Theme::LineHeight(Theme::caption) / 2 + Theme::space1)
-                         .Size(textWidth, Theme::LineHeight(Theme::caption))
-                         .Align(engine::TextAlign::Left)
-                         .Ellipsis();
-    auto marks = ui::Panel(item, "Marks")
-                     .Anchor(1, 0.5f)
-                     .Pivot(1, 0.5f)
-                     .At(-Theme::space4, 0)
-                     .Size(kMarkWidth, kMarkHeight);
-    return {&item.object(), &item.component(), text.component(), kindLabel.component(), &marks.object()};
+// A row of the column: its children side by side from the left, centred on its height.
+ui::PanelBuilder Row(engine::SceneObject& parent, const char* name, float height,
+                     engine::TextAnchor align = engine::TextAnchor::MiddleLeft, float width = kContentWidth) {
+    return ui::Panel(parent, name).Size(width, height).Horizontal(Theme::space2, {}, false, align);
 }
 
 }  // namespace
 
 void HomePage::Build(engine::SceneObject& page) {
     engine::Handle<HomePage> me(this);
+    // The column: from under the top safe area, the sections one under the other.
+    auto& column = page.GetComponent<engine::VerticalLayoutGroup>() ? *page.GetComponent<engine::VerticalLayoutGroup>()
+                                                                    : page.AddComponent<engine::VerticalLayoutGroup>();
+    column.padding = {0, 0, Theme::topSafeArea + Theme::space4, 0};
+    column.spacing = Theme::cardGap;
+    column.childAlignment = engine::TextAnchor::UpperCenter;
+
+    // The greeting, and the bell that opens the notification list.
     const float bellSize = Theme::minTapTarget;
-    greeting = Text(page, "Greeting", "", Theme::title, Theme::ink)
-                   .Anchor(0.5f, 1)
-                   .Pivot(0.5f, 1)
-                   .At(-(bellSize + Theme::space2) / 2, -kGreetingTop)
+    auto header = Row(page, "Header", bellSize);
+    greeting = kit::Text(header.object(), "Greeting", "", Theme::title, Theme::ink)
                    .Size(kContentWidth - bellSize - Theme::space2, Theme::LineHeight(Theme::title))
                    .Align(engine::TextAlign::Left)
-                   .AutoSize(Theme::caption.size, Theme::title.size)
-                   .Ellipsis()
                    .component();
+    auto bell = ui::Button(header, "Bell").Size(bellSize, bellSize).Color(engine::Color::Clear()).OnClick([me] {
+        if (auto* home = me.Get()) home->OpenPopUp(static_cast<int>(HomePopup::Notifications));
+    });
+    ui::Image(bell, "Icon")
+        .Sprite(Pictures::Icon("notifications", Theme::iconSize, Theme::tealDeep))
+        .Size(Theme::iconSize, Theme::iconSize)
+        .Raycast(false);
 
-    // The notification list opens from the bell beside the greeting.
-    auto bell = ui::Button(page, "Bell")
-                    .Anchor(1, 1)
-                    .Pivot(1, 0.5f)
-                    .At(-Theme::pageMargin + Theme::space2, -kGreetingTop - Theme::LineHeight(Theme::title) / 2)
-                    .Size(bellSize, bellSize)
-                    .Color(engine::Color::Clear())
-                    .OnClick([me] {
-                        if (auto* home = me.Get()) home->OpenPopUp(static_cast<int>(HomePopup::Notifications));
-                    });
-    ui::Image(bell, "Icon").Sprite(Pictures::Icon("notifications", Theme::iconSize, Theme::tealDeep)).Size(Theme::iconSize, Theme::iconSize).Raycast(false);
-
-    // Today's plan, with the couple level and the streak beside its title.
-    SectionTitle(page, "TodayTitle", LxLocManager::text("Home/todayTitle"), kTodayTitleTop);
-    constexpr float levelWidth = 300, chipHeight = 78;
-    auto level = ui::Button(page, "CoupleLevel")
-                     .Anchor(1, 1)
-                     .Pivot(1, 0.5f)
-                     .At(-Theme::pageMargin - 147 - Theme::space2, -kTodayTitleTop - Theme::LineHeight(Theme::heading) / 2)
-                     .Size(levelWidth, chipHeight)
-                     .Color(Theme::white)
-                     .OnClick([me] {
-                         if (auto* home = me.Get()) home->OpenPopUp(static_cast<int>(HomePopup::Milestone));
-                     });
-    level.object().GetComponent<engine::Image>()->SetCornerRadius(chipHeight / 2);
-    level.object().GetComponent<engine::Image>()->SetBorder(3, Theme::coral);
+    // Today's plan: its title, and at the right the couple level and the streak, a row that
+    // follows the badge's width (the streak flow sets it by the number of digits).
+    auto todayHeader = Row(page, "TodayHeader", kChipHeight);
+    SectionTitle(todayHeader.object(), "TodayTitle", LxLocManager::text("Home/todayTitle"),
+                 kContentWidth - kChipsWidth - Theme::space2);
+    auto chips = Row(todayHeader.object(), "Chips", kChipHeight, engine::TextAnchor::MiddleRight, kChipsWidth);
+    auto level = ui::Button(chips, "CoupleLevel").Size(kLevelWidth, kChipHeight).Color(Theme::white).OnClick([me] {
+        if (auto* home = me.Get()) home->OpenPopUp(static_cast<int>(HomePopup::Milestone));
+    });
+    if (auto* image = level.object().GetComponent<engine::Image>()) {
+        image->SetCornerRadius(Theme::PillRadius(kChipHeight));
+        image->SetBorder(3, Theme::coral);
+    }
     levelBadgeImage = ui::Image(level, "Icon")
-                          .Sprite(Pictures::Icon("heart", 44, Theme::coral))
+                          .Sprite(Pictures::Icon("heart", kChipIcon, Theme::coral))
                           .Anchor(0, 0.5f)
-                          .At(40, 0)
-                          .Size(44, 44)
+                          .At(kChipIconX, 0)
+                          .Size(kChipIcon, kChipIcon)
                           .PreserveAspect()
                           .Raycast(false)
                           .component();
-    levelBadgeName = Text(level.object(), "Name", LxLocManager::text("Milestone/milestoneName1"), Theme::label,
-                          Theme::ink)
-                         .Stretch(72, 0, Theme::space2, 0)
-                         .Center()
+    levelBadgeName = kit::Text(level.object(), "Name", LxLocManager::text("Milestone/milestoneName1"),
+                               Theme::label, Theme::ink)
+                         .Stretch(Theme::space6, 0, Theme::space2, 0)
                          .AutoSize(Theme::caption.size * 0.75f, Theme::label.size)
-                         .Ellipsis()
                          .component();
-    auto badge = ui::Image(page, "StreakBadge", Theme::lime)
-                     .Anchor(1, 1)
-                     .Pivot(1, 0.5f)
-                     .At(-Theme::pageMargin, -kTodayTitleTop - Theme::LineHeight(Theme::heading) / 2)
-                     .Size(147, 78)
-                     .Radius(39)
+    auto badge = ui::Image(chips, "StreakBadge", Theme::lime)
+                     .Size(147, kChipHeight)
+                     .Radius(Theme::PillRadius(kChipHeight))
                      .Raycast(false);
-    ui::Image(badge, "Icon").Sprite(Pictures::Icon("streak", 44, Theme::ink)).Anchor(0, 0.5f).At(40, 0).Size(44, 44).Raycast(false);
-    streaksText = Text(badge.object(), "Count", "0", Theme::label, Theme::ink)
+    ui::Image(badge, "Icon")
+        .Sprite(Pictures::Icon("streak", kChipIcon, Theme::TextOn(Theme::lime)))
+        .Anchor(0, 0.5f)
+        .At(kChipIconX, 0)
+        .Size(kChipIcon, kChipIcon)
+        .Raycast(false);
+    streaksText = kit::Text(badge.object(), "Count", "0", Theme::label, Theme::TextOn(Theme::lime))
                       .Stretch(64, 0, Theme::space2, 0)
-                      .Center()
                       .component();
 
+    // The plan card: the three to-do items, one under the other.
     auto plan = ui::Image(page, "TodayPlan", Theme::teal)
-                    .Anchor(0.5f, 1)
-                    .Pivot(0.5f, 1)
-                    .At(0, -kPlanTop)
                     .Size(kContentWidth, kPlanHeight)
                     .Radius(Theme::cardRadius)
                     .Raycast(false);
-    auto poll = PlanItem(plan.object(), "DailyPoll", LxLocManager::text("Home/pollKind"), 0);
-    auto quiz = PlanItem(plan.object(), "Quiz of the day", LxLocManager::text("Home/quizKind"), 1);
-    auto checkIn = PlanItem(plan.object(), "Love Check-up", LxLocManager::text("Home/checkInKind"), 2);
-    planDailyPoll = poll.object;
-    planTodayQuiz = quiz.object;
-    planDialyCheckIn = checkIn.object;
+    auto& items = plan.object().AddComponent<engine::VerticalLayoutGroup>();
+    items.padding = {0, 0, Theme::space3, 0};
+    items.spacing = Theme::space2;
+    items.childAlignment = engine::TextAnchor::UpperCenter;
+    auto& poll = kit::TodoItem::Build(plan.object(), "DailyPoll", LxLocManager::text("Home/pollKind"), kItemWidth);
+    auto& quiz = kit::TodoItem::Build(plan.object(), "Quiz of the day", LxLocManager::text("Home/quizKind"), kItemWidth);
+    auto& checkIn =
+        kit::TodoItem::Build(plan.object(), "Love Check-up", LxLocManager::text("Home/checkInKind"), kItemWidth);
+    planDailyPoll = &poll.object();
+    planTodayQuiz = &quiz.object();
+    planDialyCheckIn = &checkIn.object();
     toDayPlansButtonPoll = poll.button;
     toDayPlansButtons = {poll.button, quiz.button, checkIn.button};
     dailyPollQuestion = poll.text;
     quizItemText = quiz.text;
     dailyCheckInQuestion = checkIn.text;
     dailyCheckInTitle = checkIn.kind;
-    dailyPollResults = {Mark(*poll.marks, "Both", "Home/markBoth", Theme::lime),
-                        Mark(*poll.marks, "Me", "Home/markMe", Theme::white),
-                        Mark(*poll.marks, "Partner", "Home/markPartner", Theme::coral)};
-    partnerAnswerGameOfTheWeek = {Mark(*quiz.marks, "Me", "Home/markMe", Theme::white),
-                                  Mark(*quiz.marks, "Partner", "Home/markPartner", Theme::coral),
-                                  Mark(*quiz.marks, "Both", "Home/markBoth", Theme::lime)};
+    if (auto* icons = IconList::Instance.Get()) {
+        if (auto entry = icons->GetSprite("dailyPoll", "TopicIcon")) poll.SetIcon(entry->icon);
+    }
+    auto mark = [](kit::TodoItem& item, const char* name, const char* term, engine::Color fill) {
+        return engine::Handle<engine::SceneObject>(&item.AddMark(name, LxLocManager::text(term), fill));
+    };
+    dailyPollResults = {mark(poll, "Both", "Home/markBoth", Theme::lime), mark(poll, "Me", "Home/markMe", Theme::white),
+                        mark(poll, "Partner", "Home/markPartner", Theme::coral)};
+    partnerAnswerGameOfTheWeek = {mark(quiz, "Me", "Home/markMe", Theme::white),
+                                  mark(quiz, "Partner", "Home/markPartner", Theme::coral),
+                                  mark(quiz, "Both", "Home/markBoth", Theme::lime)};
 
-    partnerWaiting = Text(page, "PartnerWaiting", "", Theme::caption, Theme::inkSoft)
-                         .Anchor(0.5f, 1)
-                         .Pivot(0.5f, 1)
-                         .At(0, -kWaitingTop)
-                         .Size(kContentWidth, Theme::LineHeight(Theme::caption))
+    partnerWaiting = kit::Text(page, "PartnerWaiting", "", Theme::caption, Theme::inkSoft)
                          .Align(engine::TextAlign::Left)
-                         .Ellipsis()
                          .component();
 
-    // The featured game: its topic, its question and a play chip; placeholders until it settles.
-    SectionTitle(page, "FeaturedTitle", LxLocManager::text("Home/featuredTitle"), kFeaturedTitleTop);
-    auto card = ui::Button(page, "FeaturedGame").Anchor(0.5f, 1).Pivot(0.5f, 1).At(0, -kFeaturedTop).Size(kContentWidth, kFeaturedHeight);
-    card.object().GetComponent<engine::Image>()->color = Theme::tealDeep;
-    card.object().GetComponent<engine::Image>()->SetCornerRadius(Theme::cardRadius);
+    // The featured game: its topic picture, its topic, its question and a play chip;
+    // placeholders until it settles.
+    SectionTitle(page, "FeaturedTitle", LxLocManager::text("Home/featuredTitle"));
+    auto card = ui::Button(page, "FeaturedGame").Size(kContentWidth, kFeaturedHeight).Color(Theme::tealDeep);
+    if (auto* image = card.object().GetComponent<engine::Image>()) image->SetCornerRadius(Theme::cardRadius);
     targetGameBtn = &card.component();
-    const float inner = kContentWidth - 2 * Theme::cardPadding;
+    const float inner = kit::Screen::Inner(kContentWidth);
+    const float textWidth = inner - Theme::topicIconSize - Theme::space3;
+    const float textX = (Theme::topicIconSize + Theme::space3) / 2;
     const float titleY = kFeaturedHeight / 2 - Theme::cardPadding - Theme::LineHeight(Theme::heading) / 2;
     const float desY = titleY - Theme::LineHeight(Theme::heading) / 2 - Theme::space2 - Theme::LineHeight(Theme::body);
-    auto title = Text(card.object(), "Title", appData.targetGameTitle, Theme::heading, Theme::white)
-                     .At(0, titleY)
-                     .Size(inner, Theme::LineHeight(Theme::heading))
-                     .Align(engine::TextAlign::Left)
-                     .Ellipsis();
-    auto des = Text(card.object(), "Description", appData.targetGameDescription, Theme::body, Theme::white)
-                   .At(0, desY)
-                   .Size(inner, 2 * Theme::LineHeight(Theme::body))
+    auto title = kit::Text(card.object(), "Title", appData.targetGameTitle, Theme::heading, Theme::white)
+                     .At(textX, titleY)
+                     .Size(textWidth, Theme::LineHeight(Theme::heading))
+                     .Align(engine::TextAlign::Left);
+    auto des = kit::Text(card.object(), "Description", appData.targetGameDescription, Theme::body, Theme::white, 2)
+                   .At(textX, desY)
                    .Align(engine::TextAlign::Left)
-                   .Wrap()
-                   .Ellipsis();
+                   .Size(textWidth, 2 * Theme::LineHeight(Theme::body));
     title->enabled = des->enabled = false;
     targetGameTitle = title.component();
     targetGameDes = des.component();
     featureGameSkeletonLoadingGO.clear();
     for (int i = 0; i < 2; ++i) {
-        const float width = i == 0 ? inner * 0.5f : inner * 0.85f;
+        const float width = i == 0 ? textWidth * 0.5f : textWidth * 0.85f;
         const float y = i == 0 ? titleY : desY + Theme::LineHeight(Theme::body) / 2;
         auto bar = ui::Image(card, i == 0 ? "Skeleton0" : "Skeleton1", engine::Color(1, 1, 1, 0.2f))
-                       .At(-inner / 2 + width / 2, y)
+                       .At(textX - textWidth / 2 + width / 2, y)
                        .Size(width, Theme::space4)
                        .Radius(Theme::space2)
                        .Raycast(false);
@@ -268,7 +186,18 @@ void HomePage::Build(engine::SceneObject& page) {
                     .Size(240, Theme::secondaryButtonHeight)
                     .Radius(Theme::PillRadius(Theme::secondaryButtonHeight))
                     .Raycast(false);
-    Text(play.object(), "Text", LxLocManager::text("Home/play"), Theme::label, Theme::TextOn(Theme::lime)).Stretch().Center();
+    kit::Text(play.object(), "Text", LxLocManager::text("Home/play"), Theme::label, Theme::TextOn(Theme::lime))
+        .Stretch();
+    // Until the game's topic is known the picture is a faint disc.
+    targetGameIcon = ui::Image(card, "Icon", engine::Color(1, 1, 1, 0.2f))
+                         .Anchor(0, 1)
+                         .At(Theme::cardPadding + Theme::topicIconSize / 2,
+                             -Theme::cardPadding - Theme::topicIconSize / 2)
+                         .Size(Theme::topicIconSize, Theme::topicIconSize)
+                         .Radius(Theme::topicIconSize / 2)
+                         .PreserveAspect()
+                         .Raycast(false)
+                         .component();
 
     BuildPopups(page);
 }

@@ -55,10 +55,8 @@ void MainManager::Start() {
     if (auto* ping = pingPartnerBtn.Get()) {
         if (pollStatus == "notSent") {
             ping->onClick.AddListener(call(&MainManager::SendJsonToChat));
-        } else if (auto* first = ping->object().GetChild(0)) {
-            if (auto* label = first->GetComponent<engine::Label>()) {
-                label->SetText(pollStatus == "waitMate" ? "Waitting for your mate!" : "See result in chat.");
-            }
+        } else if (auto* label = pingPartnerText.Get()) {
+            label->SetText(pollStatus == "waitMate" ? "Waitting for your mate!" : "See result in chat.");
         }
     }
     Rewire(myPollButton, [self] {

@@ -11,6 +11,7 @@
 
 #include "app/core/ChatCards.h"
 #include "app/core/EconomyServices.h"
+#include "app/kit/PackPanel.h"
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Handle.h"
@@ -64,6 +65,8 @@ class MainManager : public engine::Behaviour {
     engine::Handle<engine::Button> closeFloatingButton;
     // (floatingPollResults: see the poll results block)
     engine::Handle<engine::RectTransform> floatingPackResults;
+    // The pack/game panel's parts (the widget on floatingPackResults).
+    engine::Handle<kit::PackPanel> packPanel;
     engine::Handle<engine::RectTransform> floatingDailyCheckIn;
     // The floating panel opened last; never cleared.
     engine::Handle<engine::RectTransform> currentfloating;
@@ -72,6 +75,8 @@ class MainManager : public engine::Behaviour {
     // Element 0 is the home content, shown by the header step.
     std::vector<engine::Handle<engine::SceneObject>> toShowMainContainor;
     engine::Handle<engine::Button> pingPartnerBtn;
+    // The label of the ping button (its child 0).
+    engine::Handle<engine::Label> pingPartnerText;
     // "notSent", "waitMate" or another value (the result was shared).
     std::string pollStatus = "notSent";
     // (rectChartParent: see the poll results block)

@@ -13,6 +13,7 @@
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
+#include "app/kit/PackPanel.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
@@ -44,43 +45,6 @@ void SetNav(bool shown) {
 
 void PopUpBackground(bool on) {
     if (auto* home = HomePage::Instance.Get()) on ? home->EnablePopUpBG() : home->DisablePopUpBG();
-}
-
-// The pack panel's parts, by the places its opening and closing rely on.
-struct PackParts {
-    engine::SceneObject* backdrop = nullptr;  // child 0, with a second image as its child 0
-    engine::SceneObject* content = nullptr;   // child 2: three sections, then the category tile
-    engine::RectTransform* packTop = nullptr;
-    engine::RectTransform* topImage = nullptr;
-    engine::SceneObject* gameView = nullptr;  // the last child
-};
-
-PackParts PartsOf(engine::SceneObject& panel) {
-    PackParts parts;
-    parts.backdrop = panel.GetChild(0);
-    parts.content = panel.GetChild(2);
-    if (parts.content) {
-        if (auto* top = parts.content->GetChild(3)) {
-            parts.packTop = &top->Rect();
-            if (auto* picture = top->GetChild(0)) parts.topImage = &picture->Rect();
-        }
-    }
-    if (panel.childCount() > 0) parts.gameView = panel.GetChild(panel.childCount() - 1);
-    return parts;
-}
-
-void SetBackdrop(const PackParts& parts, bool first, bool second) {
-    if (!parts.backdrop) return;
-    if (auto* image = parts.backdrop->GetComponent<engine::Image>()) image->enabled = first;
-    if (auto* inner = parts.backdrop->GetChild(0)) {
-        if (auto* image = inner->GetComponent<engine::Image>()) image->enabled = second;
-    }
-}
-
-void SetSections(const PackParts& parts, bool active) {
-    for (size_t i = 0; parts.content && i < 3; ++i) {
-        if (auto* section = parts.content->GetChild(i)) section->SetActive(active);
-    }
 }
 
 }  // namespace
@@ -146,48 +110,39 @@ void MainManager::OpenPackFloating(engine::Vec2 catPos, bool /*fromCat*/) {
         return;
     }
     auto* panel = floatingPackResults.Get();
-    if (!panel) return;
+    auto* pack = packPanel.Get();
+    if (!panel || !pack) return;
     currentfloating = floatingPackResults;
     SetNav(false);
-    auto parts = PartsOf(panel->object());
-    // The panel's header and content come back with it (a close switched them off).
-    for (size_t i : {size_t{1}, size_t{2}}) {
-        if (auto* child = panel->object().GetChild(i)) child->SetActive(true);
-    }
+    pack->ShowHeaderAndContent();
     // The panel fades in over its backdrop; the second backdrop image waits for the tile.
-    SetBackdrop(parts, true, false);
-    if (parts.topImage) parts.topImage->sizeDelta = {kTileSize, kTileSize};
-    if (parts.packTop) parts.packTop->anchoredPosition = catPos;
-    auto* group = panel->object().GetComponent<engine::AlphaGroup>();
+    pack->ShowBackdrop(true, false);
+    if (auto* picture = pack->TopImage()) picture->sizeDelta = {kTileSize, kTileSize};
+    if (auto* top = pack->PackTop()) top->anchoredPosition = catPos;
+    auto* group = pack->Group();
     if (!group) return;
     engine::Tween::Kill(*group);
-    group->interactable = group->blocksRaycasts = true;
+    pack->TakeTouches(true);
     float width = engine::Screen::width;
     if (auto* dashboard = thisCanvasGroup.Get(); dashboard && dashboard->object().parent()) {
         width = dashboard->object().parent()->Rect().rect().width;
     }
-    engine::Handle<engine::RectTransform> top = parts.packTop, image = parts.topImage;
-    engine::Handle<engine::SceneObject> content = parts.content, backdrop = parts.backdrop;
-    engine::Tween::Fade(*group, 1, 0.1)
-        .SetEase(engine::Ease::InOutSine)
-        .OnComplete([top, image, content, backdrop, width] {
-            if (auto* t = top.Get()) engine::Tween::Move(*t, {0, 0}, 0.3).SetEase(engine::Ease::OutSine);
-            auto* picture = image.Get();
-            if (!picture) return;
-            engine::Tween::Size(*picture, {width, kTopImageHeight}, 0.3)
-                .SetEase(engine::Ease::OutSine)
-                .OnComplete([content, backdrop] {
-                    PackParts shown;
-                    shown.content = content.Get();
-                    shown.backdrop = backdrop.Get();
-                    SetSections(shown, true);
-                    if (auto* b = shown.backdrop) {
-                        if (auto* inner = b->GetChild(0)) {
-                            if (auto* second = inner->GetComponent<engine::Image>()) second->enabled = true;
-                        }
-                    }
-                });
-        });
+    engine::Handle<kit::PackPanel> shown(pack);
+    engine::Tween::Fade(*group, 1, 0.1).SetEase(engine::Ease::InOutSine).OnComplete([shown, width] {
+        auto* p = shown.Get();
+        if (!p) return;
+        if (auto* top = p->PackTop()) engine::Tween::Move(*top, {0, 0}, 0.3).SetEase(engine::Ease::OutSine);
+        auto* picture = p->TopImage();
+        if (!picture) return;
+        engine::Tween::Size(*picture, {width, kTopImageHeight}, 0.3)
+            .SetEase(engine::Ease::OutSine)
+            .OnComplete([shown] {
+                auto* opened = shown.Get();
+                if (!opened) return;
+                opened->ShowSections(true);
+                opened->ShowBackdrop(true, true);
+            });
+    });
 }
 
 void MainManager::ShowWaitingPopups(bool golden) {
@@ -208,8 +163,8 @@ void MainManager::SendCloseSection(const engine::SceneObject& panel) {
     if (panel.name() == "Poll") {
         section = "Dailypoll";
     } else if (panel.name() == "PackContainer") {
-        auto* game = panel.childCount() > 0 ? panel.GetChild(panel.childCount() - 1) : nullptr;
-        if (game && game->activeSelf()) {
+        auto* pack = panel.GetComponent<kit::PackPanel>();
+        if (pack && pack->GameShown()) {
             section = "Game";
         } else {
             static const char* const kByCategory[] = {"QualityTime", "Communication", "DailyLife",
@@ -253,25 +208,21 @@ void MainManager::CloseFloating(std::string from) {
                     engine::Tween::Fade(*group, 1, 0.1).SetEase(engine::Ease::OutSine);
             }
         }
-        auto parts = PartsOf(object);
-        SetBackdrop(parts, false, false);
+        auto* pack = object.GetComponent<kit::PackPanel>();
+        if (pack) pack->ShowBackdrop(false, false);
         if (auto* scroll = mainScrollView.Get())
             engine::Tween::Fade(*scroll, 1, 0.5).SetEase(engine::Ease::InOutSine);
-        if (auto* group = object.GetComponent<engine::AlphaGroup>()) {
+        if (auto* group = pack ? pack->Group() : nullptr) {
             engine::Tween::Kill(*group);
-            engine::Handle<engine::SceneObject> closed(&object);
+            engine::Handle<kit::PackPanel> closed(pack);
             engine::Handle<MainManager> self(this);
             engine::Tween::Fade(*group, 0, 0.5).SetEase(engine::Ease::InOutSine).OnComplete([closed, self] {
                 auto* done = closed.Get();
                 if (!done) return;
-                auto shownParts = PartsOf(*done);
-                SetSections(shownParts, false);
-                for (size_t i = 1; i <= 3; ++i) {
-                    if (auto* child = done->GetChild(i)) child->SetActive(false);
-                }
+                done->ShowSections(false);
+                done->HideParts();
                 // Faded out, the panel lets touches through to the home page again.
-                if (auto* g = done->GetComponent<engine::AlphaGroup>())
-                    g->interactable = g->blocksRaycasts = false;
+                done->TakeTouches(false);
                 if (auto* me = self.Get()) me->ShowWaitingPopups(true);
             });
         }

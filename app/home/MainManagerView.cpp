@@ -6,30 +6,16 @@
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/home/MainManager.h"
-#include "app/kit/Pictures.h"
+#include "app/kit/Buttons.h"
+#include "app/kit/PackPanel.h"
+#include "app/kit/Screen.h"
+#include "app/kit/Text.h"
 #include "engine/ui/Builder.h"
+#include "engine/ui/LayoutElement.h"
 
 namespace {
 
 constexpr float kParkedY = -2500;
-constexpr float kTileSize = 510;
-
-ui::ButtonBuilder PrimaryButton(engine::SceneObject& parent, const char* name, const std::string& text,
-                                float y) {
-    auto button = ui::ButtonWithLabel(parent, name, text)
-                      .Anchor(0.5f, 0)
-                      .Pivot(0.5f, 0)
-                      .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::primaryButtonHeight)
-                      .At(0, y)
-                      .Color(Theme::teal)
-                      .LabelColor("#FFFFFF")
-                      .FontSize(Theme::label.size)
-                      .Bold();
-    // Buttons are pills.
-    if (auto* image = button.object().GetComponent<engine::Image>())
-        image->SetCornerRadius(Theme::PillRadius(Theme::primaryButtonHeight));
-    return button;
-}
 
 }  // namespace
 
@@ -38,88 +24,56 @@ void MainManager::Build(engine::SceneObject& page) {
                                                                 : page.AddComponent<engine::AlphaGroup>());
 
     // Behind the poll panel while it is open: it takes the touches meant for the home page.
-    auto blocker = ui::Image(page, "ClickBlocker", engine::Color::Clear()).Stretch();
+    // The panels lie over the home tab's column and keep their own places.
+    auto blocker = ui::Image(page, "ClickBlocker", engine::Color::Clear()).Stretch().IgnoreLayout();
     blocker->enabled = false;
     clickBlocker = blocker;
 
     // The poll and its results build their own screens, with their close buttons, into their
     // panels.
-    auto poll = ui::Panel(page, "Poll").Size(engine::Screen::width, engine::Screen::height).At(0, kParkedY);
+    auto poll = ui::Panel(page, "Poll").Size(kit::Screen::width, kit::Screen::height).At(0, kParkedY).IgnoreLayout();
     floatingPoll = &poll.rect();
     poll.object().AddComponent<DailyPollManager>().Build(poll.object());
     BuildPollResults(page);
     if (auto* results = floatingPollResults.Get()) {
-        pingPartnerBtn =
-            PrimaryButton(*results, "PingPartner", LxLocManager::text("Home/pingPartner"),
-                          Theme::bottomSafeArea + Theme::primaryButtonHeight + 2 * Theme::space2);
-        auto chat = PrimaryButton(*results, "ChatAboutIt", LxLocManager::text("DailyPoll/dpChat"),
-                                  Theme::bottomSafeArea + Theme::space2);
+        if (!results->GetComponent<engine::LayoutElement>()) results->AddComponent<engine::LayoutElement>();
+        results->GetComponent<engine::LayoutElement>()->ignoreLayout = true;
+        // Two primary buttons along the panel's foot.
+        auto ping = kit::PrimaryButton(*results, "PingPartner", LxLocManager::text("Home/pingPartner"))
+                        .Anchor(0.5f, 0)
+                        .Pivot(0.5f, 0)
+                        .At(0, Theme::bottomSafeArea + Theme::primaryButtonHeight + 2 * Theme::space2);
+        pingPartnerBtn = &ping.component();
+        pingPartnerText = ping.label();
+        auto chat = kit::PrimaryButton(*results, "ChatAboutIt", LxLocManager::text("DailyPoll/dpChat"))
+                        .Anchor(0.5f, 0)
+                        .Pivot(0.5f, 0)
+                        .At(0, Theme::bottomSafeArea + Theme::space2);
         chatAboutItButton = chat;
         chatAboutItText = chat.label();
     }
 
-    // The pack/game panel: a backdrop (with a second image), a header, the content (three
-    // sections and the opened category's tile with its picture) and the game view last. It fades
-    // in and out; closed, only its inactive parts remain, so it takes no touch.
-    auto pack = ui::Panel(page, "PackContainer").Stretch().Alpha(0, false, false);
-    floatingPackResults = &pack.rect();
-    auto backdrop = ui::Image(pack, "Backdrop", Theme::paper).Stretch();
-    backdrop->enabled = false;
-    auto backdropTop = ui::Image(backdrop, "BackdropTop", Theme::paper)
-                           .Anchors({0, 1}, {1, 1})
-                           .Pivot(0.5f, 1)
-                           .Size(0, 885)
-                           .At(0, 0);
-    backdropTop->enabled = false;
-    auto header = ui::Panel(pack, "Header")
-                      .Anchors({0, 1}, {1, 1})
-                      .Pivot(0.5f, 1)
-                      .Size(0, Theme::topSafeArea + Theme::minTapTarget);
-    auto closeButton = ui::Button(header, "Close")
-                           .Anchor(1, 0)
-                           .Pivot(1, 0)
-                           .Size(Theme::minTapTarget, Theme::minTapTarget)
-                           .At(-Theme::pageMargin + Theme::space2, 0)
-                           .Color(engine::Color::Clear());
-    ui::Image(closeButton, "Icon")
-        .Sprite(Pictures::Icon("close", Theme::iconSize, Theme::inkSoft))
-        .Size(Theme::iconSize, Theme::iconSize)
-        .Raycast(false);
+    // The pack/game panel fades in and out; closed, only its inactive parts remain, so it takes
+    // no touch.
     engine::Handle<MainManager> self(this);
-    closeButton.OnClick([self] {
+    auto& pack = kit::PackPanel::Build(page, [self] {
         if (auto* me = self.Get()) me->CloseFloating("");
     });
-    header.object().SetActive(false);
-    auto content = ui::Panel(pack, "Content").Stretch();
-    for (int i = 0; i < 3; ++i) {
-        ui::Panel(content, "Section" + std::to_string(i)).Stretch().Active(false);
-    }
-    auto packTop = ui::Panel(content, "PackTop").Anchor(0.5f, 1).Pivot(0.5f, 1).Size(kTileSize, kTileSize);
-    ui::Image(packTop, "TopImage", Theme::teal)
-        .Anchor(0.5f, 1)
-        .Pivot(0.5f, 1)
-        .Size(kTileSize, kTileSize)
-        .Raycast(false);
-    content.object().SetActive(false);
-    ui::Panel(pack, "GameView").Stretch().Active(false);
+    packPanel = &pack;
+    floatingPackResults = &pack.object().Rect();
 
     // The check-in builds its own sheet, with its close and save bar, into its panel.
     auto checkIn =
-        ui::Panel(page, "DailyCheckIn").Size(engine::Screen::width, engine::Screen::height).At(0, kParkedY);
+        ui::Panel(page, "DailyCheckIn").Size(kit::Screen::width, kit::Screen::height).At(0, kParkedY).IgnoreLayout();
     floatingDailyCheckIn = &checkIn.rect();
     checkIn.object().AddComponent<DailyCheckIn>().Build(checkIn.object());
 
     // Diagnostics for testers: the label the hidden control shows after ten quick taps.
-    auto info = ui::Label(page, "TestingInfo")
+    auto info = kit::Text(page, "TestingInfo", "", Theme::caption, Theme::inkSoft, 3)
                     .Anchor(0.5f, 0)
                     .Pivot(0.5f, 0)
                     .At(0, Theme::bottomBarHeight + Theme::bottomSafeArea + Theme::space2)
-                    .Size(engine::Screen::width - 2 * Theme::pageMargin, 3 * Theme::LineHeight(Theme::caption))
-                    .FontSize(Theme::caption.size)
-                    .Wrap()
-                    .Center()
-                    .Color(Theme::inkSoft)
-                    .Raycast(false);
+                    .IgnoreLayout();
     info.object().SetActive(false);
     testingInfoText = &info.object();
     ui::Button(page, "TestingControl")
@@ -128,6 +82,7 @@ void MainManager::Build(engine::SceneObject& page) {
         .Size(Theme::minTapTarget, Theme::topSafeArea)
         .At(0, 0)
         .Color(engine::Color::Clear())
+        .IgnoreLayout()
         .OnClick([self] {
             if (auto* me = self.Get()) me->CheatingOnButtonClick();
         });

@@ -7,7 +7,10 @@
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
 #include "app/home/NotificationFilterBTN.h"
+#include "app/kit/Cards.h"
+#include "app/kit/Pictures.h"
 #include "app/kit/ProfileUI.h"
+#include "app/kit/Text.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -20,19 +23,14 @@ constexpr float kAvatar = 96;
 constexpr float kAgeWidth = 220;  // "25 minutes" on one line
 constexpr float kAllTabWidth = 120;
 constexpr float kRowRadius = 36;
-
-ui::LabelBuilder Text(engine::SceneObject& parent, const char* name, const std::string& text,
-                      const engine::TextStyle& style, engine::Color color) {
-    return ui::Label(parent, name, text).FontSize(style.size).Font(style.font).Color(color).Raycast(false);
-}
+constexpr float kEmptyPicture = 360;
 
 // The parts both row kinds share: the coloured edge, the icon on its coloured disc, the kind
 // tag and the title, and the button covering the row.
 HomeNotification& RowParts(engine::SceneObject& parent, const char* name, float width, bool menu) {
     auto row =
         ui::Button(parent, name).Size(width, Theme::listRowHeight).Preferred(width, Theme::listRowHeight);
-    row.object().GetComponent<engine::Image>()->color = Theme::white;
-    row.object().GetComponent<engine::Image>()->SetCornerRadius(kRowRadius);
+    kit::WhiteCardLook(*row.object().GetComponent<engine::Image>(), kRowRadius);
     auto& n = row.object().AddComponent<HomeNotification>();
     n.menuNotification = menu;
     n.notificationButton = &row.component();
@@ -56,7 +54,7 @@ HomeNotification& RowParts(engine::SceneObject& parent, const char* name, float 
     const float textLeft = left + kIconBackground / 2 + Theme::space2;
     const float textWidth = width / 2 - textLeft - (menu ? Theme::space3 : kAvatar + 2 * Theme::space3);
     auto lineAt = [&](const char* label, float y, const engine::TextStyle& style, engine::Color color) {
-        return &Text(row, label, "", style, color)
+        return &kit::Text(row, label, "", style, color)
                     .Anchor(0.5f, 0.5f)
                     .Pivot(0, 0.5f)
                     .At(textLeft, y)
@@ -78,7 +76,7 @@ HomeNotification& NotificationCenter::NewListRow(engine::SceneObject& parent) {
     auto& n = RowParts(parent, "Notification", kListWidth, false);
     auto& row = n.object();
     // The age at the top right, the partner's avatar below it.
-    n.notificationTime = &Text(row, "Time", "", Theme::caption, Theme::mist)
+    n.notificationTime = &kit::Text(row, "Time", "", Theme::caption, Theme::mistText)
                               .Anchor(1, 1)
                               .Pivot(1, 1)
                               .At(-Theme::space3, -Theme::space1)
@@ -96,13 +94,7 @@ HomeNotification& NotificationCenter::NewListRow(engine::SceneObject& parent) {
                       .Size(kAvatar, kAvatar)
                       .Radius(kAvatar / 2)
                       .Raycast(false);
-    ui::Label(avatar, "Letter")
-        .Stretch()
-        .Font(Theme::label.font)
-        .FontSize(Theme::label.size)
-        .Color(Theme::TextOn(Theme::partner))
-        .Center()
-        .Raycast(false);
+    kit::Text(avatar.object(), "Letter", "", Theme::label, Theme::TextOn(Theme::partner)).Stretch();
     auto& profile = avatar.object().AddComponent<ProfileUI>();
     profile.imageProfile = ProfileUI::ImageProfile::Partner;
     n.profilePic = &profile;
@@ -142,18 +134,17 @@ void NotificationCenter::BuildList(engine::SceneObject& list) {
     for (const auto& tab : all) {
         const float tabWidth = tab.index < 0 ? kAllTabWidth : categoryWidth;
         auto button = ui::Button(tabs, tab.name).Size(tabWidth, kTabHeight).Preferred(tabWidth, kTabHeight);
-        auto& image = *button.object().GetComponent<engine::Image>();
-        image.color = Theme::white;
-        image.SetCornerRadius(Theme::PillRadius(kTabHeight));
-        Text(button, "Text", LxLocManager::text(tab.term), Theme::caption, Theme::inkSoft)
+        kit::WhiteCardLook(*button.object().GetComponent<engine::Image>(), Theme::PillRadius(kTabHeight));
+        kit::Text(button.object(), "Text", LxLocManager::text(tab.term), Theme::caption, Theme::inkSoft)
             .Stretch()
-            .Center()
-            .AutoSize(Theme::caption.size, Theme::caption.size)
-            .Ellipsis();
+            .AutoSize(Theme::caption.size, Theme::caption.size);
+        // The chosen tab loses its outline, so its teal fill and white label set it apart.
         auto& filter = button.object().AddComponent<NotificationFilterBTN>();
-        filter.selecteduttonFont = Theme::teal;
+        filter.selecteduttonFont = Theme::TextOn(Theme::teal);
         filter.buttonFont = Theme::inkSoft;
         filter.borderColor = Theme::line;
+        filter.selectedFill = Theme::teal;
+        filter.fill = Theme::white;
         engine::Handle<NotificationFilterBTN> me(&filter);
         const int index = tab.index;
         button->onClick.AddListener([me, index] {
@@ -172,18 +163,15 @@ void NotificationCenter::BuildList(engine::SceneObject& list) {
                       .Raycast(false)
                       .Active(false);
     partnerWaitingGO = &banner.object();
-    partnerWaiting = &Text(banner, "Text", "", Theme::label, Theme::TextOn(Theme::coral))
+    partnerWaiting = &kit::Text(banner.object(), "Text", "", Theme::label, Theme::TextOn(Theme::coral))
                           .Stretch()
-                          .Center()
-                          .AutoSize(Theme::caption.size, Theme::label.size)
-                          .Ellipsis()
                           .component();
 
     auto recent =
         ui::Panel(list, "Recent").Size(kListWidth, 0).Vertical(Theme::space2, {}, false).Fit(false, true);
     newNotificationParent = &recent.object();
     earlierTitle =
-        &Text(list, "EarlierTitle", LxLocManager::text("Notifications/earlier"), Theme::label, Theme::inkSoft)
+        &kit::Text(list, "EarlierTitle", LxLocManager::text("Notifications/earlier"), Theme::label, Theme::inkSoft)
              .Size(kListWidth, Theme::LineHeight(Theme::label))
              .Preferred(kListWidth, Theme::LineHeight(Theme::label))
              .Align(engine::TextAlign::Left)
@@ -191,12 +179,19 @@ void NotificationCenter::BuildList(engine::SceneObject& list) {
     auto earlier =
         ui::Panel(list, "Earlier").Size(kListWidth, 0).Vertical(Theme::space2, {}, false).Fit(false, true);
     newNotificationParentEarly = &earlier.object();
-    emptyNote = &Text(list, "Empty", LxLocManager::text("Notifications/empty"), Theme::body, Theme::mist)
-                     .Size(kListWidth, Theme::LineHeight(Theme::body) * 3)
-                     .Preferred(kListWidth, Theme::LineHeight(Theme::body) * 3)
-                     .Center()
-                     .Wrap()
-                     .object();
+    // The empty state: its picture over a line that says there is nothing yet.
+    auto empty = ui::Panel(list, "Empty")
+                     .Size(kListWidth, kEmptyPicture + Theme::space3 + 2 * Theme::LineHeight(Theme::body))
+                     .Preferred(kListWidth, kEmptyPicture + Theme::space3 + 2 * Theme::LineHeight(Theme::body))
+                     .Vertical(Theme::space3, {}, false, engine::TextAnchor::UpperCenter);
+    ui::Image(empty, "Picture")
+        .Sprite(Pictures::Illustration("empty/notifications"))
+        .Size(kEmptyPicture, kEmptyPicture)
+        .PreserveAspect()
+        .Raycast(false);
+    kit::Text(empty.object(), "Text", LxLocManager::text("Notifications/empty"), Theme::body, Theme::mistText, 2)
+        .Size(kListWidth, 2 * Theme::LineHeight(Theme::body));
+    emptyNote = &empty.object();
     if (auto* home = HomePage::Instance.Get()) notificationLayoutGroup = home->notificationLayoutGroup;
     if (!notificationLayoutGroup) notificationLayoutGroup = list.GetComponent<engine::VerticalLayoutGroup>();
     ShowEmptyState();
@@ -211,19 +206,12 @@ void NotificationCenter::BuildStrip(engine::SceneObject& strip) {
 }
 
 void NotificationCenter::BuildHomeStrip(engine::SceneObject& page) {
-    // Under the featured game card (or at the top when there is none), above the popups.
-    float top = Theme::topSafeArea;
+    // A section of the home tab's column, under the featured game card (or first when there is
+    // none), above the popups.
     int index = 0;
-    if (auto* featured = page.Find("FeaturedGame")) {
-        const auto& rect = featured->Rect();
-        top = -rect.anchoredPosition.y + rect.sizeDelta.y + Theme::space4;
-        index = featured->GetSiblingIndex() + 1;
-    }
+    if (auto* featured = page.Find("FeaturedGame")) index = featured->GetSiblingIndex() + 1;
     auto scroll = ui::Scroll(page, "MenuNotifications")
-                      .Anchor(0.5f, 1)
-                      .Pivot(0.5f, 1)
-                      .At(0, -top)
-                      .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::listRowHeight)
+                      .Size(kit::Screen::contentWidth, Theme::listRowHeight)
                       .HorizontalScroll()
                       .ContentLayout(Theme::space2);
     scroll.object().SetSiblingIndex(index);

@@ -6,6 +6,7 @@
 #include "app/core/LudraAnalyticsManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/MainManager.h"
+#include "app/kit/BottomBar.h"
 #include "app/settings/SettingsPageManager.h"
 #include "app/startup/LandingManager.h"
 #include "engine/core/Log.h"
@@ -209,28 +210,11 @@ void UIManager::CreateHiddenChatPanel() {
 
 void UIManager::SetupNavColor() {
     if (IconAndTexts.empty()) return;
-    if (currentPage != 0 && currentPage != 3) return;
-    const bool home = currentPage == 0;
-    auto paint = [this](engine::Image* icon, const std::shared_ptr<engine::media::Sprite>& sprite,
-                        bool selected) {
-        if (!icon) return;
-        icon->SetSprite(sprite);
-        auto* button = icon->object().parent();
-        if (!button) return;
-        if (auto* background = button->GetChild(0)) {
-            if (auto* image = background->GetComponent<engine::Image>()) {
-                image->color = selected ? selectedColor : notSelectedColor;
-            }
-        }
-        if (auto* labelObject = button->GetChild(2)) {
-            // Each label contrasts with its own background.
-            if (auto* label = labelObject->GetComponent<engine::Label>()) {
-                label->color = selected ? notSelectedColor : selectedColor;
-            }
-        }
-    };
-    paint(homeButtonIcon.Get(), homeButtonSprites[home ? 1 : 0], home);
-    paint(settingsButtonIcon.Get(), settingsButtonSprites[home ? 0 : 1], !home);
+    auto* bar = bottomBar.Get();
+    if (!bar) return;
+    // Only the home and settings pages mark their button; the others leave the bar as it was.
+    if (currentPage == 0) bar->SetCurrent("Home");
+    if (currentPage == 3) bar->SetCurrent("Settings");
 }
 
 void UIManager::OpenPairingLanding() {

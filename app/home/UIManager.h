@@ -1,13 +1,15 @@
 #pragma once
 // The page shell of the main canvas: which of the four pages (home, packs, chat, settings) is
 // current, the pages made from their templates, the chat page kept alive (hidden) once made, the
-// home and settings buttons of the bottom bar recoloured for the current page, and small openers
-// of the landing controller's screens.
+// home or settings button of the bottom bar marked for the current page, and small openers of the
+// landing controller's screens. UIManager.cpp holds the switching and the openers,
+// UIManagerView.cpp the page templates and the binding to the bar.
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/kit/BottomBar.h"
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Handle.h"
@@ -56,7 +58,8 @@ class UIManager : public engine::Behaviour {
     // The forced-update page; its last child holds the update button.
     engine::Handle<engine::SceneObject> forceUpdate;
     // The icons of the bottom bar's home and settings buttons: each icon's parent holds the
-    // button's background image as its first child and its label as its third.
+    // button's background image as its first child and its label as its third (the bar builds
+    // and paints them; BindNav takes them from it).
     engine::Handle<engine::Image> homeButtonIcon;
     engine::Handle<engine::Image> settingsButtonIcon;
     // [0] the unselected look, [1] the selected one.
@@ -70,8 +73,10 @@ class UIManager : public engine::Behaviour {
     // Gives the shell its page container, the default templates and the packs page (whose
     // container starts the catalogue loading) under `main` (UIManagerView.cpp).
     void Build(engine::SceneObject& main);
-    // Takes the bottom bar's home and settings buttons as the nav entries, with their looks.
+    // Takes the bottom bar's tabs as the nav entries and its home and settings buttons, with
+    // their looks and colours; SetupNavColor then marks the current page's button through it.
     void BindNav(engine::SceneObject& nav);
+    engine::Handle<kit::BottomBar> bottomBar;
 
     // Makes one page current ("main", "pack", "settings", "chat"); complete when it returns.
     engine::Task<void> CreatePage(std::string type);

@@ -2,13 +2,14 @@
 // pages of the packs, chat and settings subsystems until those subsystems build their own.
 #include "app/chat/ChatManager.h"
 #include "app/core/LxLocManager.h"
+#include "app/kit/BottomBar.h"
+#include "app/kit/Text.h"
 #include "app/kit/Theme.h"
 #include "app/games/PackContainerManager.h"
 #include "app/home/HomePage.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"
 #include "app/settings/SettingsPageManager.h"
-#include "app/kit/Pictures.h"
 #include "engine/ui/Builder.h"
 
 namespace {
@@ -17,17 +18,10 @@ namespace {
 ui::PanelBuilder TitledPage(engine::SceneObject& parent, const char* name, const std::string& title) {
     auto page = ui::Panel(parent, name).Stretch();
     ui::Image(page, "Background", Theme::paper).Stretch();
-    ui::Label(page, "Title", title)
+    kit::Text(page, "Title", title, Theme::title, Theme::ink)
         .Anchor(0.5f, 1)
         .Pivot(0.5f, 1)
-        .At(0, -Theme::topSafeArea - Theme::space4)
-        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::LineHeight(Theme::title))
-        .FontSize(Theme::title.size)
-        .Font(Theme::title.font)
-        .AutoSize(Theme::caption.size, Theme::title.size)
-        .Ellipsis()
-        .Color(Theme::ink)
-        .Raycast(false);
+        .At(0, -Theme::topSafeArea - Theme::space4);
     return page;
 }
 
@@ -42,43 +36,30 @@ void UIManager::Build(engine::SceneObject& main) {
 }
 
 void UIManager::BindNav(engine::SceneObject& nav) {
-    selectedColor = Theme::teal;
-    notSelectedColor = Theme::white;
     IconAndTexts.clear();
-    for (const char* tab : {"Home", "Packs", "Chat", "Settings"}) {
-        auto* button = nav.Find(tab);
-        if (!button) continue;
-        // Each tab gets the background SetupNavColor paints, as its first child under the icon
-        // and the label.
-        if (auto* first = button->GetChild(0); !first || first->name() != "Background") {
-            auto background = ui::Image(*button, "Background", notSelectedColor)
-                                  .Size(button->Rect().sizeDelta.x - Theme::space2,
-                                        button->Rect().sizeDelta.y - Theme::space2)
-                                  .Radius(Theme::cardRadius)
-                                  .Raycast(false);
-            background.object().SetAsFirstSibling();
-        }
-        IconAndText entry;
-        entry.btn = button->GetComponent<engine::Button>();
-        if (auto* icon = button->Find("Icon")) entry.icon = icon->GetComponent<engine::Image>();
-        if (auto* label = button->Find("Label")) entry.text = label->GetComponent<engine::Label>();
-        IconAndTexts.push_back(entry);
-        const std::string name = tab;
-        if (name == "Home") {
-            homeButtonIcon = entry.icon;
-            homeButtonSprites = {Pictures::Icon("home", Theme::iconSize, Theme::tealDeep),
-                                 Pictures::Icon("home", Theme::iconSize, Theme::white)};
-        } else if (name == "Settings") {
-            settingsButtonIcon = entry.icon;
-            settingsButtonSprites = {Pictures::Icon("settings", Theme::iconSize, Theme::tealDeep),
-                                     Pictures::Icon("settings", Theme::iconSize, Theme::white)};
+    auto* bar = nav.GetComponent<kit::BottomBar>();
+    bottomBar = bar;
+    if (!bar) return;
+    // The bar owns its look; the shell keeps the Part of it it answers for: the colours and the
+    // home and settings buttons with their two icons.
+    selectedColor = bar->selectedColor;
+    notSelectedColor = bar->notSelectedColor;
+    for (const auto& tab : bar->Tabs()) {
+        IconAndTexts.push_back({tab.label, tab.icon, tab.button});
+        if (tab.name == "Home") {
+            homeButtonIcon = tab.icon;
+            homeButtonSprites = tab.sprites;
+        } else if (tab.name == "Settings") {
+            settingsButtonIcon = tab.icon;
+            settingsButtonSprites = tab.sprites;
         }
     }
 }
 
 engine::SceneObject* UIManager::BuildHomePage(engine::SceneObject& parent) {
     auto page = ui::Panel(parent, "HomePage").Stretch().Active(false);
-    ui::Image(page, "Background", Theme::paper).Stretch();
+    // Under the home tab's column (HomePage::Build lays it out), outside it.
+    ui::Image(page, "Background", Theme::paper).Stretch().IgnoreLayout();
     auto& main = page.object().AddComponent<MainManager>();
     auto& home = page.object().AddComponent<HomePage>();
     home.Build(page.object());

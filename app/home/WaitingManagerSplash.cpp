@@ -7,6 +7,7 @@
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
 #include "app/kit/IconList.h"
+#include "app/kit/Text.h"
 #include "app/startup/LandingManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/storage/Prefs.h"
@@ -23,13 +24,8 @@ void WaitingManager::BuildSplash(const IconList& icons) {
         .NativeSize()
         .At(0, Theme::space8 + Theme::space6)
         .Raycast(false);
-    ui::Label(*overlay, "Loading", LxLocManager::text("Startup/loading"))
-        .Size(engine::Screen::width - 2 * Theme::pageMargin, Theme::LineHeight(Theme::body))
-        .At(0, -Theme::space8)
-        .FontSize(Theme::body.size)
-        .Font(Theme::body.font)
-        .Center()
-        .Color(Theme::inkSoft);
+    kit::Text(*overlay, "Loading", LxLocManager::text("Startup/loading"), Theme::body, Theme::inkSoft)
+        .At(0, -Theme::space8);
     // The splash's states run on the overlay's owner, so they go on while the overlay is hidden.
     auto& animator = object().AddComponent<engine::Animator>();
     animator.AddState("loading_1", splashSeconds).Then("loading_2");

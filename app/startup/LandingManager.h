@@ -499,7 +499,8 @@ class LandingManager : public engine::Behaviour {
     // Set at the end of a join until the partner's photo has filled the paired screen.
     bool waitForPairingdata = false;
 
-    // Bottom bar and floating panels.
+    // Bottom bar and floating panels (LandingManagerNav.cpp, LandingManagerFloating.cpp,
+    // LandingManagerRedDot.cpp; BottomBarView.cpp builds the bar).
     engine::Handle<engine::SceneObject> nav;
     engine::Handle<engine::RectTransform> currentfloating;
     engine::Handle<engine::RectTransform> floatingPairing;

@@ -1,17 +1,9 @@
-// The bottom bar, the chat tab's unread dot and the landing controller's floating panel (the
-// pairing sheet), which slides up from below the screen.
+// The bottom bar: when it shows, and the one place its tabs meet the page shell. The bar's look
+// is kit::BottomBar's (BottomBarView.cpp builds it); the landing floating panel is in
+// LandingManagerFloating.cpp, the chat tab's unread dot in LandingManagerRedDot.cpp.
 #include "app/home/HomePage.h"
 #include "app/home/UIManager.h"
 #include "app/startup/LandingManager.h"
-#include "engine/tween/Tween.h"
-
-namespace {
-
-constexpr float kFloatingShownY = 0;
-constexpr float kFloatingParkedY = -2500;
-constexpr double kFloatingSlideSeconds = 0.5;
-
-}  // namespace
 
 // The bar shows only over the home and settings pages; every other page keeps it hidden, and so
 // does a popup open over the home page (it dims the whole screen; closing it brings the bar back).
@@ -25,49 +17,7 @@ void LandingManager::DisableNav() {
     if (auto* bar = nav.Get()) bar->SetActive(false);
 }
 
-void LandingManager::OpenPackFloating(bool /*fromCategory*/) {
-    EnsurePairingSheet();
-    currentfloating = floatingPairing;
-    DisableNav();
-    auto* panel = floatingPairing.Get();
-    if (!panel) return;
-    panel->object().SetActive(true);
-    engine::Tween::Kill(*panel);
-    engine::Tween::MoveY(*panel, kFloatingShownY, kFloatingSlideSeconds);
-}
-
-void LandingManager::CloseFloating() {
-    EnsurePairingSheet();
-    if (!currentfloating) currentfloating = floatingPairing;
-    currentScreen = "Main";
-    if (auto* landing = Instance.Get()) landing->EnableNav();
-    auto* panel = currentfloating.Get();
-    if (!panel) return;
-    engine::Tween::Kill(*panel);
-    engine::Handle<LandingManager> self(this);
-    engine::Tween::MoveY(*panel, kFloatingParkedY, kFloatingSlideSeconds).OnComplete([self] {
-        auto* me = self.Get();
-        if (!me) return;
-        // The sheet leaves the screen for good only if no other panel took its place meanwhile.
-        auto* sheet = me->floatingPairing.Get();
-        if (sheet && me->currentfloating.Get() == sheet) sheet->object().SetActive(false);
-    });
-}
-
-bool LandingManager::PairingSheetOpen() const {
-    auto* panel = floatingPairing.Get();
-    return panel && panel->object().activeSelf();
-}
-
-void LandingManager::RedDotChatEnable() {
-    if (auto* dot = newChatRedDot.Get()) dot->SetActive(true);
-}
-
-void LandingManager::RedDotChatDisable() {
-    if (auto* dot = newChatRedDot.Get()) dot->SetActive(false);
-}
-
-// The one place the bar's tabs meet the page shell: each tab is the shell's opener of its page.
+// Each tab is the shell's opener of its page.
 void LandingManager::OpenNavTab(NavTab tab) {
     auto* ui = UIManager::Instance.Get();
     if (!ui) return;

@@ -200,7 +200,9 @@ TEST_F(NotificationList, TheTabsShowOneCategoryAndMarkTheChosenTab) {
             auto* label = other->children().front()->GetComponent<engine::Label>();
             const bool chosen = other.get() == &tab;
             EXPECT_EQ(image->borderWidth, chosen ? 0 : 3) << other->name();
-            EXPECT_EQ(label->color, chosen ? Theme::teal : Theme::inkSoft) << other->name();
+            // Without its outline the chosen tab stands apart by its fill and label.
+            EXPECT_EQ(image->color, chosen ? Theme::teal : Theme::white) << other->name();
+            EXPECT_EQ(label->color, chosen ? Theme::white : Theme::inkSoft) << other->name();
         }
     };
     // A list opened for the first time shows "All" chosen and the other tabs outlined.

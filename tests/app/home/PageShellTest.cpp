@@ -159,5 +159,13 @@ TEST_F(PageShell, TheBarsTabsSwitchPagesAndMarkHomeOrSettingsAsTheCurrentOne) {
         const bool onHome = std::string(c.selected) == "Home";
         EXPECT_EQ(background("Home"), onHome ? Theme::teal : Theme::white);
         EXPECT_EQ(background("Settings"), onHome ? Theme::white : Theme::teal);
+        // Every tab that is not the current one looks alike: white, a teal label, a deep icon.
+        for (const char* tab : {"Home", "Packs", "Chat", "Settings"}) {
+            SCOPED_TRACE(tab);
+            const bool current = std::string(tab) == c.selected;
+            auto* label = landing->nav->Find(std::string(tab) + "/Label")->GetComponent<engine::Label>();
+            EXPECT_EQ(background(tab), current ? Theme::teal : Theme::white);
+            EXPECT_EQ(label->color, current ? Theme::white : Theme::teal);
+        }
     }
 }
