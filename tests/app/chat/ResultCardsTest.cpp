@@ -1,7 +1,7 @@
 // The result cards the daily poll and the games post into the couple's chat.
 #include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/MainManager.h"
 #include "app/home/UIManager.h"

@@ -1,5 +1,5 @@
 // Analytics events: absent values are dropped, the action name travels as "actionName".
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 
 TEST_F(AppCoreTest, AnalyticsDropsAbsentValuesAndAddsTheActionName) {
     auto& root = engine::SceneObject::Create("App");

@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "PhoneTest.h"
+#include "support/app/core/PhoneTest.h"
 #include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/PrefKeys.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/chat/ChatManager.h"
 #include "app/core/AddressableManager.h"
 #include "app/games/MakingGameManager.h"

@@ -1,5 +1,5 @@
 // The app's attribution events reach the world's stand-in under the tokens its settings give.
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/AppSettings.h"
 #include "app/core/OnlineClients.h"
 #include "support/WorldTest.h"

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/HttpUtility.h"
 #include "app/core/VelmorClass.h"
 #include "engine/json/Json.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/AddressableManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/PrefKeys.h"

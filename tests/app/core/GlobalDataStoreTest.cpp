@@ -1,5 +1,5 @@
 // The app-wide store's look-ups, the language chosen at start and the list of app starts.
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"

@@ -2,7 +2,7 @@
 // world's online services.
 #include <memory>
 
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/home/WaitingManager.h"
 #include "engine/services/AssetCatalogue.h"
 #include "support/WorldTest.h"

@@ -1,4 +1,4 @@
-#include "app/core/PhoneTest.h"
+#include "support/app/core/PhoneTest.h"
 
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"

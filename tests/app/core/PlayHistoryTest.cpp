@@ -1,5 +1,5 @@
 // What the relation's play history says of a game.
-#include "app/core/StoreSceneTest.h"
+#include "support/app/core/StoreSceneTest.h"
 
 using engine::net::HttpMethod;
 using engine::net::HttpResult;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/AddressableManager.h"
 #include "app/home/WaitingManager.h"
 #include "engine/core/Time.h"

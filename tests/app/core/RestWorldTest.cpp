@@ -1,7 +1,7 @@
 // The REST client against velmor-world in-process: every operation once, with its edge cases.
 #include <memory>
 
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/ApiManager.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/daily/DailyPollManager.h"

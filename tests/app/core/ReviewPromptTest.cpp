@@ -1,5 +1,5 @@
 // The review prompt: at most once a day per occasion, only while "RateUsTSettings" is on.
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/AppSettings.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/GooglePlayReviewManager.h"

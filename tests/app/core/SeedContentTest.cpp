@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/VelmorClass.h"
 #include "engine/json/Json.h"
 

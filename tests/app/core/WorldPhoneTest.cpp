@@ -1,4 +1,4 @@
-#include "app/core/WorldPhoneTest.h"
+#include "support/app/core/WorldPhoneTest.h"
 
 #include "app/core/ApiManager.h"
 #include "app/core/GlobalDataStore.h"

@@ -1,6 +1,6 @@
 // Data that does not hold what it should never breaks the check-in: the nearest sound value is
 // shown and a warning logged.
-#include "CheckInFixture.h"
+#include "support/app/daily/CheckInFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Saving the day's mood: which slot of the week's record it fills, what it keeps of the partner's,
 // the rewards, failures and retries, the day in use and the reset after a new pairing.
-#include "CheckInFixture.h"
+#include "support/app/daily/CheckInFixture.h"
 #include "app/core/GameData.h"
 #include "app/core/PrefKeys.h"
 #include "engine/storage/Prefs.h"

@@ -1,7 +1,7 @@
 // The week view: what each day row and graph cell shows of both partners' answers, the tell-me
 // cut and popup, the partner-results switch and the week label.
-#include "CheckInFixture.h"
-#include "LayoutChecks.h"
+#include "support/app/daily/CheckInFixture.h"
+#include "support/app/daily/LayoutChecks.h"
 #include "app/kit/Theme.h"
 #include "app/kit/PageDotsIndicator.h"
 #include "app/home/PageScroller.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <thread>
 
-#include "PollFixture.h"
+#include "support/app/daily/PollFixture.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"

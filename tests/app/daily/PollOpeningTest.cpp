@@ -1,6 +1,6 @@
 // Which screen the poll panel opens on, from what the service holds for the couple, this phone's
 // last poll and the stored state; and the reset of the poll after a new pairing.
-#include "PollFixture.h"
+#include "support/app/daily/PollFixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "LayoutChecks.h"
-#include "PollFixture.h"
+#include "support/app/daily/LayoutChecks.h"
+#include "support/app/daily/PollFixture.h"
 #include "app/core/GooglePlayReviewManager.h"
 #include "app/daily/PieChartEntry.h"
 #include "app/daily/RectanglePollEntry.h"

@@ -2,7 +2,7 @@
 // into the chat, the partner's answer and the failures of the vote.
 #include <fstream>
 
-#include "PollFixture.h"
+#include "support/app/daily/PollFixture.h"
 #include "app/core/AppSettings.h"
 #include "app/daily/RectanglePollEntry.h"
 #include "app/kit/ProfileUI.h"

@@ -1,5 +1,5 @@
 // Opening a game by id, against a scripted transport.
-#include "app/core/StoreSceneTest.h"
+#include "support/app/core/StoreSceneTest.h"
 
 using engine::net::HttpMethod;
 using engine::net::HttpResult;

@@ -1,6 +1,6 @@
 // The message popup: its text, and its one button leading to the settings page from whatever page
 // it was shown over.
-#include "ShellScene.h"
+#include "support/app/home/ShellScene.h"
 #include "app/home/ClosePopUp.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The home dashboard: the header greeting and the paired screen, the hidden testing gesture, the
 // replay reminders of completed games and the poll results' share button.
-#include "ShellScene.h"
+#include "support/app/home/ShellScene.h"
 #include "app/core/DateText.h"
 #include "app/home/NotificationCenter.h"
 

@@ -1,6 +1,6 @@
 // The featured game: the chooser over the remote "targetGame" list, and the check of who has
 // played the game of the week once the featured id has settled.
-#include "HomeTabFixture.h"
+#include "support/app/home/HomeTabFixture.h"
 #include "engine/core/Time.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The dashboard's floating panels as a person opens and closes them: where each ends, what dims
 // and what the bar does, the review after the poll, the close events and the popups that wait.
-#include "ShellScene.h"
+#include "support/app/home/ShellScene.h"
 #include "app/core/DateText.h"
 #include "app/core/GooglePlayReviewManager.h"
 #include "app/core/PrefKeys.h"

@@ -1,7 +1,7 @@
 // The chat page made at the end of a join: one page, last, invisible and taking no touch, until
 // the chat is opened.
 #include "app/chat/ChatManager.h"
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/home/UIManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/AlphaGroup.h"

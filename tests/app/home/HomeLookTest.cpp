@@ -1,7 +1,7 @@
 // The home tab as a person sees it: its sections one under the other above the bar, the streak
 // and couple-level chips keeping together as the streak grows, and the topic pictures on today's
 // plan and the featured card.
-#include "HomeTabFixture.h"
+#include "support/app/home/HomeTabFixture.h"
 #include "app/home/UIManager.h"
 #include "app/kit/IconList.h"
 #include "app/kit/Pictures.h"

@@ -2,7 +2,7 @@
 // the to-do items' looks, and the day rollover that decides whether the stored plan is shown.
 #include <filesystem>
 
-#include "HomeTabFixture.h"
+#include "support/app/home/HomeTabFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The home popups over their dimmed background, and the couple level they show.
-#include "HomeTabFixture.h"
+#include "support/app/home/HomeTabFixture.h"
 #include "app/games/PackManager.h"
 #include "app/home/HomeNotification.h"
 #include "app/home/NotificationCenter.h"

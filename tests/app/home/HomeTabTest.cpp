@@ -3,7 +3,7 @@
 // language change treats the stored plan.
 #include <cmath>
 
-#include "HomeTabFixture.h"
+#include "support/app/home/HomeTabFixture.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/games/PackManager.h"

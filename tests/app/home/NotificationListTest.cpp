@@ -1,6 +1,6 @@
 // The home notification list as a person sees it: which rows show, in which order and group,
 // their ages and titles, the 30 s check and the filter tabs.
-#include "NotificationScene.h"
+#include "support/app/home/NotificationScene.h"
 #include "app/kit/Theme.h"
 #include "app/home/NotificationFilterBTN.h"
 #include "app/kit/ProfileUI.h"

@@ -1,5 +1,5 @@
 // Pushes to the partner and to this device, sent and cancelled against the world.
-#include "PushScene.h"
+#include "support/app/home/PushScene.h"
 #include "engine/core/Clock.h"
 
 namespace {

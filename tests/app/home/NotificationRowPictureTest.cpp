@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "../daily/LayoutChecks.h"
-#include "NotificationScene.h"
+#include "support/app/daily/LayoutChecks.h"
+#include "support/app/home/NotificationScene.h"
 #include "app/kit/Theme.h"
 #include "app/kit/IconList.h"
 #include "app/kit/Pictures.h"

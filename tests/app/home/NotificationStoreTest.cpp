@@ -1,6 +1,6 @@
 // The home notification store: its file, the rules by which rows are admitted, marked done and
 // deleted.
-#include "NotificationScene.h"
+#include "support/app/home/NotificationScene.h"
 
 TEST_F(NotificationScene, TheFileRoundTripsByteForByteWithALargeMessageId) {
     const std::string text =

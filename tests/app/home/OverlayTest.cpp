@@ -1,6 +1,6 @@
 // The loading overlay takes every touch while it shows; the one-time rate-us step turns the
 // "chat about it" buttons into "open the chat" buttons.
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/kit/Theme.h"
 #include "app/home/PageSlider.h"
 #include "app/settings/SettingsPageManager.h"

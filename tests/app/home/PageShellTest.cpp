@@ -1,6 +1,6 @@
 // The four pages as a person walks through them with the bottom bar, and the chat asked for
 // without a partner.
-#include "ShellScene.h"
+#include "support/app/home/ShellScene.h"
 #include "app/kit/Theme.h"
 
 namespace {

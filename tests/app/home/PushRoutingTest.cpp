@@ -1,7 +1,7 @@
 // Push set-up (the subscription id into the account) and the routing of a tapped push.
 #include <thread>
 
-#include "PushScene.h"
+#include "support/app/home/PushScene.h"
 #include "app/chat/ChatManager.h"
 #include "engine/automation/Runner.h"
 #include "engine/core/Clock.h"

@@ -1,7 +1,7 @@
 // The quiz of the week: from both partners' plays (in this user's relation, or the partner's while
 // this one has none), whether the quiz stays featured, the topic's first game takes its place, or
 // the remote featured list takes over.
-#include "HomeTabFixture.h"
+#include "support/app/home/HomeTabFixture.h"
 
 namespace {
 

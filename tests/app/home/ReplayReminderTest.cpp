@@ -1,5 +1,5 @@
 // The replay reminders of the home notification list.
-#include "app/core/StoreSceneTest.h"
+#include "support/app/core/StoreSceneTest.h"
 #include "engine/core/Clock.h"
 
 TEST_F(StoreScene, ReplayReminderIsDueDaysLaterAndReplacesTheOldRow) {

@@ -1,6 +1,6 @@
 // The loading overlay's hand-over from the splash to the first screen, on the virtual clock: a new
 // install, a stored account, a start that must open the chat, and nothing before the version gate.
-#include "ShellScene.h"
+#include "support/app/home/ShellScene.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/WaitingManager.h"
 #include "app/kit/IconList.h"

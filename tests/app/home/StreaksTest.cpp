@@ -1,5 +1,5 @@
 // The streak on the calendar: counting, losing, the badge and the evening reminder at the world.
-#include "PushScene.h"
+#include "support/app/home/PushScene.h"
 #include "app/core/LxLocManager.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/Label.h"

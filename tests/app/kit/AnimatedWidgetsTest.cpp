@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/kit/Theme.h"
 #include "app/kit/CountdownTimer.h"
 #include "app/kit/DoBouncy.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/LxLocManager.h"
 #include "app/kit/Theme.h"
 #include "app/kit/CTATextSize.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/PrefKeys.h"
 #include "app/kit/ProfileUI.h"

@@ -1,6 +1,6 @@
 // Forced unpairing on one phone: started by the partner's unpair marker or by the settings page,
 // with the service answering or failing every request.
-#include "PairingFixture.h"
+#include "support/app/pairing/PairingFixture.h"
 #include "app/core/PrefKeys.h"
 #include "app/settings/SettingsPageManager.h"
 #include "engine/json/Plain.h"

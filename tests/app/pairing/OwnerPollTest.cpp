@@ -1,6 +1,6 @@
 // The code owner's phone: partner polling every 12 s and the owner's side of pairing, the test
 // playing the joiner's phone through the world.
-#include "PairingFixture.h"
+#include "support/app/pairing/PairingFixture.h"
 #include "app/core/PrefKeys.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The pairing protocol on one phone, the test playing the partner's phone through the world.
-#include "PairingFixture.h"
+#include "support/app/pairing/PairingFixture.h"
 #include "app/core/AppSettings.h"
 #include "app/core/PrefKeys.h"
 #include "engine/storage/DataFolder.h"

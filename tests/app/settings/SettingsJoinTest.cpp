@@ -1,7 +1,7 @@
 // Joining from the settings page's own panel against the world: the sheet's join with the code
 // typed there, the relation left behind cleared of its code, and the code owner's phone still
 // completing its side although it can no longer find that relation by the joiner's code.
-#include "../pairing/PairingFixture.h"
+#include "support/app/pairing/PairingFixture.h"
 #include "app/core/PrefKeys.h"
 #include "app/settings/SettingsPageManager.h"
 #include "engine/input/Input.h"

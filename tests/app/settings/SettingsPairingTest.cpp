@@ -1,7 +1,7 @@
 // The settings page's pairing screens: the add-partner panel's confirm button, the refusals that
 // send nothing, the paired panel's message, copying the own code and leaving the panel.
 #include "app/core/LxLocManager.h"
-#include "app/core/PhoneTest.h"
+#include "support/app/core/PhoneTest.h"
 #include "app/core/PrefKeys.h"
 #include "app/pairing/PairingManager.h"
 #include "app/settings/SettingsPageManager.h"

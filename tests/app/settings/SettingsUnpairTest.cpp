@@ -1,6 +1,6 @@
 // The bar's tabs and the settings page's partner card against the world: the page shows the
 // add-partner or the unpair button, and unpairing asks first, then ends the couple once.
-#include "../pairing/PairingFixture.h"
+#include "support/app/pairing/PairingFixture.h"
 #include "app/settings/SettingsPageManager.h"
 #include "engine/input/Input.h"
 

@@ -1,6 +1,6 @@
 // The bar's tabs tapped as a person taps them: each opens its page through the page shell, the
 // settings page is one page that lives only while it is current, and the bar shows over it.
-#include "../home/ShellScene.h"
+#include "support/app/home/ShellScene.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The bottom bar follows the page on screen, the chat tab's dot follows the chat, and the landing
 // floating panel always leaves the bar showing when it closes.
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/home/UIManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Builder.h"

@@ -2,7 +2,7 @@
 // slide it shakes the start button instead, and the dots follow the slide shown.
 #include <cmath>
 
-#include "IntroScene.h"
+#include "support/app/startup/IntroScene.h"
 #include "app/startup/SlidesSwipe.h"
 #include "engine/input/Input.h"
 

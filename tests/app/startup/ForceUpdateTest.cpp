@@ -1,6 +1,6 @@
 // The forced-update page: shown 3.5 s after the shell opens it; its main buttons open the store
 // page and quit, its small button swaps the page for the detail panel.
-#include "IntroScene.h"
+#include "support/app/startup/IntroScene.h"
 #include "app/core/AppSettings.h"
 #include "engine/device/Script.h"
 #include "engine/input/Input.h"

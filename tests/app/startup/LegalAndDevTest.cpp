@@ -1,7 +1,7 @@
 // The legal text panel, and the developer aids that do nothing unless switched on.
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
-#include "app/startup/SignInScene.h"
+#include "support/app/startup/SignInScene.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/AlphaGroup.h"

@@ -4,7 +4,7 @@
 // reload leaves of the run that was under way.
 #include <filesystem>
 
-#include "StartupSceneTest.h"
+#include "support/app/startup/StartupSceneTest.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/HttpUtility.h"
 #include "app/core/PrefKeys.h"

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "StartupSceneTest.h"
+#include "support/app/startup/StartupSceneTest.h"
 #include "app/core/ApiManager.h"
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/AppSettings.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"

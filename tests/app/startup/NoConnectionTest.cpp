@@ -1,5 +1,5 @@
 // The no-connection screen's reload button starts the app over once per tap.
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/home/WaitingManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Builder.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/kit/Theme.h"
 #include "app/startup/OnBoardAnimation.h"
 #include "engine/ui/AlphaGroup.h"

@@ -5,7 +5,7 @@
 #include "app/core/AppSettings.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
-#include "app/core/PhoneTest.h"
+#include "support/app/core/PhoneTest.h"
 #include "app/home/UIManager.h"
 #include "engine/device/DeviceState.h"
 #include "engine/device/Script.h"

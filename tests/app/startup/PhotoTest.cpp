@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "IntroScene.h"
+#include "support/app/startup/IntroScene.h"
 #include "app/core/GameData.h"
 #include "engine/device/Device.h"
 #include "engine/device/Script.h"

@@ -1,7 +1,7 @@
 // The couple's points: the badge sizes, the save in the user record, and the golden popup once
 // per new level.
 #include "app/core/PrefKeys.h"
-#include "app/startup/SignInScene.h"
+#include "support/app/startup/SignInScene.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A stored account comes back at start-up: the real scene on the virtual clock against the
 // in-process world, from the configuration through the chat connection to the home page.
-#include "StartupSceneTest.h"
+#include "support/app/startup/StartupSceneTest.h"
 #include "app/core/ApiManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/home/HomePage.h"

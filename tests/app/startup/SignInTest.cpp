@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/core/PrefKeys.h"
-#include "app/startup/SignInScene.h"
+#include "support/app/startup/SignInScene.h"
 #include "world/services/FacebookGraph.h"
 
 namespace {

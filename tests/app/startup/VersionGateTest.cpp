@@ -1,7 +1,7 @@
 // The version gate in the real scene: a build older than the remote "Build" keeps the loading
 // overlay up and shows the forced-update page over it, where a person can reach its buttons.
 #include "app/core/AppSettings.h"
-#include "app/core/WorldPhoneTest.h"
+#include "support/app/core/WorldPhoneTest.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"
 #include "app/startup/ForceUpdate.h"

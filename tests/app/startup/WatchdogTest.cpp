@@ -2,7 +2,7 @@
 // for 1.5 s brings up the no-connection screen, whose button reloads the app once.
 #include <optional>
 
-#include "IntroScene.h"
+#include "support/app/startup/IntroScene.h"
 #include "app/startup/InternetChecker.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/WorldPhoneTest.h"
+#include "support/app/core/WorldPhoneTest.h"
 #include "app/home/UIManager.h"
 #include "app/startup/InternetChecker.h"
 #include "app/startup/LandingManager.h"

@@ -2,7 +2,7 @@
 // A landing controller with the welcome screen, the questionnaire, the cropper's screen, the
 // no-connection screen, the forced-update page and the loading overlay, on the app fixture. The
 // welcome screen's start button leads to the questionnaire, as start-up wires it.
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/home/UIManager.h"
 #include "app/home/WaitingManager.h"

@@ -10,7 +10,7 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
 #include "app/core/PrefKeys.h"
-#include "app/core/WorldPhoneTest.h"
+#include "support/app/core/WorldPhoneTest.h"
 #include "app/home/HomePage.h"
 #include "app/home/UIManager.h"
 #include "engine/core/MainThread.h"

@@ -18,7 +18,7 @@
 #include "app/kit/LiveChildren.h"
 #include "app/daily/PollEntry.h"
 #include "app/kit/Theme.h"
-#include "app/core/WorldPhoneTest.h"
+#include "support/app/core/WorldPhoneTest.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"
 #include "app/home/UIManager.h"

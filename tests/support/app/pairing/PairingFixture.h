@@ -10,7 +10,7 @@
 #include "app/chat/ChatManager.h"
 #include "app/core/ApiManager.h"
 #include "app/core/GlobalDataStore.h"
-#include "app/core/WorldPhoneTest.h"
+#include "support/app/core/WorldPhoneTest.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/home/HomePage.h"

@@ -6,7 +6,7 @@
 #include "app/chat/ChatManager.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
-#include "app/core/PhoneTest.h"
+#include "support/app/core/PhoneTest.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/daily/DailyPollManager.h"
 #include "app/home/HomePage.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/AppCoreTest.h"
+#include "support/app/core/AppCoreTest.h"
 #include "engine/core/Handle.h"
 #include "engine/net/ScriptedHttpClient.h"
 

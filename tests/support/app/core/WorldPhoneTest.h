@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/PhoneTest.h"
+#include "support/app/core/PhoneTest.h"
 #include "app/core/VelmorClass.h"
 #include "support/WorldTest.h"
 #include "world/Database.h"

@@ -5,7 +5,7 @@
 
 #include "app/core/ApiManager.h"
 #include "app/core/GlobalDataStore.h"
-#include "app/core/PhoneTest.h"
+#include "support/app/core/PhoneTest.h"
 #include "app/games/PackManager.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"

@@ -11,7 +11,7 @@
 #include "app/core/EconomyServices.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
-#include "app/core/WorldPhoneTest.h"
+#include "support/app/core/WorldPhoneTest.h"
 #include "app/daily/CheckInRules.h"
 #include "app/daily/DailyCheckIn.h"
 #include "app/kit/LiveChildren.h"

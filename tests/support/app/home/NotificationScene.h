@@ -10,7 +10,7 @@
 #include "app/core/DateText.h"
 #include "app/core/GlobalDataStore.h"
 #include "app/core/LxLocManager.h"
-#include "app/core/PhoneTest.h"
+#include "support/app/core/PhoneTest.h"
 #include "app/home/HomeNotification.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationCenter.h"

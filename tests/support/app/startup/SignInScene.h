@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core/ApiManager.h"
-#include "app/core/WorldPhoneTest.h"
+#include "support/app/core/WorldPhoneTest.h"
 #include "app/home/HomePage.h"
 #include "app/home/WaitingManager.h"
 #include "engine/device/SignInScript.h"

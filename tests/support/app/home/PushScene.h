@@ -13,7 +13,7 @@
 #include "app/core/GlobalDataStore.h"
 #include "app/core/OnlineClients.h"
 #include "app/core/PrefKeys.h"
-#include "app/core/WorldPhoneTest.h"
+#include "support/app/core/WorldPhoneTest.h"
 #include "app/home/HomePage.h"
 #include "app/home/NotificationManager.h"
 #include "app/home/UIManager.h"
