@@ -44,7 +44,7 @@ std::string GlobalDataStore::AppLanguageFor(const std::string& name) {
 // Picks the app language: a stored name of three characters or more wins, else the device's.
 void GlobalDataStore::Start() {
     // Written off the frame: the language is chosen again at every start.
-    engine::Prefs::BackgroundBatch batch;
+    engine::Prefs::Batch batch;
     if (!Instance) {
         Instance = this;
         engine::Prefs::DeleteKey(PrefKeys::ToldPartner);

@@ -103,7 +103,7 @@ engine::Task<void> LandingManager::InitializeApp() {
         // The start's keys are one write, made on the store's writer thread: each write is a
         // file replace with a sync to disk, which would otherwise hold up this frame. All of
         // them are written again at every start, so a crash in between loses nothing lasting.
-        engine::Prefs::BackgroundBatch batch;
+        engine::Prefs::Batch batch;
         StorePreferenceDefaults();
         GameData::NewSessionStarting();
     }

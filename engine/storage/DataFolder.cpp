@@ -201,12 +201,16 @@ std::optional<std::vector<std::uint8_t>> DataFolder::ReadBytes(std::string_view 
 
 namespace {
 
-bool WriteWith(std::string_view path, std::string_view text, AtomicFile::Durability durability) {
+// The full path a write may go to, or nothing (logged) when it would leave the folder.
+std::optional<std::filesystem::path> WritablePath(std::string_view path) {
     auto full = DataFolder::Resolve(path);
-    if (!full) {
-        Log::Error("[storage] refused to write outside the data folder: {}", path);
-        return false;
-    }
+    if (!full) Log::Error("[storage] refused to write outside the data folder: {}", path);
+    return full;
+}
+
+bool WriteWith(std::string_view path, std::string_view text, AtomicFile::Durability durability) {
+    auto full = WritablePath(path);
+    if (!full) return false;
     TheWriter().Supersede(*full);
     auto error = AtomicFile::Write(*full, text, durability);
     if (!error.empty()) {
@@ -247,11 +251,8 @@ bool DataFolder::Delete(std::string_view path) {
 }
 
 Task<bool> DataFolder::WriteBehind(std::string path, std::string text) {
-    auto full = Resolve(path);
-    if (!full) {
-        Log::Error("[storage] refused to write outside the data folder: {}", path);
-        return Finished(false);
-    }
+    auto full = WritablePath(path);
+    if (!full) return Finished(false);
     TaskSource<bool> source;
     auto task = source.GetTask();
     TheWriter().Add(*full, std::move(text), std::move(source));
@@ -261,11 +262,8 @@ Task<bool> DataFolder::WriteBehind(std::string path, std::string text) {
 void DataFolder::FlushWrites() { TheWriter().Wait(); }
 
 Task<bool> DataFolder::WriteAsync(std::string path, std::string text) {
-    auto full = Resolve(path);
-    if (!full) {
-        Log::Error("[storage] refused to write outside the data folder: {}", path);
-        return Finished(false);
-    }
+    auto full = WritablePath(path);
+    if (!full) return Finished(false);
     TaskSource<bool> source;
     auto task = source.GetTask();
     // The write is outside work in flight until its completion has been posted to the UI thread.

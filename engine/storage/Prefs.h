@@ -35,8 +35,6 @@ class Prefs {
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
     };
-    // Every write runs on the store's writer thread, a batch's too.
-    using BackgroundBatch = Batch;
 
     // Waits for the writes handed to the writer thread; false when the last write failed.
     static bool Flush();

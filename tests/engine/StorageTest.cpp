@@ -151,7 +151,7 @@ TEST_F(StorageTest, PrefsWritesRunOffTheCallersThreadAndEndOnTheNewestValues) {
     });
     EXPECT_TRUE(Prefs::SetString("OpenPoll", "No"));  // its write hangs
     {
-        Prefs::BackgroundBatch batch;  // ends while the first write still hangs
+        Prefs::Batch batch;  // ends while the first write still hangs
         EXPECT_TRUE(Prefs::SetInt("IOSRequest", 0));
         EXPECT_TRUE(Prefs::SetString("OpenPoll", "Maybe"));
     }
@@ -168,7 +168,7 @@ TEST_F(StorageTest, PrefsWritesRunOffTheCallersThreadAndEndOnTheNewestValues) {
     EXPECT_EQ(Prefs::GetInt("IOSRequest", -1), 0);
 
     {
-        Prefs::BackgroundBatch batch;
+        Prefs::Batch batch;
         Prefs::SetString("AppLang", "Danish");
         fs::remove_all(folder);  // the data wiped before the write
     }
